@@ -45,6 +45,18 @@ bool StopFlag(int stopbit, tcflag_t& flag)
     }
 }
 
+// Visits the matching fields of the kernel record and our flag words.
+template <typename Op>
+void PairFields(termios2& tio, TLineFlags& flags, Op op)
+{
+    op(tio.c_iflag, flags.Iflag);
+    op(tio.c_oflag, flags.Oflag);
+    op(tio.c_cflag, flags.Cflag);
+    op(tio.c_lflag, flags.Lflag);
+    op(tio.c_ispeed, flags.Ispeed);
+    op(tio.c_ospeed, flags.Ospeed);
+}
+
 } // namespace
 
 bool BuildLineFlags(const TLineSettings& settings, TLineFlags& flags)
@@ -71,12 +83,8 @@ int ApplyLineFlags(int fd, const TLineFlags& flags)
     termios2 tio{};
     if (ioctl(fd, TCGETS2, &tio) != 0)
         return errno;
-    tio.c_iflag = flags.Iflag;
-    tio.c_oflag = flags.Oflag;
-    tio.c_cflag = flags.Cflag;
-    tio.c_lflag = flags.Lflag;
-    tio.c_ispeed = flags.Ispeed;
-    tio.c_ospeed = flags.Ospeed;
+    TLineFlags wanted = flags;
+    PairFields(tio, wanted, [](auto& kernel, auto& ours) { kernel = ours; });
     tio.c_cc[VMIN] = 1;
     tio.c_cc[VTIME] = 0;
     if (ioctl(fd, TCSETS2, &tio) != 0)
@@ -89,12 +97,7 @@ int ReadLineFlags(int fd, TLineFlags& flags)
     termios2 tio{};
     if (ioctl(fd, TCGETS2, &tio) != 0)
         return errno;
-    flags.Iflag = tio.c_iflag;
-    flags.Oflag = tio.c_oflag;
-    flags.Cflag = tio.c_cflag;
-    flags.Lflag = tio.c_lflag;
-    flags.Ispeed = tio.c_ispeed;
-    flags.Ospeed = tio.c_ospeed;
+    PairFields(tio, flags, [](auto& kernel, auto& ours) { ours = kernel; });
     return 0;
 }
 
