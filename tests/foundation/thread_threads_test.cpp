@@ -1,0 +1,107 @@
+#include "foundation/uThread.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <stdexcept>
+#include <thread>
+#include <utility>
+
+#include <pthread.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Runs a given function as its Execute.
+class TTaskThread : public TBRThread {
+public:
+    explicit TTaskThread(std::function<void(TTaskThread&)> task) : Task(std::move(task)) {}
+    ~TTaskThread() override { Stop(); }
+
+    using TBRThread::WaitTerminated;
+
+protected:
+    void Execute() override { Task(*this); }
+
+private:
+    std::function<void(TTaskThread&)> Task;
+};
+
+TEST(Thread, RunsOnlyAfterStartAndJoins)
+{
+    std::atomic<int> runs { 0 };
+    TTaskThread thread([&runs](TTaskThread&) { ++runs; });
+    EXPECT_FALSE(thread.Started());
+    EXPECT_FALSE(thread.Finished());
+    thread.WaitFor(); // nothing to join yet
+    EXPECT_EQ(runs.load(), 0);
+
+    thread.Start();
+    thread.Start(); // a second start does not run it again
+    thread.WaitFor();
+    thread.WaitFor();
+    EXPECT_TRUE(thread.Finished());
+    EXPECT_EQ(runs.load(), 1);
+}
+
+TEST(Thread, HasTheLargeStack)
+{
+    std::size_t stack = 0;
+    TTaskThread thread([&stack](TTaskThread&) {
+        pthread_attr_t attr;
+        if (pthread_getattr_np(pthread_self(), &attr) == 0) {
+            pthread_attr_getstacksize(&attr, &stack);
+            pthread_attr_destroy(&attr);
+        }
+    });
+    thread.Start();
+    thread.WaitFor();
+    EXPECT_GE(stack, TBRThread::StackSize);
+}
+
+TEST(Thread, TerminateEndsAPollingLoopAndWakesASleep)
+{
+    std::atomic<bool> running { false };
+    TTaskThread thread([&running](TTaskThread& self) {
+        running = true;
+        while (self.WaitTerminated(1h)) {
+        }
+    });
+    thread.Start();
+    for (int i = 0; i < 2000 && !running; ++i)
+        std::this_thread::sleep_for(1ms);
+    ASSERT_TRUE(running);
+    EXPECT_FALSE(thread.Terminated());
+    thread.Terminate();
+    EXPECT_TRUE(thread.Terminated());
+    thread.WaitFor(); // returns although the sleep asked for an hour
+    EXPECT_TRUE(thread.Finished());
+}
+
+TEST(Thread, ExceptionFromExecuteIsKept)
+{
+    TTaskThread thread([](TTaskThread&) { throw std::runtime_error("port gone"); });
+    thread.Start();
+    thread.WaitFor();
+    ASSERT_TRUE(thread.FatalException());
+    EXPECT_THROW(std::rethrow_exception(thread.FatalException()), std::runtime_error);
+}
+
+TEST(Thread, DestroyingAStartedThreadStopsIt)
+{
+    std::atomic<bool> ended { false };
+    {
+        TTaskThread thread([&ended](TTaskThread& self) {
+            while (!self.Terminated())
+                std::this_thread::sleep_for(1ms);
+            ended = true;
+        });
+        thread.Start();
+    }
+    EXPECT_TRUE(ended);
+}
+
+} // namespace
