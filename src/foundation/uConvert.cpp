@@ -16,7 +16,11 @@ namespace {
 bool IsDigit(char c) noexcept { return c >= '0' && c <= '9'; }
 
 // Blanks, TABs, line ends and the other control characters.
-bool IsBlank(char c) noexcept { return static_cast<unsigned char>(c) <= ' '; }
+bool IsBlank(char c) noexcept
+{
+    const auto u = static_cast<unsigned char>(c);
+    return u <= ' ' || u == 0x7F;
+}
 
 std::string_view TrimRight(std::string_view text) noexcept
 {

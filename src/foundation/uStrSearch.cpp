@@ -26,8 +26,14 @@ std::string_view Range(std::string_view s, int from, int to, int& first) noexcep
     return s.substr(static_cast<std::size_t>(first - 1), static_cast<std::size_t>(last - first + 1));
 }
 
-int Position(std::size_t index, int first) noexcept
+// Runs a search of std::string_view over the range and turns its index into
+// a position (0 for not found).
+template <typename Search>
+int FindInRange(std::string_view s, int from, int to, Search search) noexcept
 {
+    int first = 0;
+    const std::string_view range = Range(s, from, to, first);
+    const std::size_t index = search(range);
     return index == std::string_view::npos ? 0 : first + static_cast<int>(index);
 }
 
@@ -38,9 +44,7 @@ int FindStr(std::string_view s, std::string_view sub, int from, int to) noexcept
     if (sub.empty()) {
         return 0;
     }
-    int first = 0;
-    const std::string_view range = Range(s, from, to, first);
-    return Position(range.find(sub), first);
+    return FindInRange(s, from, to, [sub](std::string_view range) { return range.find(sub); });
 }
 
 int FindStr(std::string_view s, std::string_view sub, int from) noexcept
@@ -50,9 +54,7 @@ int FindStr(std::string_view s, std::string_view sub, int from) noexcept
 
 int FindCharOf(std::string_view s, std::string_view set, int from, int to) noexcept
 {
-    int first = 0;
-    const std::string_view range = Range(s, from, to, first);
-    return Position(range.find_first_of(set), first);
+    return FindInRange(s, from, to, [set](std::string_view range) { return range.find_first_of(set); });
 }
 
 int FindCharOf(std::string_view s, std::string_view set, int from) noexcept
@@ -62,9 +64,7 @@ int FindCharOf(std::string_view s, std::string_view set, int from) noexcept
 
 int FindCharNotOf(std::string_view s, std::string_view set, int from, int to) noexcept
 {
-    int first = 0;
-    const std::string_view range = Range(s, from, to, first);
-    return Position(range.find_first_not_of(set), first);
+    return FindInRange(s, from, to, [set](std::string_view range) { return range.find_first_not_of(set); });
 }
 
 int FindCharNotOf(std::string_view s, std::string_view set, int from) noexcept

@@ -146,6 +146,7 @@ TEST(Convert, TextToRealAcceptsEitherSeparatorAndRejectsTheRest)
         {"+5", true, 5},
         {"  42  ", true, 42},
         {"\t7\r\n", true, 7},
+        {std::string("\0" "8\x7F", 3), true, 8},
         {"1e3", true, 1000},
         {"1E-3", true, 0.001},
         {"2,5e+2", true, 250},
