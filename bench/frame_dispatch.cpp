@@ -8,10 +8,10 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <new>
-#include <string>
 #include <string_view>
 
 namespace {
@@ -134,8 +134,9 @@ TSetup& SharedSetup()
 void BM_Contended(benchmark::State& state)
 {
     TSetup& setup = SharedSetup();
-    const std::string frame = "#" + std::to_string(100 + state.thread_index()) + "F-4,75;";
-    RunFrames(state, *setup.Term, frame, setup.Port);
+    char frame[16];
+    const int n = std::snprintf(frame, sizeof frame, "#%dF-4,75;", 100 + state.thread_index());
+    RunFrames(state, *setup.Term, std::string_view(frame, static_cast<std::size_t>(n)), setup.Port);
 }
 BENCHMARK(BM_Contended)->Threads(2)->Threads(4)->UseRealTime();
 
