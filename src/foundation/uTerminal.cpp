@@ -134,28 +134,29 @@ bool TTerminal::DispatchNumber(TKanal& kanal, double value, bool calculate)
 {
     const std::lock_guard lock(ReceiveLock);
     kanal.Value = value;
-    if (!calculate || Evaluator == nullptr)
-        return false;
-    TEvaluator& evaluator = *Evaluator;
-    bool evaluated = false;
-    // Count is read anew on each round: an evaluation may forget an element.
-    for (int i = 0; i < kanal.Listeners.Count(); ++i) {
-        evaluator.Calculate(*kanal.Listeners[i]);
-        evaluated = true;
-    }
-    return evaluated;
+    return calculate && EvaluateListeners(kanal, false);
 }
 
 bool TTerminal::DispatchText(TKanal& kanal, std::string_view text, bool calculate)
 {
     const std::lock_guard lock(ReceiveLock);
     kanal.Text.assign(text);   // reuses the channel's storage once it has grown
-    if (!calculate || Evaluator == nullptr)
+    return calculate && EvaluateListeners(kanal, true);
+}
+
+bool TTerminal::EvaluateListeners(TKanal& kanal, bool text)
+{
+    if (Evaluator == nullptr)
         return false;
     TEvaluator& evaluator = *Evaluator;
+    const TPtrList& listeners = kanal.Listeners;
     bool evaluated = false;
-    for (int i = 0; i < kanal.Listeners.Count(); ++i) {
-        evaluator.CalculateText(*kanal.Listeners[i]);
+    // Count is read anew on each round: an evaluation may forget an element.
+    for (int i = 0; i < listeners.Count(); ++i) {
+        if (text)
+            evaluator.CalculateText(*listeners[i]);
+        else
+            evaluator.Calculate(*listeners[i]);
         evaluated = true;
     }
     return evaluated;

@@ -106,6 +106,8 @@ public:
 private:
     bool DispatchNumber(TKanal& kanal, double value, bool calculate);
     bool DispatchText(TKanal& kanal, std::string_view text, bool calculate);
+    // Runs with the lock held; true when at least one listener was evaluated.
+    bool EvaluateListeners(TKanal& kanal, bool text);
 
     TEvaluator* Evaluator = nullptr;
     TConsoleSink* Console = nullptr;

@@ -1,4 +1,5 @@
 #include "foundation/uTerminal.h"
+#include "foundation/terminal_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -11,22 +12,13 @@
 
 namespace {
 
-// The dispatcher only passes element references on, so a few bytes of
-// storage stand in for elements.
-struct TStandIns {
-    alignas(16) std::array<unsigned char, 4> Slots{};
-    TBRElement* operator[](int i) { return reinterpret_cast<TBRElement*>(&Slots[static_cast<std::size_t>(i)]); }
-    int IndexOf(const TBRElement* e) const
-    {
-        return static_cast<int>(reinterpret_cast<const unsigned char*>(e) - Slots.data());
-    }
-};
+using TElements = TStandIns<4>;
 
 // Records every evaluation as "C<n>" (number) or "T<n>" (text), n being the
 // stand-in's index, and what the watched channel held at that moment.
 class TRecordingEvaluator : public TEvaluator {
 public:
-    TRecordingEvaluator(TTerminal& terminal, TStandIns& elements) : Term(terminal), Elements(elements) {}
+    TRecordingEvaluator(TTerminal& terminal, TElements& elements) : Term(terminal), Elements(elements) {}
 
     void Calculate(TBRElement& element) override { Record('C', element); }
     void CalculateText(TBRElement& element) override { Record('T', element); }
@@ -48,7 +40,7 @@ private:
     }
 
     TTerminal& Term;
-    TStandIns& Elements;
+    TElements& Elements;
 };
 
 class TRecordingConsole : public TConsoleSink {
@@ -93,7 +85,7 @@ struct TRig {
 
     TKanal& Channel(int c) { return Term->Channels[static_cast<std::size_t>(c)]; }
 
-    TStandIns E;
+    TElements E;
     std::unique_ptr<TTerminal> Term = std::make_unique<TTerminal>();
     TRecordingEvaluator Evaluator{*Term, E};
     TRecordingConsole Console;
@@ -236,7 +228,7 @@ TEST(TerminalDispatch, ChannelZeroGoesToTheConsoleOnly)
 
 TEST(TerminalDispatch, WithoutHooksNothingIsProcessed)
 {
-    TStandIns e;
+    TElements e;
     TTerminal term;
     term.AddListener(5, e[0]);
     EXPECT_FALSE(term.ReceiveFrame("#0Shallo;", nullptr, true));

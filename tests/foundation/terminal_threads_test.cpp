@@ -1,4 +1,5 @@
 #include "foundation/uTerminal.h"
+#include "foundation/terminal_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -15,22 +16,14 @@
 namespace {
 
 constexpr int ElementCount = 8;
-
-struct TStandIns {
-    alignas(16) std::array<unsigned char, ElementCount> Slots{};
-    TBRElement* operator[](int i) { return reinterpret_cast<TBRElement*>(&Slots[static_cast<std::size_t>(i)]); }
-    int IndexOf(const TBRElement* e) const
-    {
-        return static_cast<int>(reinterpret_cast<const unsigned char*>(e) - Slots.data());
-    }
-};
+using TElements = TStandIns<ElementCount>;
 
 // Counts evaluations per element and sums the value of the element's channel
 // as seen during the evaluation. The counters are plain: only the receive
 // lock protects them, so a missing lock shows as a race or a wrong count.
 class TCountingEvaluator : public TEvaluator {
 public:
-    TCountingEvaluator(TTerminal& terminal, TStandIns& elements) : Term(terminal), Elements(elements) {}
+    TCountingEvaluator(TTerminal& terminal, TElements& elements) : Term(terminal), Elements(elements) {}
 
     void Calculate(TBRElement& element) override { Count(element); }
     void CalculateText(TBRElement& element) override { Count(element); }
@@ -56,7 +49,7 @@ private:
 
     std::atomic<int> Inside{0};
     TTerminal& Term;
-    TStandIns& Elements;
+    TElements& Elements;
 };
 
 std::string NumberFrame(int channel, int value)
@@ -80,7 +73,7 @@ TEST(TerminalThreads, ConcurrentDispatchLosesNothingAndNeverOverlaps)
     constexpr int TextElement = 5;
     constexpr int ClockElement = 6;
 
-    TStandIns e;
+    TElements e;
     auto term = std::make_unique<TTerminal>();
     TCountingEvaluator evaluator(*term, e);
     term->SetEvaluator(&evaluator);
@@ -140,7 +133,7 @@ namespace {
 // element 2 from inside its own evaluation.
 class TReentrantEvaluator : public TEvaluator {
 public:
-    TReentrantEvaluator(TTerminal& terminal, TStandIns& elements) : Term(terminal), Elements(elements) {}
+    TReentrantEvaluator(TTerminal& terminal, TElements& elements) : Term(terminal), Elements(elements) {}
 
     void Calculate(TBRElement& element) override
     {
@@ -159,7 +152,7 @@ public:
 
 private:
     TTerminal& Term;
-    TStandIns& Elements;
+    TElements& Elements;
 };
 
 } // namespace
@@ -167,7 +160,7 @@ private:
 TEST(TerminalThreads, ReentrantEvaluationDoesNotDeadlock)
 {
     constexpr int Frames = 2000;
-    TStandIns e;
+    TElements e;
     auto term = std::make_unique<TTerminal>();
     TReentrantEvaluator evaluator(*term, e);
     term->SetEvaluator(&evaluator);
@@ -226,7 +219,7 @@ bool LockFreeInOtherThread(TTerminal& term)
 
 TEST(TerminalThreads, ThrowingEvaluationReleasesTheLock)
 {
-    TStandIns e;
+    TElements e;
     auto term = std::make_unique<TTerminal>();
     TThrowingEvaluator evaluator(e[1]);
     term->SetEvaluator(&evaluator);
