@@ -267,6 +267,15 @@ TLexer::TRule TLexer::Operator(int pos, int& end)
     return TRule::NoMatch;
 }
 
+// A function token for the entry, whose name stands at pos.
+TLexer::TRule TLexer::TakeFunction(TFunctionDefins& entry, std::string_view name, int pos, int& end)
+{
+    ULexer::AddToken<TFunctionToken>(*Tokens, &entry, entry.Handler);
+    end = pos + static_cast<int>(name.size()) - 1;
+    uDebugLog::DebugLn("Function:", name, " ");
+    return TRule::Matched;
+}
+
 TLexer::TRule TLexer::BuiltinFunction(int pos, int& end)
 {
     using UFunctions::FunctionSlots;
@@ -274,10 +283,7 @@ TLexer::TRule TLexer::BuiltinFunction(int pos, int& end)
         TFunctionDefins& entry = *FunctionSlots[static_cast<std::size_t>(slot)];
         if (entry.Name.empty() || !uStrSearch::MatchAtNoCase(Source, entry.Name, pos))
             continue;
-        ULexer::AddToken<TFunctionToken>(*Tokens, &entry, entry.Handler);
-        end = pos + static_cast<int>(entry.Name.size()) - 1;
-        uDebugLog::DebugLn("Function:", entry.Name, " ");
-        return TRule::Matched;
+        return TakeFunction(entry, entry.Name, pos, end);
     }
     return TRule::NoMatch;
 }
@@ -292,10 +298,7 @@ TLexer::TRule TLexer::MemoryFunction(int pos, int& end)
         TFunctionDefins* instance = entry->Factory(*entry);
         if (instance == nullptr)
             continue;
-        ULexer::AddToken<TFunctionToken>(*Tokens, instance, instance->Handler);
-        end = pos + static_cast<int>(entry->Name.size()) - 1;
-        uDebugLog::DebugLn("Function:", entry->Name, " ");
-        return TRule::Matched;
+        return TakeFunction(*instance, entry->Name, pos, end);
     }
     return TRule::NoMatch;
 }
@@ -305,10 +308,7 @@ TLexer::TRule TLexer::TableFunction(int pos, int& end)
     for (TDynaFunctionDefins* entry : udynamicfunctions::DynaFunctions) {
         if (!MatchName(entry->Name, pos))
             continue;
-        ULexer::AddToken<TFunctionToken>(*Tokens, entry, entry->Handler);
-        end = pos + static_cast<int>(entry->Name.size()) - 1;
-        uDebugLog::DebugLn("Function:", entry->Name, " ");
-        return TRule::Matched;
+        return TakeFunction(*entry, entry->Name, pos, end);
     }
     return TRule::NoMatch;
 }

@@ -144,6 +144,7 @@ private:
     static TRule MemoryFunction(int pos, int& end);
     static TRule TableFunction(int pos, int& end);
     static TRule Classify(int pos, int& end);
+    static TRule TakeFunction(TFunctionDefins& entry, std::string_view name, int pos, int& end);
     static void Fail(std::string_view message, int pos, bool marked);
 
     static inline std::string FLastError;
