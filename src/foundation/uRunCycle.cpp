@@ -1,0 +1,270 @@
+#include "foundation/uRunCycle.h"
+
+#include "foundation/uDebugLog.h"
+#include "foundation/uNotifys.h"
+
+#include <QCoreApplication>
+
+#include <exception>
+#include <utility>
+#include <string>
+
+namespace {
+
+void ProcessPendingMessages()
+{
+    if (QCoreApplication::instance())
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+// One step of stopping the run: an exception (a recorder's file write, an
+// element's last redraw) is traced and the stop goes on.
+template <typename Step>
+void Guarded(std::string_view what, Step&& step)
+{
+    try {
+        step();
+    } catch (const std::exception& e) {
+        uDebugLog::DebugLn("TRunCycle.StopRun", what, e.what());
+    } catch (...) {
+        uDebugLog::DebugLn("TRunCycle.StopRun", what, "unknown exception");
+    }
+}
+
+// Sets a phase for one scope and restores the idle phase on every way out.
+template <typename Phase>
+class TPhaseGuard {
+public:
+    TPhaseGuard(Phase& phase, Phase during, Phase after)
+        : Current(phase)
+        , After(after)
+    {
+        Current = during;
+    }
+    ~TPhaseGuard() { Current = After; }
+    TPhaseGuard(const TPhaseGuard&) = delete;
+    TPhaseGuard& operator=(const TPhaseGuard&) = delete;
+
+private:
+    Phase& Current;
+    Phase After;
+};
+
+} // namespace
+
+// ---- TTransmitThread -------------------------------------------------------
+
+TTransmitThread::TTransmitThread(TStringIntExtendBuffer& queue, TPortRegistry* ports)
+    : Queue(queue)
+    , Ports(ports)
+{
+}
+
+TTransmitThread::~TTransmitThread()
+{
+    Stop();
+}
+
+void TTransmitThread::Execute()
+{
+    std::string frame;
+    int channel = 0;
+    while (!Terminated()) {
+        if (!WaitTerminated(std::chrono::milliseconds(10)))
+            break;
+        if (!Queue.Swap())
+            continue;
+        while (Queue.Get(frame, channel))
+            if (Ports)
+                Ports->SendToPorts(channel, frame);
+    }
+}
+
+// ---- TRunCycle -------------------------------------------------------------
+
+TRunCycle::TRunCycle(std::atomic<bool>& connected, QObject* parent)
+    : QObject(parent)
+    , Connected(connected)
+{
+    SendQueue.SetLimit(QueueLimit);
+    SendQueue.SetOnFull([](TBufferBase&) { TNotifys::SendLoss(); });
+    RefreshTimer.setInterval(RefreshInterval);
+    FlushTimer.setInterval(FlushInterval);
+    connect(&RefreshTimer, &QTimer::timeout, this, &TRunCycle::RefreshTimerTick);
+    connect(&FlushTimer, &QTimer::timeout, this, &TRunCycle::FlushTimerTick);
+}
+
+TRunCycle::~TRunCycle()
+{
+    StopTransmitThread();
+}
+
+void TRunCycle::Send(int channel, std::string_view frame, bool& accepted)
+{
+    if (!Connected.load(std::memory_order_acquire))
+        return;
+    std::lock_guard<std::recursive_mutex> guard(SendLock);
+    SendQueue.Put(frame, channel);
+    accepted = Ports && Ports->CanSend(channel);
+}
+
+void TRunCycle::Connect()
+{
+    if (Connected || Busy() || (Ports && Ports->Testing()))
+        return;
+    uDebugLog::DebugLn("TRunCycle.Connect");
+    DisconnectPending = false;
+    {
+        TPhaseGuard phase(Phase, TPhase::Connecting, TPhase::Idle);
+        ConnectSteps();
+    }
+    // A disconnect asked for while the run was being started.
+    if (std::exchange(DisconnectPending, false))
+        Disconnect();
+}
+
+void TRunCycle::ConnectSteps()
+{
+    TNotifys::Reset();
+    if (Elements)
+        Elements->HideCompileStateAll();
+    ShowState(1);
+    ProcessPendingMessages();
+    SendQueue.Clear();
+    TransmitThread = std::make_unique<TTransmitThread>(SendQueue, Ports);
+    if (DisconnectPending) {
+        AbandonConnect();
+        return;
+    }
+    const bool portsConnected = Ports ? Ports->ConnectAll() : true;
+    if (DisconnectPending) {
+        AbandonConnect();
+        return;
+    }
+    FinishConnect(portsConnected);
+}
+
+void TRunCycle::FinishConnect(bool portsConnected)
+{
+    Connected = portsConnected;
+    if (portsConnected) {
+        StartRun();
+        ShowState(2);
+        return;
+    }
+    StopRun();
+    ShowState(0);
+    emit InterfaceTabRequested();
+}
+
+// A disconnect came while the connect was under way: close what opened and
+// end in the disconnected state without starting anything.
+void TRunCycle::AbandonConnect()
+{
+    uDebugLog::DebugLn("TRunCycle.Connect", "abandoned by a disconnect");
+    DisconnectPending = false;
+    if (Ports)
+        Ports->DisconnectAll();
+    Connected = false;
+    StopRun();
+    ShowState(0);
+}
+
+void TRunCycle::Disconnect()
+{
+    if (Phase == TPhase::Connecting) {
+        DisconnectPending = true;
+        return;
+    }
+    if (!Connected || Busy())
+        return;
+    uDebugLog::DebugLn("TRunCycle.Disconnect");
+    TPhaseGuard phase(Phase, TPhase::Disconnecting, TPhase::Idle);
+    if (Ports)
+        Ports->DisconnectAll();
+    Connected = false;
+    StopRun();
+    ShowState(0);
+}
+
+void TRunCycle::StartRun()
+{
+    if (Ports)
+        Ports->UpdateAllBoxes();
+    if (Views) {
+        Views->ShowStatus();
+        Views->StreamStart();
+    }
+    if (TransmitThread)
+        TransmitThread->Start();
+    if (Ports)
+        Ports->StartAll();
+    if (Elements)
+        Elements->StreamStartAll();
+    RefreshTimer.start();
+    FlushTimer.start();
+}
+
+void TRunCycle::StopRun()
+{
+    if (Views) {
+        Guarded("views", [this] {
+            Views->ShowStatus();
+            Views->StreamStop();
+        });
+    }
+    RefreshTimer.stop();
+    Guarded("last refresh", [this] { RefreshTimerTick(); });
+    FlushTimer.stop();
+    Guarded("last flush", [this] { FlushTimerTick(); });
+    if (Elements)
+        Guarded("elements", [this] { Elements->StreamStopAll(); });
+    StopTransmitThread();
+}
+
+void TRunCycle::StopTransmitThread()
+{
+    // Frames still queued are not sent; the thread ends within one period.
+    if (TransmitThread)
+        TransmitThread->Stop();
+    TransmitThread.reset();
+}
+
+void TRunCycle::ShowState(int state)
+{
+    switch (state) {
+    case 0:
+        emit StateShown(0, StateColorDisconnected, QCoreApplication::translate("uTerminal", "Getrennt"), false);
+        break;
+    case 1:
+        emit StateShown(1, StateColorConnecting, QCoreApplication::translate("uTerminal", "Verbinden..."), false);
+        break;
+    case 2:
+        emit StateShown(2, StateColorConnected, QCoreApplication::translate("uTerminal", "Verbunden"), true);
+        break;
+    default:
+        break;
+    }
+}
+
+void TRunCycle::RefreshTimerTick()
+{
+    if (Elements)
+        Elements->RefreshChanged();
+    ToggleBlink();
+    TNotifys::ShowPending();
+}
+
+void TRunCycle::FlushTimerTick()
+{
+    if (Views)
+        Views->Flush();
+    if (Ports && Ports->CheckAll() && !Ports->AnyConnected())
+        Disconnect();
+}
+
+void TRunCycle::ToggleBlink()
+{
+    BlinkState = !BlinkState;
+    emit BlinkShown(BlinkState ? BlinkWhite : BlinkBlack);
+}
