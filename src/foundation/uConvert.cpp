@@ -127,6 +127,69 @@ std::size_t FirstSeparator(std::string_view text) noexcept
     return text.find_first_of(".,");
 }
 
+// The short decimals of received frames ("12,3", "-4.75", "1e3") take a
+// quick road: when the digits fit in 2^53 and the power of ten is at most
+// 10^22, both are exact doubles and one multiplication or division rounds
+// correctly. Anything else (and every malformed text) goes to from_chars.
+bool QuickDecimal(std::string_view body, double& value) noexcept
+{
+    static constexpr double Powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    constexpr int MaxDigits = 19;   // a 64-bit mantissa cannot overflow
+    constexpr int MaxPower = 22;
+    std::uint64_t mantissa = 0;
+    int digits = 0;
+    int fraction = 0;
+    bool separator = false;
+    std::size_t i = 0;
+    for (; i < body.size(); ++i) {
+        const char c = body[i];
+        if (IsDigit(c)) {
+            if (++digits > MaxDigits) {
+                return false;
+            }
+            mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+            fraction += separator ? 1 : 0;
+        } else if ((c == '.' || c == ',') && !separator) {
+            separator = true;
+        } else {
+            break;
+        }
+    }
+    if (digits == 0) {
+        return false;
+    }
+    int exponent = 0;
+    if (i < body.size()) {
+        if (body[i] != 'E' && body[i] != 'e') {
+            return false;
+        }
+        ++i;
+        const bool negative = i < body.size() && body[i] == '-';
+        if (i < body.size() && (body[i] == '+' || body[i] == '-')) {
+            ++i;
+        }
+        if (i == body.size()) {
+            return false;
+        }
+        for (; i < body.size(); ++i) {
+            if (!IsDigit(body[i]) || exponent > 1000) {
+                return false;
+            }
+            exponent = exponent * 10 + (body[i] - '0');
+        }
+        exponent = negative ? -exponent : exponent;
+    }
+    exponent -= fraction;
+    if (mantissa > (std::uint64_t{1} << 53) || exponent < -MaxPower || exponent > MaxPower) {
+        return false;
+    }
+    const double m = static_cast<double>(mantissa);
+    value = exponent < 0 ? m / Powers[-exponent] : m * Powers[exponent];
+    return true;
+}
+
 } // namespace
 
 void LimitInt(int& value, int lo, int hi) noexcept
@@ -201,6 +264,11 @@ double TextToReal(std::string_view text, bool& ok)
     if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
         negative = text.front() == '-';
         text.remove_prefix(1);
+    }
+    double quick = 0.0;
+    if (QuickDecimal(text, quick)) {
+        ok = true;
+        return negative ? -quick : quick;
     }
     // from_chars wants "."; a "," is swapped in a copy, on the stack for
     // every number of ordinary length.
