@@ -1,0 +1,152 @@
+#include "ports/http_server_fixture.h"
+#include "ports/uHTTPSend.h"
+#include "ports/uTimeoutThread.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+using TReply = THTTPTestServer::TReply;
+
+// A loopback port that nobody listens on.
+std::string ClosedPortUrl()
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    ::close(fd);
+    return "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/";
+}
+
+TEST(HTTPSendServer, AnyStatusIsAReply)
+{
+    THTTPTestServer server;
+    THTTPSend http;
+    for (const int status : {200, 404, 401, 500}) {
+        server.Script({status, "body", 0ms, false, false});
+        EXPECT_TRUE(http.HTTPMethod("GET", server.Url())) << status;
+        EXPECT_EQ(http.ResultCode(), status);
+        EXPECT_EQ(http.Document, "body");
+    }
+    EXPECT_FALSE(server.SawOverlap());
+}
+
+TEST(HTTPSendServer, PostCarriesTheDocumentAndCredentials)
+{
+    THTTPTestServer server;
+    THTTPSend http;
+    http.UserName = "user";
+    http.Password = "pw";
+    http.Document = "#5F12,3;";
+    ASSERT_TRUE(http.HTTPMethod("POST", server.Url("/dev?x=1")));
+    http.UserName.clear();
+    http.Password.clear();
+    http.Clear();
+    ASSERT_TRUE(http.HTTPMethod("GET", server.Url()));
+
+    const auto requests = server.Requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].Method, "POST");
+    EXPECT_EQ(requests[0].Path, "/dev?x=1");
+    EXPECT_EQ(requests[0].Body, "#5F12,3;");
+    EXPECT_EQ(requests[0].Headers.at("content-type"), "text/html");
+    EXPECT_EQ(requests[0].Headers.at("authorization"), "Basic dXNlcjpwdw==");
+    EXPECT_EQ(requests[1].Method, "GET");
+    EXPECT_EQ(requests[1].Headers.count("authorization"), 0u);
+    EXPECT_EQ(requests[1].Body, "");
+}
+
+TEST(HTTPSendServer, ReplyBodyIsCutButReadToTheEnd)
+{
+    THTTPTestServer server;
+    THTTPSend http;
+    http.MaxDocument = 256;
+    const std::string longBody = std::string(100000, 'x');
+    for (const bool chunked : {false, true}) {
+        server.Script({200, longBody, 0ms, false, chunked});
+        server.Script({200, "#1F1;", 0ms, false, chunked});
+        ASSERT_TRUE(http.HTTPMethod("POST", server.Url()));
+        EXPECT_EQ(http.Document, longBody.substr(0, 256));
+        ASSERT_TRUE(http.HTTPMethod("POST", server.Url()));
+        EXPECT_EQ(http.Document, "#1F1;");
+    }
+}
+
+TEST(HTTPSendServer, NoServerOrNoHostFails)
+{
+    THTTPSend http;
+    EXPECT_FALSE(http.HTTPMethod("GET", ClosedPortUrl()));
+    EXPECT_EQ(http.ResultCode(), 0);
+    // A name that is certain not to resolve: the reserved top-level domain.
+    EXPECT_FALSE(http.HTTPMethod("GET", "http://no-such-host.invalid/"));
+}
+
+TEST(HTTPSendServer, AbortFromAnotherThreadEndsAHeldRequest)
+{
+    THTTPTestServer server;
+    server.Script({200, "", 0ms, true, false});
+    THTTPSend http;
+    std::atomic<bool> result {true};
+    std::thread requester([&] { result = http.HTTPMethod("POST", server.Url()); });
+    ASSERT_TRUE(server.WaitForRequests(1));
+    http.Abort();
+    requester.join();
+    EXPECT_FALSE(result.load());
+    EXPECT_TRUE(server.WaitForDone(1));
+}
+
+TEST(HTTPSendServer, AnAbortWithoutRequestDoesNotHitTheNext)
+{
+    THTTPTestServer server;
+    THTTPSend http;
+    http.Abort();
+    EXPECT_TRUE(http.HTTPMethod("GET", server.Url()));
+    http.Abort();
+    EXPECT_TRUE(http.HTTPMethod("GET", server.Url()));
+}
+
+TEST(TimeoutThread, AbortsAHeldRequestAfterItsDeadline)
+{
+    THTTPTestServer server;
+    server.Script({200, "", 0ms, true, false});
+    THTTPSend http;
+    TTimeoutThread watchdog([&] { http.Abort(); });
+    const auto start = std::chrono::steady_clock::now();
+    watchdog.Arm(300);
+    const bool ok = http.HTTPMethod("POST", server.Url());
+    watchdog.Disarm();
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(watchdog.TimeoutCount(), 1);
+    EXPECT_GE(took, 295ms); // deadlines count whole milliseconds
+    // A disarmed deadline never fires later.
+    watchdog.Arm(30);
+    watchdog.Disarm();
+    EXPECT_TRUE(http.HTTPMethod("GET", server.Url()));
+    EXPECT_EQ(watchdog.TimeoutCount(), 1);
+}
+
+TEST(TimeoutThread, StopsAtOnceEvenWhileArmed)
+{
+    std::atomic<int> fired {0};
+    {
+        TTimeoutThread watchdog([&] { ++fired; });
+        watchdog.Arm(60000);
+    }
+    EXPECT_EQ(fired.load(), 0);
+}
+
+} // namespace
