@@ -451,20 +451,32 @@ std::string THTTPSend::BasicAuthorization(std::string_view user, std::string_vie
     return "Basic " + Base64(pair);
 }
 
-void THTTPSend::BeginRequest()
+bool THTTPSend::BeginRequest()
 {
     std::lock_guard<std::mutex> guard(StateLock);
+    if (Closed)
+        return false;
     Running = true;
     AbortFlag.store(false, std::memory_order_release);
     std::uint64_t drained = 0;
     while (::read(WakeFd, &drained, sizeof drained) > 0) {
     }
+    return true;
 }
 
 void THTTPSend::EndRequest()
 {
     std::lock_guard<std::mutex> guard(StateLock);
     Running = false;
+}
+
+void THTTPSend::Close()
+{
+    {
+        std::lock_guard<std::mutex> guard(StateLock);
+        Closed = true;
+    }
+    Abort();
 }
 
 void THTTPSend::Abort()
@@ -487,15 +499,14 @@ bool THTTPSend::HTTPMethod(std::string_view method, std::string_view url)
         Document.clear();
         return false;
     }
-    if (WakeFd < 0)
-        return false;
-    BeginRequest();
     bool ok = false;
-    {
-        THTTPExchange exchange(*this);
-        ok = exchange.Run(method, parsed);
+    if (WakeFd >= 0 && BeginRequest()) {
+        {
+            THTTPExchange exchange(*this);
+            ok = exchange.Run(method, parsed);
+        }
+        EndRequest();
     }
-    EndRequest();
     if (!ok) {
         Status = 0;
         Document.clear();

@@ -54,6 +54,9 @@ public:
     void Abort();
     // Closing the client's socket from another thread means the same.
     void CloseSocket() { Abort(); }
+    // Any thread: ends the running request and refuses every later one, so
+    // that a request about to start cannot slip past a stop.
+    void Close();
 
     // The value of an Authorization header for the credentials, "" for none.
     static std::string BasicAuthorization(std::string_view user, std::string_view password);
@@ -62,13 +65,15 @@ private:
     friend class THTTPExchange;
 
     bool Aborted() const { return AbortFlag.load(std::memory_order_acquire); }
-    void BeginRequest();
+    // False when the client is closed.
+    bool BeginRequest();
     void EndRequest();
 
     int WakeFd = -1; // eventfd that wakes the running request's waits
     int Status = 0;
     std::mutex StateLock;
     bool Running = false;
+    bool Closed = false;
     std::atomic<bool> AbortFlag {false};
 };
 

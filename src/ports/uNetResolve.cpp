@@ -1,8 +1,10 @@
 #include "ports/uNetResolve.h"
 
+#include <condition_variable>
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <thread>
 
 #include <arpa/inet.h>
 #include <netdb.h>
@@ -12,28 +14,35 @@ namespace uNetResolve {
 
 namespace {
 
-// One asynchronous lookup. glibc's resolver may still use the request after
-// we gave up on it, so an abandoned request is parked until it has finished.
+// One lookup on a helper thread of its own, so that the asking thread can
+// stop waiting for it. A lookup given up on finishes in the background; its
+// thread is joined by the next lookup after it finished, or at exit.
 struct TLookup {
-    std::string Host;
-    std::string Service;
-    addrinfo Hints {};
-    gaicb Request {};
+    std::mutex Lock;
+    std::condition_variable Finished;
+    bool Done = false;
+    int Code = 0;
+    addrinfo* List = nullptr;
 
     ~TLookup()
     {
-        if (Request.ar_result)
-            ::freeaddrinfo(Request.ar_result);
+        if (List)
+            ::freeaddrinfo(List);
     }
+};
+
+struct TParkedLookup {
+    std::shared_ptr<TLookup> Lookup;
+    std::thread Thread;
 };
 
 class TParkedLookups {
 public:
-    void Park(std::unique_ptr<TLookup> lookup)
+    void Park(std::shared_ptr<TLookup> lookup, std::thread thread)
     {
         std::lock_guard<std::mutex> guard(Lock);
         Sweep();
-        Parked.push_back(std::move(lookup));
+        Parked.push_back({std::move(lookup), std::move(thread)});
     }
 
     void SweepNow()
@@ -44,20 +53,26 @@ public:
 
     ~TParkedLookups()
     {
-        // A lookup still running at exit is left to the process end.
-        for (auto& lookup : Parked)
-            if (::gai_error(&lookup->Request) == EAI_INPROGRESS)
-                (void)lookup.release();
+        for (auto& parked : Parked)
+            parked.Thread.join();
     }
 
 private:
     void Sweep()
     {
-        std::erase_if(Parked, [](const auto& lookup) { return ::gai_error(&lookup->Request) != EAI_INPROGRESS; });
+        std::erase_if(Parked, [](TParkedLookup& parked) {
+            {
+                std::lock_guard<std::mutex> guard(parked.Lookup->Lock);
+                if (!parked.Lookup->Done)
+                    return false;
+            }
+            parked.Thread.join();
+            return true;
+        });
     }
 
     std::mutex Lock;
-    std::vector<std::unique_ptr<TLookup>> Parked;
+    std::vector<TParkedLookup> Parked;
 };
 
 TParkedLookups& Parked()
@@ -103,38 +118,36 @@ TResult LookupName(const std::string& host, const std::string& service, int fami
     std::chrono::milliseconds bound, const std::function<bool()>& cancelled)
 {
     Parked().SweepNow();
-    auto lookup = std::make_unique<TLookup>();
-    lookup->Host = host;
-    lookup->Service = service;
-    lookup->Hints = MakeHints(family, passive, false);
-    lookup->Request.ar_name = lookup->Host.c_str();
-    lookup->Request.ar_service = lookup->Service.c_str();
-    lookup->Request.ar_request = &lookup->Hints;
-    gaicb* list[1] = {&lookup->Request};
-    if (const int rc = ::getaddrinfo_a(GAI_NOWAIT, list, 1, nullptr); rc != 0)
-        return Failure(ErrHostNotFound, ::gai_strerror(rc));
+    auto lookup = std::make_shared<TLookup>();
+    const addrinfo hints = MakeHints(family, passive, false);
+    std::thread thread([lookup, host, service, hints] {
+        addrinfo* list = nullptr;
+        const int code = ::getaddrinfo(host.c_str(), service.c_str(), &hints, &list);
+        std::lock_guard<std::mutex> guard(lookup->Lock);
+        lookup->Code = code;
+        lookup->List = list;
+        lookup->Done = true;
+        lookup->Finished.notify_all();
+    });
 
     const auto deadline = std::chrono::steady_clock::now() + bound;
     constexpr auto step = std::chrono::milliseconds(20);
-    while (::gai_error(&lookup->Request) == EAI_INPROGRESS) {
+    std::unique_lock<std::mutex> guard(lookup->Lock);
+    while (!lookup->Done) {
         const auto now = std::chrono::steady_clock::now();
         if (now >= deadline || (cancelled && cancelled())) {
-            if (::gai_cancel(&lookup->Request) == EAI_NOTCANCELED)
-                Parked().Park(std::move(lookup));
+            guard.unlock();
+            Parked().Park(std::move(lookup), std::move(thread));
             return Failure(ErrLookupTimeout, "name lookup timed out");
         }
-        const auto wait = std::min<std::chrono::nanoseconds>(step, deadline - now);
-        timespec ts {};
-        ts.tv_sec = static_cast<time_t>(wait.count() / 1000000000);
-        ts.tv_nsec = static_cast<long>(wait.count() % 1000000000);
-        const gaicb* waitList[1] = {&lookup->Request};
-        ::gai_suspend(waitList, 1, &ts);
+        lookup->Finished.wait_for(guard, std::min<std::chrono::steady_clock::duration>(step, deadline - now));
     }
-    const int rc = ::gai_error(&lookup->Request);
-    if (rc != 0)
-        return Failure(ErrHostNotFound, ::gai_strerror(rc));
+    guard.unlock();
+    thread.join();
+    if (lookup->Code != 0)
+        return Failure(ErrHostNotFound, ::gai_strerror(lookup->Code));
     TResult result;
-    Collect(lookup->Request.ar_result, result);
+    Collect(lookup->List, result);
     return result;
 }
 

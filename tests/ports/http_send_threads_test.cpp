@@ -150,3 +150,17 @@ TEST(TimeoutThread, StopsAtOnceEvenWhileArmed)
 }
 
 } // namespace
+
+namespace {
+
+TEST(HTTPSendServer, AClosedClientMakesNoFurtherRequest)
+{
+    THTTPTestServer server;
+    THTTPSend http;
+    ASSERT_TRUE(http.HTTPMethod("GET", server.Url()));
+    http.Close();
+    EXPECT_FALSE(http.HTTPMethod("POST", server.Url()));
+    EXPECT_EQ(server.RequestCount(), 1u);
+}
+
+} // namespace
