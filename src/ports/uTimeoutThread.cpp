@@ -1,6 +1,7 @@
 #include "ports/uTimeoutThread.h"
 
 #include "foundation/uDebugLog.h"
+#include "foundation/uTickCount.h"
 
 #include <algorithm>
 #include <chrono>
@@ -23,6 +24,10 @@ TTimeoutThread::~TTimeoutThread()
 
 std::int64_t TTimeoutThread::NowMs()
 {
+    // The program's 64-bit count when there is one; the same monotonic clock
+    // read directly otherwise (tests without a start-up routine).
+    if (TVirtualTickcount64* counter = TVirtualTickcount64::Program())
+        return counter->GetTickCount64();
     using namespace std::chrono;
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
