@@ -174,46 +174,43 @@ void TParser::Bracket()
 void TParser::FunctionCall()
 {
     TFunctionToken* self = FCurrentFunction;
-    int n = 0;
     ++Cursor;
-    const int kind = TokenKindAt(Cursor);
-    if (!Ok)
-        return;
-    if (kind != tkOperator || CurrentOpId() != uOperatorTable::IdOpenBracket) {
-        Fail(MsgExpectedBracket);
+    if (TokenKindAt(Cursor) != tkOperator || CurrentOpId() != uOperatorTable::IdOpenBracket) {
+        if (Ok) // past the end TokenKindAt has reported already
+            Fail(MsgExpectedBracket);
         return;
     }
     ++Cursor;
-    if (TokenKindAt(Cursor) == tkOperator && CurrentOpId() == uOperatorTable::IdCloseBracket) {
-        // no arguments
-    } else {
-        if (!Ok)
-            return;
-        Expression();
-        n = 1;
-        // An argument ends only at ")", at ";" or at the end of the tokens.
-        while (Ok) {
-            TokenKindAt(Cursor);
-            if (!Ok)
-                return;
-            if (CurrentOpId() != uOperatorTable::IdSemicolon)
-                break;
-            ++Cursor;
-            Expression();
-            ++n;
-        }
-        if (!Ok)
-            return;
-    }
+    const int n = Arguments();
     if (!Ok)
         return;
-    ++Cursor;
+    ++Cursor; // past the ")"
     if (self->Def == nullptr || !ArgumentCountFits(*self->Def, n)) {
         Fail(MsgArgumentCount);
         return;
     }
     self->ArgCount = n;
     Emit(self);
+}
+
+int TParser::Arguments()
+{
+    if (TokenKindAt(Cursor) == tkOperator && CurrentOpId() == uOperatorTable::IdCloseBracket)
+        return 0;
+    if (!Ok)
+        return 0;
+    int n = 0;
+    for (;;) {
+        Expression();
+        ++n;
+        if (!Ok)
+            return n;
+        // An argument ends only at ")", at ";" or at the end of the tokens.
+        TokenKindAt(Cursor);
+        if (!Ok || CurrentOpId() != uOperatorTable::IdSemicolon)
+            return n;
+        ++Cursor;
+    }
 }
 
 void TParser::UnaryMinus()

@@ -46,6 +46,8 @@ public:
     static const std::string& lastError() noexcept { return FLastError; }
 
 private:
+    // The arguments of a call up to its ")"; returns their count.
+    static int Arguments();
     static void Fail(std::string_view message);
     static void Emit(TToken* token);
     static bool AtEnd() noexcept;
