@@ -163,6 +163,12 @@ void TRunCycle::AbandonConnect()
 {
     uDebugLog::DebugLn("TRunCycle.Connect", "abandoned by a disconnect");
     DisconnectPending = false;
+    CloseRun();
+}
+
+// Ports first, so that a late frame of the transmit thread finds none open.
+void TRunCycle::CloseRun()
+{
     if (Ports)
         Ports->DisconnectAll();
     Connected = false;
@@ -180,11 +186,7 @@ void TRunCycle::Disconnect()
         return;
     uDebugLog::DebugLn("TRunCycle.Disconnect");
     TPhaseGuard phase(Phase, TPhase::Disconnecting, TPhase::Idle);
-    if (Ports)
-        Ports->DisconnectAll();
-    Connected = false;
-    StopRun();
-    ShowState(0);
+    CloseRun();
 }
 
 void TRunCycle::StartRun()

@@ -133,6 +133,7 @@ private:
     void ConnectSteps();
     void FinishConnect(bool portsConnected);
     void AbandonConnect();
+    void CloseRun();
     void StopTransmitThread();
 
     std::atomic<bool>& Connected;
