@@ -1,0 +1,44 @@
+#include "ports/port_fixture.h"
+
+#include "foundation/uNotifys.h"
+
+#include <QCoreApplication>
+
+#include <filesystem>
+#include <thread>
+
+void TPortBusFixture::SetUp()
+{
+    uTerminal::SetTerminal(&Terminal);
+    TBRPort::SetTerm(&Term);
+    TBRPort::SetRunCycle(&Cycle);
+    Cycle.SetPorts(&Registry);
+    QObject::connect(&Cycle, &TRunCycle::StateShown,
+                     [this](int state, TColor, const QString&, bool) { States.push_back(state); });
+    QObject::connect(&Cycle, &TRunCycle::InterfaceTabRequested, [this] { ++TabRequests; });
+    TNotifys::Reset();
+}
+
+void TPortBusFixture::TearDown()
+{
+    Cycle.Disconnect();
+    TBRPort::DisconnectAll();
+    TBRPort::FreeAll();
+    TBRPort::SetRunCycle(nullptr);
+    TBRPort::SetTerm(nullptr);
+    uTerminal::SetTerminal(nullptr);
+}
+
+void TPortBusFixture::PumpOnce()
+{
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+int ThreadCount()
+{
+    int n = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator("/proc/self/task"))
+        ++n;
+    return n;
+}
