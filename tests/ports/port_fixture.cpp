@@ -32,7 +32,6 @@ void TPortBusFixture::TearDown()
 void TPortBusFixture::PumpOnce()
 {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 int ThreadCount()

@@ -6,6 +6,7 @@
 #include "foundation/uTerminal.h"
 #include "ports/uPortRegistry.h"
 #include "ports/uTerm.h"
+#include "ports/pty_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -28,13 +29,10 @@ protected:
     template <typename Condition>
     bool PumpUntil(Condition condition, std::chrono::milliseconds limit = std::chrono::seconds(5))
     {
-        const auto end = std::chrono::steady_clock::now() + limit;
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() > end)
-                return false;
+        return WaitUntil([&] {
             PumpOnce();
-        }
-        return true;
+            return condition();
+        }, limit);
     }
     static void PumpOnce();
 };
