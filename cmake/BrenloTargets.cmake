@@ -6,6 +6,11 @@ function(brenlo_warnings target)
   if(BRENLO_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
+  # GCC 12 reports overlapping memcpy inside libstdc++'s string concatenation
+  # at -O3 where none can happen (a known false positive of that release).
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
 endfunction()
 
 function(brenlo_library name dir)
