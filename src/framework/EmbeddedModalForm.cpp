@@ -130,10 +130,19 @@ void TEmbeddedModalFormManager::AdoptForm(QWidget* form)
 bool TEmbeddedModalFormManager::ShowModal(TEmbeddedModalFormItem& item)
 {
     uDebugLog::DebugLn("TEmbeddedModalFormManager.ShowModal");
-    QWidget* form = item.Form();
+    const QPointer<QWidget> form = item.Form();
     if (FLooping || !item.Usable() || !form || item.Manager() != this)
         return false;
     FCurrentItem = &item;
+    Present(item, form);
+    if (!RunLoop())
+        return false; // the manager went away with its window
+    CleanUp(form);
+    return FModalResult;
+}
+
+void TEmbeddedModalFormManager::Present(const TEmbeddedModalFormItem& item, QWidget* form)
+{
     if (parentWidget())
         setGeometry(parentWidget()->rect());
     TakeSnapshot();
@@ -155,13 +164,6 @@ bool TEmbeddedModalFormManager::ShowModal(TEmbeddedModalFormItem& item)
     else
         form->setFocus();
     raise();
-
-    QPointer<TEmbeddedModalFormManager> self(this);
-    RunLoop();
-    if (!self)
-        return false;
-    CleanUp(form);
-    return FModalResult;
 }
 
 void TEmbeddedModalFormManager::TakeSnapshot()
@@ -240,16 +242,20 @@ void TEmbeddedModalFormManager::WatchKeys(QWidget* form)
         child->installEventFilter(this);
 }
 
-void TEmbeddedModalFormManager::RunLoop()
+bool TEmbeddedModalFormManager::RunLoop()
 {
+    QPointer<TEmbeddedModalFormManager> self(this);
     QEventLoop loop;
     FLoop = &loop;
     FDone = false;
     FModalResult = false;
     FLooping = true;
     loop.exec();
+    if (!self)
+        return false;
     FLooping = false;
     FLoop = nullptr;
+    return true;
 }
 
 void TEmbeddedModalFormManager::Finish(bool result)

@@ -57,12 +57,14 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void Present(const TEmbeddedModalFormItem& item, QWidget* form);
     void TakeSnapshot();
     void LayoutBox(const TEmbeddedModalFormItem& item, QSize formSize);
     void ApplyItem(const TEmbeddedModalFormItem& item);
     void PlaceInScrollBox(QWidget* form);
     void WatchKeys(QWidget* form);
-    void RunLoop();
+    // False when the manager was destroyed while the loop ran.
+    bool RunLoop();
     void Finish(bool result);
     void CleanUp(QWidget* form);
 

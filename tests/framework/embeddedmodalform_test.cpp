@@ -372,3 +372,27 @@ TEST_F(EmbeddedDialog, BackdropIsThePaledWindow)
     EXPECT_NEAR(qBlue(pixel), 143, 1);
     EXPECT_EQ(inside, pixel);
 }
+
+TEST_F(EmbeddedDialog, CloseOnlyTakesTheFocusAndTheRightPlace)
+{
+    Open({800, 480}, {300, 200});
+    item->ShowOK = false;
+    item->ShowClose = true;
+    const bool result = ExecuteWith(*item, [&] {
+        EXPECT_FALSE(manager->ButtonOK()->isVisible());
+        EXPECT_TRUE(manager->ButtonBar()->isVisible());
+        EXPECT_EQ(InWindow(manager->ButtonClose()), QPoint(440, 349));
+        EXPECT_EQ(main->focusWidget(), manager->ButtonClose());
+        manager->ButtonClose()->click();
+    });
+    EXPECT_FALSE(result);
+    ExpectClosed();
+}
+
+TEST_F(EmbeddedDialog, WindowDestroyedWhileShowingEndsTheDialog)
+{
+    Open({800, 480}, {300, 200});
+    const bool result = ExecuteWith(*item, [&] { main.release()->deleteLater(); });
+    EXPECT_FALSE(result);
+    EXPECT_FALSE(item->Execute());
+}
