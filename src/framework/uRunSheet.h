@@ -1,0 +1,78 @@
+#pragma once
+// The form that hosts all sheets. It carries the two popup menus of the sheet
+// editor, sees every key before its controls do (so that the sheet editor
+// gets each key and Ctrl+S / Ctrl+O work in every mode), and is the window to
+// which other threads post work for the GUI thread: user message 101 starts
+// a send animation, user message 102 hands a value update to an element.
+#include "foundation/uTypes.h"
+
+#include <QEvent>
+#include <QMenu>
+#include <QWidget>
+
+#include <functional>
+
+class QAction;
+
+// The operations that the host form's keys and menus call. Each is optional;
+// an empty one does nothing.
+struct TRunSheetOps {
+    // The sheet editor's key handler; may consume the key (set it to 0).
+    std::function<void(int& key, Qt::KeyboardModifiers modifiers)> EditKeyDown;
+    std::function<void()> Save;
+    std::function<void()> Open;
+    std::function<void()> ToFront;
+    std::function<void()> ToBack;
+    std::function<void()> Copy;
+    std::function<void()> Paste;
+    std::function<void()> DeleteMarked;
+};
+
+class TRunSheet : public QWidget {
+public:
+    static constexpr TColor EditColor = 0xD2EAEC;
+    static constexpr QEvent::Type AnimMessageType = static_cast<QEvent::Type>(QEvent::User + 101);
+    static constexpr QEvent::Type ValueMessageType = static_cast<QEvent::Type>(QEvent::User + 102);
+
+    explicit TRunSheet(QWidget* owner);
+    ~TRunSheet() override;
+
+    // The program's one host form (null before start-up created it).
+    static TRunSheet* Instance();
+
+    TRunSheetOps Ops;
+
+    // Right click on an element in edit mode.
+    QMenu* PopupMenu1 = nullptr;
+    QAction* MenuItem_ToFront = nullptr;
+    QAction* MenuItem_ToBack = nullptr;
+    QAction* MenuItem_Copy = nullptr;
+    QAction* MenuItem_Paste = nullptr;
+    QAction* MenuItem_Del = nullptr;
+    // Right click on the empty sheet in edit mode.
+    QMenu* PopupMenu2 = nullptr;
+    QAction* MenuItem_Paste1 = nullptr;
+
+    void SetColor(TColor color);
+    TColor Color() const { return FColor; }
+
+    // The key handler: the sheet editor first, then the two file keys.
+    void FormKeyDown(int& key, Qt::KeyboardModifiers modifiers);
+
+    void MenuItem_ToFrontClick();
+    void MenuItem_ToBackClick();
+    void MenuItem_CopyClick();
+    void MenuItem_PasteClick();
+    void MenuItem_DelClick();
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildMenus();
+    void WatchKeys(QObject* object);
+
+    TColor FColor = EditColor;
+    bool ForwardingKey = false;
+};
