@@ -5,8 +5,10 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -95,6 +97,44 @@ TEST(BuffersThreads, WithLimitReadAndDroppedAddUp)
 {
     const TTally t = RunWritersAgainstReader(100);
     EXPECT_EQ(t.Read + t.Dropped, Writers * ItemsPerWriter);
+}
+
+// A writer holding the lock across a row must not stall a reader that polls
+// an empty buffer: the empty swap takes no lock.
+class TRowHolder : public TBRThread {
+public:
+    explicit TRowHolder(TKombiArrayExtendBuffer& buffer) : Buffer(buffer) {}
+    ~TRowHolder() override { Stop(); }
+    std::atomic<bool> Holding { false };
+    std::atomic<bool> Release { false };
+
+protected:
+    void Execute() override
+    {
+        TKombiArrayExtendBuffer::TRowPut row(Buffer);
+        Buffer.PutNumber(1, 0);
+        Holding = true;
+        while (!Release)
+            WaitTerminated(std::chrono::milliseconds(1));
+    }
+
+private:
+    TKombiArrayExtendBuffer& Buffer;
+};
+
+TEST(BuffersThreads, EmptySwapDoesNotWaitForAWriter)
+{
+    TKombiArrayExtendBuffer buffer(10);
+    TRowHolder holder(buffer);
+    holder.Start();
+    while (!holder.Holding)
+        std::this_thread::yield();
+    EXPECT_FALSE(buffer.Swap()); // would block for ever if it took the lock
+    holder.Release = true;
+    holder.WaitFor();
+    ASSERT_TRUE(buffer.Swap());
+    ASSERT_TRUE(buffer.NextRead());
+    EXPECT_EQ(buffer.GetNumber(0), 1);
 }
 
 } // namespace
