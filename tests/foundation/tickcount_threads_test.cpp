@@ -66,10 +66,20 @@ public:
     TCompareTimer::TSleep Sleeper()
     {
         return [this](std::chrono::milliseconds ms) {
+            if (ms == 100ms)
+                IdleSleeps.fetch_add(1);
+            else if (ms == 5ms)
+                ActiveSleeps.fetch_add(1);
+            else
+                OtherSleeps.fetch_add(1);
             Advance(ms.count());
             std::this_thread::yield();
         };
     }
+
+    std::atomic<int> IdleSleeps { 0 };
+    std::atomic<int> ActiveSleeps { 0 };
+    std::atomic<int> OtherSleeps { 0 };
 
 private:
     std::atomic<std::uint32_t> Now { 5000 };
@@ -78,7 +88,6 @@ private:
 // Collects the elapsed times of the events and lets a test wait for them.
 class TEventLog {
 public:
-    // Records one event; action(count) runs on the timer thread after it.
     void Add(std::int64_t elapsed)
     {
         std::lock_guard<std::mutex> guard(Lock);
@@ -154,6 +163,10 @@ TEST_F(CompareTimerFixture, SlowEventIsFollowedByTheMissedOnesOnTheSameGrid)
     ASSERT_TRUE(Log.WaitFor(8));
     WaitIdle();
     EXPECT_EQ(Log.Events(), (std::vector<std::int64_t> { 1000, 2000, 3000, 6500, 6500, 6500, 7000, 8000 }));
+    // Polls: 100 ms while idle, 5 ms while active, nothing else.
+    EXPECT_GT(Clock.IdleSleeps.load(), 0);
+    EXPECT_GT(Clock.ActiveSleeps.load(), 0);
+    EXPECT_EQ(Clock.OtherSleeps.load(), 0);
 }
 
 TEST_F(CompareTimerFixture, ElapsedTimeContinuesAcrossOffAndOnAndRestartResetsIt)
