@@ -1,0 +1,679 @@
+#include "foundation/uFileLoad.h"
+
+#include "foundation/uConvert.h"
+#include "foundation/uDebugLog.h"
+#include "foundation/uSettings.h"
+#include "foundation/uStrSearch.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <cctype>
+
+namespace {
+
+// Keys and set names are short strings of at most 16 characters.
+constexpr std::size_t MaxNameLength = 16;
+// Every set name begins with "BR": a line beginning with this letter ends a
+// section and is a header candidate.
+constexpr char SectionPrefix = 'B';
+
+bool IsBlankOrControl(char c)
+{
+    return static_cast<unsigned char>(c) <= 32;
+}
+
+std::string_view TrimRight(std::string_view text)
+{
+    while (!text.empty() && IsBlankOrControl(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+std::string CutName(std::string_view name)
+{
+    return std::string(name.substr(0, MaxNameLength));
+}
+
+QString FromUtf8(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// True when key and a blank begin the line.
+bool KeyBegins(std::string_view line, std::string_view key)
+{
+    return line.size() > key.size() && line.starts_with(key) && line[key.size()] == ' ';
+}
+
+bool EqualsNoCase(std::string_view a, std::string_view b)
+{
+    return std::ranges::equal(a, b, [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+    });
+}
+
+// Leaves the engine's per-load state behind on every exit path.
+class TLoadScope {
+public:
+    explicit TLoadScope(TSectionFile& file) : file_(file) { TFileLoad::Loading = true; }
+    ~TLoadScope()
+    {
+        TFileLoad::Loading = false;
+        file_.CloseFile();
+    }
+    TLoadScope(const TLoadScope&) = delete;
+    TLoadScope& operator=(const TLoadScope&) = delete;
+
+private:
+    TSectionFile& file_;
+};
+
+// Discards an unfinished write when a save leaves early.
+class TWriteScope {
+public:
+    explicit TWriteScope(TSectionFile& file) : file_(file) {}
+    ~TWriteScope()
+    {
+        if (!closed_) {
+            file_.Discard();
+        }
+    }
+    bool Close()
+    {
+        closed_ = true;
+        return file_.CloseFile();
+    }
+    TWriteScope(const TWriteScope&) = delete;
+    TWriteScope& operator=(const TWriteScope&) = delete;
+
+private:
+    TSectionFile& file_;
+    bool closed_ = false;
+};
+
+} // namespace
+
+// ---------------------------------------------------------------- TSectionFile
+
+TSectionFile::TSectionFile() = default;
+
+TSectionFile::~TSectionFile()
+{
+    Discard();
+}
+
+TFLSet& TSectionFile::AddSet(std::unique_ptr<TFLSet> set)
+{
+    TFLSet& ref = *set;
+    sets_.push_back(std::move(set));
+    TFileLoad::CurrentSet = &ref;
+    return ref;
+}
+
+void TSectionFile::ClearSets()
+{
+    for (const auto& set : sets_) {
+        if (TFileLoad::CurrentSet == set.get()) {
+            TFileLoad::CurrentSet = nullptr;
+        }
+    }
+    sets_.clear();
+}
+
+bool TSectionFile::OpenWrite(std::string_view fileName)
+{
+    CloseFile();
+    auto file = std::make_unique<QSaveFile>(FromUtf8(fileName));
+    // A directory that cannot hold the temporary file: write the target in
+    // place rather than not at all.
+    file->setDirectWriteFallback(true);
+    if (fileName.empty() || !file->open(QIODevice::WriteOnly)) {
+        return false;
+    }
+    out_ = std::move(file);
+    writeOk_ = true;
+    linesWritten_ = 0;
+    return true;
+}
+
+bool TSectionFile::OpenRead(std::string_view fileName)
+{
+    CloseFile();
+    if (TrimRight(fileName).empty()) {
+        return false;
+    }
+    const QString name = FromUtf8(fileName);
+    if (QFileInfo(name).isDir()) {
+        return false;
+    }
+    auto file = std::make_unique<QFile>(name);
+    if (!file->open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    in_ = std::move(file);
+    return true;
+}
+
+bool TSectionFile::CloseFile()
+{
+    pushed_.reset();
+    in_.reset();
+    if (!out_) {
+        return true;
+    }
+    const auto out = std::move(out_);
+    if (!writeOk_) {
+        out->cancelWriting();
+    }
+    const bool ok = out->commit() && writeOk_;
+    writeOk_ = false;
+    return ok;
+}
+
+void TSectionFile::Discard()
+{
+    if (out_) {
+        out_->cancelWriting();
+        writeOk_ = false;
+    }
+    CloseFile();
+}
+
+void TSectionFile::WriteLine(std::string_view text)
+{
+    if (!out_ || !writeOk_) {
+        return;
+    }
+    if (FailWritesAfter >= 0 && linesWritten_ >= FailWritesAfter) {
+        writeOk_ = false;
+        return;
+    }
+    std::string line(TrimRight(text));
+    line += '\n';
+    const auto size = static_cast<qint64>(line.size());
+    writeOk_ = out_->write(line.data(), size) == size;
+    ++linesWritten_;
+}
+
+bool TSectionFile::ReadLine(std::string& line)
+{
+    if (pushed_) {
+        line = std::move(*pushed_);
+        pushed_.reset();
+        return true;
+    }
+    if (!in_ || in_->atEnd()) {
+        return false;
+    }
+    const QByteArray bytes = in_->readLine();
+    std::string_view view(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    if (view.ends_with('\n')) {
+        view.remove_suffix(1);
+        if (view.ends_with('\r')) {
+            view.remove_suffix(1);
+        }
+    }
+    line.assign(view);
+    return true;
+}
+
+void TSectionFile::PushBack(std::string line)
+{
+    pushed_ = std::move(line);
+}
+
+TFLSet* TSectionFile::FindSet(std::string_view line) const
+{
+    for (const auto& set : sets_) {
+        const std::string_view name = TrimRight(set->Name());
+        if (!name.empty() && line.starts_with(name)) {
+            return set.get();
+        }
+    }
+    return nullptr;
+}
+
+void TSectionFile::LoadSections()
+{
+    std::string line;
+    while (ReadLine(line)) {
+        if (line.empty() || line.front() != SectionPrefix) {
+            continue;
+        }
+        if (TFLSet* set = FindSet(line)) {
+            set->LoadSet();
+        }
+    }
+}
+
+// ---------------------------------------------------------------- TFileLoad
+
+TSectionFile& TFileLoad::Project()
+{
+    static TSectionFile project;
+    return project;
+}
+
+void TFileLoad::Init()
+{
+    Project().Discard();
+    Project().ClearSets();
+    CurrentSet = nullptr;
+    CurrentObject = SourceObject = TargetObject = nullptr;
+    EntryIndex = 0;
+    Loading = false;
+}
+
+void TFileLoad::ShowBusy(bool on)
+{
+    if (BusyHook) {
+        BusyHook(on);
+    }
+}
+
+void TFileLoad::SaveItem(const TFLSaveItem& item)
+{
+    if (item.Set == nullptr) {
+        return;
+    }
+    CurrentObject = item.Object;
+    item.Set->SaveSet();
+}
+
+bool TFileLoad::SaveProject()
+{
+    TSectionFile& file = Project();
+    if (!file.OpenWrite(FileName)) {
+        return false;
+    }
+    TWriteScope scope(file);
+    if (TProjectGeneralSettings::FLSet != nullptr) {
+        SaveItem({TProjectGeneralSettings::FLSet, TProjectGeneralSettings::GetInstance(), false});
+    }
+    if (PortWalk) {
+        for (const TFLSaveItem& port : PortWalk()) {
+            SaveItem(port);
+        }
+    }
+    if (SheetWalk) {
+        for (const TFLSheetItem& sheet : SheetWalk()) {
+            SaveItem(sheet.Sheet);
+            for (const TFLSaveItem& element : sheet.Elements) {
+                if (element.Attached) {
+                    continue;
+                }
+                if (element.Set == nullptr) {
+                    if (MessageHook) {
+                        MessageHook("BRFileLoadSet not assigned in Unit uInit!");
+                    }
+                    continue;
+                }
+                SaveItem(element);
+            }
+        }
+    }
+    return scope.Close();
+}
+
+bool TFileLoad::LoadProject()
+{
+    if (CloseEditorHook) {
+        CloseEditorHook();
+    }
+    TSectionFile& file = Project();
+    if (!file.OpenRead(FileName)) {
+        return false;
+    }
+    TLoadScope scope(file);
+    file.LoadSections();
+    return true;
+}
+
+// ---------------------------------------------------------------- TFLSet
+
+TFLSet& TFLSet::Create(std::string_view name, TFLElemConstructor constructor)
+{
+    TSectionFile& file = TFileLoad::Project();
+    return file.AddSet(std::make_unique<TFLSet>(file, name, std::move(constructor)));
+}
+
+TFLSet::TFLSet(TSectionFile& file, std::string_view name, TFLElemConstructor constructor)
+    : ElemConstructor(std::move(constructor)), file_(file), name_(CutName(name))
+{
+}
+
+TFLSet::~TFLSet() = default;
+
+TFLEintrag& TFLSet::AddEntry(std::unique_ptr<TFLEintrag> entry)
+{
+    entries_.push_back(std::move(entry));
+    return *entries_.back();
+}
+
+void TFLSet::SaveSet()
+{
+    file_.WriteLine(name_);
+    for (const auto& entry : entries_) {
+        const std::string value = entry->ValueToText();
+        if (entry->Active) {
+            file_.WriteLine(entry->Key() + ' ' + value);
+        }
+    }
+}
+
+void TFLSet::LoadSet()
+{
+    TFileLoad::CurrentObject = ElemConstructor ? ElemConstructor() : TFLObjectRef();
+    int nextIndex = 0;
+    std::string line;
+    while (file_.ReadLine(line)) {
+        if (line.empty()) {
+            continue;
+        }
+        if (line.front() == SectionPrefix) {
+            file_.PushBack(std::move(line));
+            return;
+        }
+        LoadLine(line, nextIndex);
+    }
+}
+
+void TFLSet::LoadLine(std::string_view line, int& nextIndex)
+{
+    const auto count = static_cast<int>(entries_.size());
+    if (nextIndex >= 0 && nextIndex < count) {
+        TFLEintrag& expected = *entries_[static_cast<std::size_t>(nextIndex)];
+        if (KeyBegins(line, expected.Key())) {
+            expected.Load(line);
+            ++nextIndex;
+            return;
+        }
+    }
+    for (int i = 0; i < count; ++i) {
+        TFLEintrag& entry = *entries_[static_cast<std::size_t>(i)];
+        if (KeyBegins(line, entry.Key())) {
+            entry.Load(line);
+            nextIndex = i + 1;
+            return;
+        }
+    }
+}
+
+void TFLSet::ValueCopy(TFLObjectRef target, TFLObjectRef source)
+{
+    TFileLoad::SourceObject = source;
+    TFileLoad::TargetObject = target;
+    for (const auto& entry : entries_) {
+        entry->ValueCopy();
+    }
+}
+
+// ---------------------------------------------------------------- TFLEintrag
+
+TFLEintrag::TFLEintrag(std::string_view key) : key_(CutName(key)) {}
+
+std::string_view TFLEintrag::ValueText(std::string_view line) const
+{
+    return line.size() > key_.size() ? line.substr(key_.size() + 1) : std::string_view();
+}
+
+void TFLEintrag::AppendToCurrentSet(std::unique_ptr<TFLEintrag> entry)
+{
+    if (TFileLoad::CurrentSet == nullptr) {
+        throw std::logic_error("section entry created before its set");
+    }
+    TFileLoad::CurrentSet->AddEntry(std::move(entry));
+}
+
+// ---------------------------------------------------------------- typed entries
+
+std::string TFLEInteger::Format(int value) const
+{
+    return std::to_string(value);
+}
+
+bool TFLEInteger::Parse(std::string_view text, int& value) const
+{
+    bool ok = false;
+    value = uConvert::TextToInt(text, ok);
+    return ok;
+}
+
+std::string TFLEReal::Format(double value) const
+{
+    return uConvert::RealToFileText(value);
+}
+
+bool TFLEReal::Parse(std::string_view text, double& value) const
+{
+    bool ok = false;
+    value = uConvert::TextToReal(text, ok);
+    return ok;
+}
+
+std::string TFLEBool::Format(bool value) const
+{
+    return uConvert::BoolToText(value);
+}
+
+bool TFLEBool::Parse(std::string_view text, bool& value) const
+{
+    bool ok = false;
+    value = uConvert::TextToBool(text, ok);
+    return ok;
+}
+
+std::string TFLEColor::Format(TColor value) const
+{
+    return uConvert::ColorToText(value);
+}
+
+bool TFLEColor::Parse(std::string_view text, TColor& value) const
+{
+    bool ok = false;
+    value = uConvert::TryTextToInt(text, ok);
+    return ok;
+}
+
+std::string TFLEString::Format(const std::string& value) const
+{
+    // A text that holds a line break would split its line: the breaks become
+    // blanks. A double quote inside stays; the reader takes everything
+    // between the first and the last quote.
+    std::string text(TrimRight(value));
+    std::ranges::replace_if(text, [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    return '"' + text + '"';
+}
+
+bool TFLEString::Parse(std::string_view text, std::string& value) const
+{
+    if (text.empty() || text.front() != '"' || text.back() != '"') {
+        return false;
+    }
+    value = text.size() >= 2 ? std::string(text.substr(1, text.size() - 2)) : std::string();
+    return true;
+}
+
+namespace {
+
+struct TStyleWord {
+    std::string_view Word;
+    bool TBRFont::*Flag;
+};
+
+// The fixed write order of the style words.
+constexpr TStyleWord StyleWords[] = {
+    {"bold", &TBRFont::Bold},
+    {"italic", &TBRFont::Italic},
+    {"strikeout", &TBRFont::StrikeOut},
+    {"underline", &TBRFont::Underline},
+};
+
+// The text after marker up to the next blank (or the end when toEnd); empty
+// when the marker is missing or, without toEnd, no blank follows.
+std::optional<std::string_view> FontPart(std::string_view text, std::string_view marker, bool toEnd)
+{
+    const int at = uStrSearch::FindStr(text, marker);
+    if (at == 0) {
+        return std::nullopt;
+    }
+    const auto from = static_cast<std::size_t>(at - 1) + marker.size();
+    const std::size_t blank = text.find(' ', from);
+    if (blank == std::string_view::npos) {
+        return toEnd ? text.substr(from) : std::string_view();
+    }
+    return text.substr(from, blank - from);
+}
+
+} // namespace
+
+std::string TFLEFont::Format(const TBRFont& value) const
+{
+    std::string text = "name=\"" + value.Name + "\" size=" + std::to_string(value.Size) +
+                       " color=" + uConvert::ColorToText(value.Color);
+    std::string styles;
+    for (const TStyleWord& style : StyleWords) {
+        if (value.*style.Flag) {
+            styles += (styles.empty() ? "" : ",") + std::string(style.Word);
+        }
+    }
+    if (!styles.empty()) {
+        text += " style=" + styles;
+    }
+    return text;
+}
+
+bool TFLEFont::Parse(std::string_view text, TBRFont& value) const
+{
+    value = TBRFont();
+    if (const int at = uStrSearch::FindStr(text, "name=\""); at != 0) {
+        const auto from = static_cast<std::size_t>(at - 1) + 6;
+        const std::size_t close = text.find('"', from);
+        if (close != std::string_view::npos && close > from) {
+            value.Name = std::string(text.substr(from, close - from));
+        }
+    }
+    bool ok = false;
+    if (const auto size = FontPart(text, "size=", false)) {
+        const int points = uConvert::TextToInt(*size, ok);
+        if (ok) {
+            value.Size = points;
+        }
+    }
+    if (const auto color = FontPart(text, "color=", true)) {
+        const int rgb = uConvert::TryTextToInt(*color, ok);
+        if (ok) {
+            value.Color = rgb;
+        }
+    }
+    if (const auto styles = FontPart(text, "style=", true)) {
+        for (const TStyleWord& style : StyleWords) {
+            if (styles->find(style.Word) != std::string_view::npos) {
+                value.*style.Flag = true;
+            }
+        }
+    }
+    return true;
+}
+
+std::string TFLEEnum::Format(int value) const
+{
+    if (value < 0 || value >= static_cast<int>(Names.size())) {
+        return {};
+    }
+    return Names[static_cast<std::size_t>(value)];
+}
+
+bool TFLEEnum::Parse(std::string_view text, int& value) const
+{
+    for (std::size_t i = 0; i < Names.size(); ++i) {
+        if (EqualsNoCase(Names[i], text)) {
+            value = static_cast<int>(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------- TFLEIntXY
+
+TFLEIntXY& TFLEIntXY::Create(std::string_view key, TIntMethod getX, TIntMethod setX, TIntMethod getY,
+                             TIntMethod setY)
+{
+    TFLEIntXY& entry = Append(std::make_unique<TFLEIntXY>(key));
+    entry.GetX = std::move(getX);
+    entry.SetX = std::move(setX);
+    entry.GetY = std::move(getY);
+    entry.SetY = std::move(setY);
+    return entry;
+}
+
+std::string TFLEIntXY::ValueToText() const
+{
+    int x = 0;
+    int y = 0;
+    Call(GetX, TFileLoad::CurrentObject, x);
+    Call(GetY, TFileLoad::CurrentObject, y);
+    return "x=" + std::to_string(x) + " y=" + std::to_string(y);
+}
+
+namespace {
+
+// An optional "-" and the decimal digits that follow, from index from.
+std::string_view SignedDigits(std::string_view text, std::size_t from)
+{
+    std::size_t end = from;
+    if (end < text.size() && text[end] == '-') {
+        ++end;
+    }
+    while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end])) != 0) {
+        ++end;
+    }
+    return from < text.size() ? text.substr(from, end - from) : std::string_view();
+}
+
+} // namespace
+
+bool TFLEIntXY::ParseXY(std::string_view text, int& x, int& y)
+{
+    // The written form is "x=" number " y=" number; the "=" and the blank are
+    // not examined.
+    if (text.empty() || text[0] != 'x') {
+        return false;
+    }
+    const std::string_view first = SignedDigits(text, 2);
+    const std::size_t yAt = 2 + first.size() + 1;
+    if (yAt >= text.size() || text[yAt] != 'y') {
+        return false;
+    }
+    const std::string_view second = SignedDigits(text, yAt + 2);
+    bool okX = false;
+    bool okY = false;
+    x = uConvert::TextToInt(first, okX);
+    y = uConvert::TextToInt(second, okY);
+    return okX && okY;
+}
+
+void TFLEIntXY::Load(std::string_view line)
+{
+    int x = 0;
+    int y = 0;
+    if (ParseXY(ValueText(line), x, y)) {
+        Call(SetX, TFileLoad::CurrentObject, x);
+        Call(SetY, TFileLoad::CurrentObject, y);
+    }
+}
+
+void TFLEIntXY::ValueCopy()
+{
+    int x = 0;
+    int y = 0;
+    Call(GetX, TFileLoad::SourceObject, x);
+    Call(SetX, TFileLoad::TargetObject, x);
+    Call(GetY, TFileLoad::SourceObject, y);
+    Call(SetY, TFileLoad::TargetObject, y);
+}

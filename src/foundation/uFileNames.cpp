@@ -1,0 +1,70 @@
+#include "foundation/uFileNames.h"
+
+#include "foundation/uFileLoad.h"
+
+#include <QString>
+
+namespace {
+
+std::size_t DirectoryEnd(std::string_view name)
+{
+    const std::size_t slash = name.find_last_of("/\\");
+    return slash == std::string_view::npos ? 0 : slash + 1;
+}
+
+QImage ReadImage(const std::string& name)
+{
+    return QImage(QString::fromStdString(name));
+}
+
+} // namespace
+
+namespace uFileNames {
+
+std::string ExtractPath(std::string_view name)
+{
+    return std::string(name.substr(0, DirectoryEnd(name)));
+}
+
+std::string ExtractName(std::string_view name)
+{
+    const std::size_t fileStart = DirectoryEnd(name);
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos || dot < fileStart) {
+        return std::string(name);
+    }
+    return std::string(name.substr(0, dot));
+}
+
+std::string MakeRelativePath(std::string_view name)
+{
+    const std::string path = ExtractPath(name);
+    if (path != TFileLoad::ProjectPath) {
+        return std::string(name);
+    }
+    return std::string(name.substr(path.size()));
+}
+
+std::string MakeAbsolutePath(std::string_view name)
+{
+    if (name.empty() || !ExtractPath(name).empty()) {
+        return std::string(name);
+    }
+    return TFileLoad::ProjectPath + std::string(name);
+}
+
+QImage OpenPicture(std::string_view storedName)
+{
+    if (storedName.empty()) {
+        return {};
+    }
+    if (ExtractPath(storedName).empty() && !TFileLoad::ProjectPath.empty()) {
+        QImage inProject = ReadImage(MakeAbsolutePath(storedName));
+        if (!inProject.isNull()) {
+            return inProject;
+        }
+    }
+    return ReadImage(std::string(storedName));
+}
+
+} // namespace uFileNames

@@ -1,0 +1,512 @@
+#include "foundation/fileload_fixture.h"
+#include "foundation/uFileLoad.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string ReadAll(const QString& name)
+{
+    QFile file(name);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return "<unreadable>";
+    }
+    return file.readAll().toStdString();
+}
+
+void WriteAll(const QString& name, std::string_view bytes)
+{
+    QFile file(name);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+}
+
+bool SameFont(const TBRFont& a, const TBRFont& b)
+{
+    return a.Name == b.Name && a.Size == b.Size && a.Color == b.Color && a.Bold == b.Bold &&
+           a.Italic == b.Italic && a.StrikeOut == b.StrikeOut && a.Underline == b.Underline;
+}
+
+class FileLoadTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir_.isValid());
+        TFileLoad::Init();
+        TFileLoad::PortWalk = nullptr;
+        TFileLoad::SheetWalk = nullptr;
+        TFileLoad::CloseEditorHook = nullptr;
+        TFileLoad::MessageHook = nullptr;
+        fixture_.BuildFLSet();
+        TFileLoad::FileName = Path("project.brlo").toStdString();
+    }
+    void TearDown() override
+    {
+        TFileLoad::Init();
+        TFileLoad::PortWalk = nullptr;
+        TFileLoad::SheetWalk = nullptr;
+        TFileLoad::CloseEditorHook = nullptr;
+        TFileLoad::MessageHook = nullptr;
+    }
+
+    QString Path(const char* name) const { return dir_.filePath(QString::fromLatin1(name)); }
+
+    // Saves the objects as the project's ports.
+    bool SaveObjects(const std::vector<TFixtureObject*>& objects)
+    {
+        TFileLoad::PortWalk = [this, objects] {
+            std::vector<TFLSaveItem> items;
+            for (TFixtureObject* object : objects) {
+                items.push_back({fixture_.Set, object, false});
+            }
+            return items;
+        };
+        return TFileLoad::SaveProject();
+    }
+
+    // Loads a project file of the given text.
+    bool LoadText(std::string_view text)
+    {
+        WriteAll(QString::fromStdString(TFileLoad::FileName), text);
+        return TFileLoad::LoadProject();
+    }
+
+    QTemporaryDir dir_;
+    TFixtureClass fixture_;
+};
+
+// ---------------------------------------------------------------- registration
+
+TEST_F(FileLoadTest, SetsAndEntriesRegisterInOrderWithCutNames)
+{
+    ASSERT_EQ(TFileLoad::SetList().size(), 1U);
+    EXPECT_EQ(TFileLoad::CurrentSet, fixture_.Set);
+    TFLSet& other = TFLSet::Create("BRAVERYLONGSECTIONNAME");
+    EXPECT_EQ(other.Name(), "BRAVERYLONGSECTI");
+    EXPECT_EQ(TFileLoad::CurrentSet, &other);
+    ASSERT_EQ(TFileLoad::SetList().size(), 2U);
+    EXPECT_EQ(TFileLoad::SetList()[1].get(), &other);
+
+    auto& entry = TFLEInteger::Create("aKeyLongerThanSixteen");
+    EXPECT_EQ(entry.Key(), "aKeyLongerThanSi");
+    EXPECT_EQ(entry.Tag, 0);
+    EXPECT_FALSE(entry.Indexed);
+    EXPECT_TRUE(entry.Active);
+    ASSERT_EQ(other.Entries().size(), 1U);
+    EXPECT_EQ(other.Entries()[0].get(), &entry);
+    EXPECT_EQ(fixture_.Set->Entries().size(), 19U);
+}
+
+TEST_F(FileLoadTest, EntryWithoutSetIsRefused)
+{
+    TFileLoad::Init();
+    EXPECT_THROW(TFLEInteger::Create("count"), std::logic_error);
+}
+
+// The accessor is bound at the call: a QObject hierarchy reaches a base-class
+// method through dynamic_cast, and an object of another class is left alone.
+class TQBase : public QObject {
+public:
+    int Base = 0;
+    void GetBase(int& v) const { v = Base; }
+};
+class TQOther : public QObject {};
+class TQDerived : public TQOther, public TQBase {};
+
+TEST_F(FileLoadTest, AccessorsBindToTheObjectAtTheCall)
+{
+    TIntMethod getter(&TQBase::GetBase);
+    TQDerived derived;
+    derived.Base = 7;
+    int value = 0;
+    getter(TFLObjectRef(static_cast<TQOther*>(&derived)), value);
+    EXPECT_EQ(value, 7);
+
+    TQOther stranger;
+    value = 1;
+    getter(TFLObjectRef(&stranger), value);
+    EXPECT_EQ(value, 1);
+    getter(TFLObjectRef(), value);
+    EXPECT_EQ(value, 1);
+}
+
+// ---------------------------------------------------------------- writing
+
+TEST_F(FileLoadTest, SaveSetWritesEveryValueFormAndSkipsInactiveEntries)
+{
+    TFixtureObject object;
+    FillFixture(object);
+    object.Text = "a b  \t";
+    object.Font.Italic = false;
+    object.Font.StrikeOut = false;
+    ASSERT_TRUE(SaveObjects({&object}));
+    EXPECT_EQ(ReadAll(Path("project.brlo")),
+              "BRFIXTURE\n"
+              "count -42\n"
+              "ratio 0,5\n"
+              "flag true\n"
+              "colour $00C0C0C0\n"
+              "pos x=120 y=-8\n"
+              "text \"a b\"\n"
+              "font name=\"Lucida Console\" size=13 color=$00ECFFFF style=bold,underline\n"
+              "mode center\n"
+              "ledColor1 $00010007\n"
+              "ledColor2 $00020007\n"
+              "ledColor3 $00030007\n"
+              "ledColor4 $00040007\n"
+              "ledColor5 $00050007\n"
+              "ledColor6 $00060007\n"
+              "ledColor7 $00070007\n"
+              "ledColor8 $00080007\n"
+              "ledColor9 $00090007\n"
+              "ledColor10 $000A0007\n");
+}
+
+TEST_F(FileLoadTest, SpecialValuesWriteTheirShortForms)
+{
+    TFixtureObject object;
+    object.Mode = 3;                 // outside the name list: the key alone
+    object.Text = "one\r\ntwo";      // a line break would split the line
+    object.Font = TBRFont();
+    object.Font.Name = "Sans";
+    object.Font.Size = 9;
+    object.Font.Color = 0;
+    ASSERT_TRUE(SaveObjects({&object}));
+    const std::string text = ReadAll(Path("project.brlo"));
+    EXPECT_NE(text.find("\nmode\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\ntext \"one  two\"\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nfont name=\"Sans\" size=9 color=$00000000\n"), std::string::npos) << text;
+}
+
+// A getter may switch the Active flag of the entries that follow it.
+struct TSwitching {
+    static inline TFLEintrag* Next = nullptr;
+    int Value = 0;
+    void GetA(int& v) const
+    {
+        v = Value;
+        Next->Active = Value != 0;
+    }
+    void GetB(int& v) const { v = 2; }
+    void Set(int&) {}
+};
+
+TEST_F(FileLoadTest, GetterRunsBeforeTheActiveFlagIsTested)
+{
+    TFLSet& set = TFLSet::Create("BRSWITCH");
+    TFLEInteger::Create("a", &TSwitching::GetA, &TSwitching::Set);
+    TSwitching::Next = &TFLEInteger::Create("b", &TSwitching::GetB, &TSwitching::Set);
+    TSwitching off;
+    TSwitching on{1};
+    TFileLoad::PortWalk = [&] {
+        return std::vector<TFLSaveItem>{{&set, &off, false}, {&set, &on, false}};
+    };
+    ASSERT_TRUE(TFileLoad::SaveProject());
+    EXPECT_EQ(ReadAll(Path("project.brlo")), "BRSWITCH\na 0\nBRSWITCH\na 1\nb 2\n");
+}
+
+TEST_F(FileLoadTest, SaveProjectWalksPortsSheetsAndElements)
+{
+    TFixtureClass sheets;
+    sheets.BuildFLSet("BRSHEET");
+    TFixtureObject port, sheet1, sheet2, element, attached, orphan, last;
+    port.Count = 1;
+    sheet1.Count = 2;
+    element.Count = 3;
+    attached.Count = 4;
+    orphan.Count = 5;
+    sheet2.Count = 6;
+    last.Count = 7;
+    TFileLoad::PortWalk = [&] { return std::vector<TFLSaveItem>{{fixture_.Set, &port, false}}; };
+    TFileLoad::SheetWalk = [&] {
+        return std::vector<TFLSheetItem>{
+            {{sheets.Set, &sheet1, false},
+             {{fixture_.Set, &element, false}, {fixture_.Set, &attached, true}, {nullptr, &orphan, false}}},
+            {{sheets.Set, &sheet2, false}, {{fixture_.Set, &last, false}}},
+        };
+    };
+    std::vector<std::string> messages;
+    TFileLoad::MessageHook = [&](std::string_view text) { messages.emplace_back(text); };
+    ASSERT_TRUE(TFileLoad::SaveProject());
+
+    std::vector<std::string> outline; // headers and count lines
+    std::istringstream lines(ReadAll(Path("project.brlo")));
+    for (std::string line; std::getline(lines, line);) {
+        if (line.starts_with("BR") || line.starts_with("count ")) {
+            outline.push_back(line);
+        }
+    }
+    EXPECT_EQ(outline, (std::vector<std::string>{"BRFIXTURE", "count 1", "BRSHEET", "count 2", "BRFIXTURE",
+                                                  "count 3", "BRSHEET", "count 6", "BRFIXTURE", "count 7"}));
+    EXPECT_EQ(messages, std::vector<std::string>{"BRFileLoadSet not assigned in Unit uInit!"});
+}
+
+// ---------------------------------------------------------------- reading
+
+TEST_F(FileLoadTest, RoundTripRestoresEveryFieldIntoAFreshObject)
+{
+    TFixtureObject saved;
+    FillFixture(saved);
+    ASSERT_TRUE(SaveObjects({&saved}));
+    ASSERT_TRUE(TFileLoad::LoadProject());
+    ASSERT_EQ(fixture_.Made.size(), 1U);
+    const TFixtureObject& loaded = *fixture_.Made[0];
+    EXPECT_EQ(loaded.Count, saved.Count);
+    EXPECT_DOUBLE_EQ(loaded.Ratio, saved.Ratio);
+    EXPECT_EQ(loaded.Flag, saved.Flag);
+    EXPECT_EQ(loaded.Colour, saved.Colour);
+    EXPECT_EQ(loaded.Left, saved.Left);
+    EXPECT_EQ(loaded.Top, saved.Top);
+    EXPECT_EQ(loaded.Text, saved.Text); // holds double quotes
+    EXPECT_TRUE(SameFont(loaded.Font, saved.Font));
+    EXPECT_EQ(loaded.Mode, saved.Mode);
+    EXPECT_EQ(loaded.LedColors, saved.LedColors);
+    EXPECT_EQ(loaded.Hidden, 0) << "inactive entries are not written";
+}
+
+// Each row: the line fed to the fixture's set, and the check on an object
+// that started as a default object with Flag and Count preset.
+struct TReadCase {
+    const char* Line;
+    std::function<bool(const TFixtureObject&)> Expect;
+};
+
+TEST_F(FileLoadTest, ValueTextsReadAsTheTableSays)
+{
+    const TFixtureObject start = [] {
+        TFixtureObject o;
+        o.Flag = true;
+        o.Count = 5;
+        o.Left = 3;
+        o.Top = 4;
+        o.Text = "old";
+        o.Mode = 2;
+        return o;
+    }();
+    const auto unchanged = [&](const TFixtureObject& o) {
+        return o.Calls.empty() && o.Flag && o.Count == 5 && o.Left == 3 && o.Text == "old" && o.Mode == 2;
+    };
+    const std::vector<TReadCase> cases{
+        {"ratio 12,5", [](auto& o) { return o.Ratio == 12.5; }},
+        {"ratio 12.5", [](auto& o) { return o.Ratio == 12.5; }},
+        {"ratio twelve", unchanged},
+        {"count -7", [](auto& o) { return o.Count == -7; }},
+        {"count 7a", unchanged},
+        {"count", unchanged}, // a key without its blank
+        {"flag True", unchanged},
+        {"flag false1", [](auto& o) { return !o.Flag; }},
+        {"mode Stretch", [](auto& o) { return o.Mode == 1; }},
+        {"mode unknown", unchanged},
+        {"mode ", unchanged},
+        {"colour $00FF0000", [](auto& o) { return o.Colour == 0x00FF0000; }},
+        {"colour 16711680", [](auto& o) { return o.Colour == 0x00FF0000; }},
+        {"colour red", unchanged},
+        {"pos x=-10 y=20", [](auto& o) { return o.Left == -10 && o.Top == 20; }},
+        {"pos x=12 y=34 trailing", [](auto& o) { return o.Left == 12 && o.Top == 34; }},
+        {"pos x=1  y=2", unchanged},
+        {"pos x= y=2", unchanged},
+        {"pos x=1 y=", unchanged},
+        {"text \"", [](auto& o) { return o.Text.empty(); }},
+        {"text \"new", unchanged},
+        {"text new\"", unchanged},
+        {"text \"a \"b\" c\"", [](auto& o) { return o.Text == "a \"b\" c"; }},
+        {"font name=\"Sans Bold\" size=9 color=$00000010",
+         [](auto& o) {
+             return o.Font.Name == "Sans Bold" && o.Font.Size == 9 && o.Font.Color == 0x10 && !o.Font.Bold &&
+                    !o.Font.Italic && !o.Font.StrikeOut && !o.Font.Underline;
+         }},
+        {"font name=\"A\" size=9 color=$00000010 style=underline,bold",
+         [](auto& o) { return o.Font.Bold && o.Font.Underline && !o.Font.Italic && !o.Font.StrikeOut; }},
+        {"font name=\"A\" size=12",
+         [](auto& o) { return o.Font.Name == "A" && o.Font.Size == TBRFont().Size && o.Calls.size() == 1; }},
+        {"font name=\"\" size=x color=?",
+         [](auto& o) { return SameFont(o.Font, TBRFont()) && o.Calls.size() == 1; }},
+    };
+    for (const TReadCase& c : cases) {
+        TFixtureObject object = start;
+        TFileLoad::CurrentObject = &object;
+        int next = 0;
+        fixture_.Set->LoadLine(c.Line, next);
+        EXPECT_TRUE(c.Expect(object)) << "line: " << c.Line;
+    }
+}
+
+TEST_F(FileLoadTest, SectionStructureIsFollowed)
+{
+    TFixtureClass plain;
+    plain.BuildFLSet("BRPLAIN");
+    ASSERT_TRUE(LoadText("junk before the first header\n"
+                         "count 99\n"
+                         "\n"
+                         "BRFIXTURE with a suffix\n"
+                         "text \"last\"\n"
+                         "pos x=5 y=6\n"
+                         "\n"
+                         "count 1\n"
+                         "count 2\n"
+                         "BRUNKNOWN\n"
+                         "count 98\n"
+                         "brfixture\n"
+                         "count 97\n"
+                         "BRPLAIN\n"
+                         "brfixture\n"
+                         "ledColor10 $0000000A\n"
+                         "ledColor1 $00000001\n"
+                         "count 3\n"
+                         "BRFIXTURE\r\n"
+                         "count 4\r\n"));
+    ASSERT_EQ(fixture_.Made.size(), 2U);
+    ASSERT_EQ(plain.Made.size(), 1U);
+    const TFixtureObject& first = *fixture_.Made[0];
+    EXPECT_EQ(first.Calls, (std::vector<std::string>{"text/loading", "x/loading", "y/loading", "count/loading",
+                                                     "count/loading"}));
+    EXPECT_EQ(first.Count, 2);
+    EXPECT_EQ(first.Text, "last");
+    const TFixtureObject& second = *plain.Made[0];
+    EXPECT_EQ(second.LedColors[0], 1);
+    EXPECT_EQ(second.LedColors[9], 10);
+    EXPECT_EQ(second.Count, 3) << "a lower-case header inside a section is an entry line";
+    EXPECT_EQ(fixture_.Made[1]->Count, 4) << "CR LF line ends";
+    EXPECT_FALSE(TFileLoad::Loading);
+}
+
+TEST_F(FileLoadTest, LoadClosesTheEditorFirstAndFailsOnBadNames)
+{
+    std::vector<std::string> events;
+    TFileLoad::CloseEditorHook = [&] { events.push_back(TFileLoad::Loading ? "close/loading" : "close"); };
+    const std::vector<std::string> names{"", "  \t", Path("missing.brlo").toStdString(), dir_.path().toStdString()};
+    for (const std::string& name : names) {
+        TFileLoad::FileName = name;
+        EXPECT_FALSE(TFileLoad::LoadProject()) << "name: '" << name << "'";
+    }
+    EXPECT_EQ(events, std::vector<std::string>(4, "close"));
+    EXPECT_FALSE(TFileLoad::Loading);
+}
+
+TEST_F(FileLoadTest, EmptyFileOrUnknownHeadersLoadNothingAndSucceed)
+{
+    EXPECT_TRUE(LoadText(""));
+    EXPECT_TRUE(LoadText("BRNOTHING\ncount 1\nfree text\n"));
+    EXPECT_TRUE(fixture_.Made.empty());
+}
+
+// ---------------------------------------------------------------- copying
+
+TEST_F(FileLoadTest, ValueCopyCopiesEveryEntryInOrder)
+{
+    TFixtureObject source;
+    FillFixture(source);
+    TFixtureObject target;
+    fixture_.Set->ValueCopy(&target, &source);
+    EXPECT_EQ(target.Count, source.Count);
+    EXPECT_EQ(target.Left, 120);
+    EXPECT_EQ(target.Top, -8);
+    EXPECT_EQ(target.Text, source.Text);
+    EXPECT_TRUE(SameFont(target.Font, source.Font));
+    EXPECT_EQ(target.LedColors, source.LedColors);
+    EXPECT_EQ(target.Hidden, 5) << "inactive entries are copied too";
+    std::vector<std::string> expected{"count", "ratio", "flag", "colour", "x", "y", "text", "font", "mode"};
+    for (int i = 1; i <= 10; ++i) {
+        expected.push_back("ledColor" + std::to_string(i));
+    }
+    expected.emplace_back("hidden");
+    EXPECT_EQ(target.Calls, expected);
+    EXPECT_TRUE(source.Calls.empty());
+    EXPECT_EQ(TFileLoad::SourceObject, TFLObjectRef(&source));
+    EXPECT_EQ(TFileLoad::TargetObject, TFLObjectRef(&target));
+}
+
+// ---------------------------------------------------------------- save failures
+
+TEST_F(FileLoadTest, SaveFailsWhenTheTargetCannotBeCreated)
+{
+    TFixtureObject object;
+    WriteAll(Path("plain"), "x");
+    TFileLoad::FileName = Path("plain/project.brlo").toStdString();
+    EXPECT_FALSE(SaveObjects({&object}));
+    EXPECT_EQ(ReadAll(Path("plain")), "x");
+
+    ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("folder")));
+    TFileLoad::FileName = Path("folder").toStdString();
+    EXPECT_FALSE(SaveObjects({&object}));
+    EXPECT_TRUE(QFileInfo(Path("folder")).isDir());
+
+    TFileLoad::FileName.clear();
+    EXPECT_FALSE(SaveObjects({&object}));
+}
+
+TEST_F(FileLoadTest, FailedWriteKeepsTheOldFileAndLeavesNothingOpen)
+{
+    const std::string old = "BRFIXTURE\ncount 1\n";
+    WriteAll(Path("project.brlo"), old);
+    TFixtureObject object;
+    for (int lines : {0, 1, 5, 19}) {
+        TFileLoad::Project().FailWritesAfter = lines;
+        EXPECT_FALSE(SaveObjects({&object, &object})) << lines;
+        EXPECT_EQ(ReadAll(Path("project.brlo")), old) << lines;
+    }
+    TFileLoad::Project().FailWritesAfter = -1;
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"project.brlo"});
+    // The engine is usable again: nothing stayed open.
+    EXPECT_TRUE(SaveObjects({&object}));
+    EXPECT_TRUE(TFileLoad::LoadProject());
+    EXPECT_EQ(fixture_.Made.size(), 1U);
+}
+
+// A getter that throws ends the save without touching the old file.
+struct TThrowing {
+    void Get(int&) const { throw std::runtime_error("getter failed"); }
+    void Set(int&) {}
+};
+
+TEST_F(FileLoadTest, ThrowingGetterLeavesTheOldFile)
+{
+    WriteAll(Path("project.brlo"), "old\n");
+    TFLSet& set = TFLSet::Create("BRTHROW");
+    TFLEInteger::Create("a", &TThrowing::Get, &TThrowing::Set);
+    TThrowing object;
+    TFileLoad::PortWalk = [&] { return std::vector<TFLSaveItem>{{&set, &object, false}}; };
+    EXPECT_THROW(TFileLoad::SaveProject(), std::runtime_error);
+    EXPECT_EQ(ReadAll(Path("project.brlo")), "old\n");
+    TFileLoad::PortWalk = nullptr;
+    EXPECT_TRUE(TFileLoad::SaveProject());
+}
+
+// ---------------------------------------------------------------- the settings twin
+
+TEST_F(FileLoadTest, ASecondSectionFileKeepsItsOwnSetsAndFile)
+{
+    TSectionFile settings;
+    TFixtureObject fixed;
+    TFLSet& set = settings.AddSet(std::make_unique<TFLSet>(settings, "BRGLOBALGENERAL",
+                                                          [&] { return TFLObjectRef(&fixed); }));
+    TFLEInteger::Create("count", &TFixtureObject::GetCount, &TFixtureObject::SetCount);
+    ASSERT_EQ(set.Entries().size(), 1U);
+    EXPECT_EQ(TFileLoad::SetList().size(), 1U);
+
+    const std::string name = Path("brenlo.settings").toStdString();
+    fixed.Count = 8;
+    ASSERT_TRUE(settings.OpenWrite(name));
+    TFileLoad::CurrentObject = &fixed;
+    set.SaveSet();
+    ASSERT_TRUE(settings.CloseFile());
+    EXPECT_EQ(ReadAll(Path("brenlo.settings")), "BRGLOBALGENERAL\ncount 8\n");
+
+    WriteAll(Path("brenlo.settings"), "BRFIXTURE\ncount 1\nBRGLOBALGENERAL\ncount 9\n");
+    ASSERT_TRUE(settings.OpenRead(name));
+    settings.LoadSections();
+    settings.CloseFile();
+    EXPECT_EQ(fixed.Count, 9);
+    EXPECT_TRUE(fixture_.Made.empty()) << "the project's sets are not the settings file's";
+}
+
+} // namespace
