@@ -262,6 +262,7 @@ void TFileLoad::Init()
 {
     Project().Discard();
     Project().ClearSets();
+    TProjectGeneralSettings::FLSet = nullptr;
     CurrentSet = nullptr;
     CurrentObject = SourceObject = TargetObject = nullptr;
     EntryIndex = 0;
