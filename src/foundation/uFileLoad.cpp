@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <cctype>
 
+using uDrawHelpers::TBRFont;
+
 namespace {
 
 // Keys and set names are short strings of at most 16 characters.
@@ -131,7 +133,7 @@ bool TSectionFile::OpenWrite(std::string_view fileName)
     // A directory that cannot hold the temporary file: write the target in
     // place rather than not at all.
     file->setDirectWriteFallback(true);
-    if (fileName.empty() || !file->open(QIODevice::WriteOnly)) {
+    if (TrimRight(fileName).empty() || !file->open(QIODevice::WriteOnly)) {
         return false;
     }
     out_ = std::move(file);

@@ -107,7 +107,7 @@ using TRealMethod = TAccessor<double>;
 using TBoolMethod = TAccessor<bool>;
 using TColorMethod = TAccessor<TColor>;
 using TStringMethod = TAccessor<std::string>;
-using TFontMethod = TAccessor<TBRFont>;
+using TFontMethod = TAccessor<uDrawHelpers::TBRFont>;
 
 // Supplies the object that the entry lines of a section fill.
 using TFLElemConstructor = std::function<TFLObjectRef()>;
@@ -129,7 +129,8 @@ public:
     void ClearSets();
 
     // Writing goes to a temporary file that replaces the target only when
-    // CloseFile commits it; false when the file cannot be created.
+    // CloseFile commits it; false for an empty or blank name and when the
+    // file cannot be created.
     bool OpenWrite(std::string_view fileName);
     // False for an empty or blank name and for a file that cannot be read.
     bool OpenRead(std::string_view fileName);
@@ -398,11 +399,11 @@ public:
 // name="..." size=N color=$XXXXXXXX [style=bold,italic,strikeout,underline].
 // A font line always reaches the setter; parts it lacks keep the defaults of
 // a new font value.
-class TFLEFont : public TFLEValue<TFLEFont, TBRFont> {
+class TFLEFont : public TFLEValue<TFLEFont, uDrawHelpers::TBRFont> {
 public:
     using TFLEValue::TFLEValue;
-    std::string Format(const TBRFont& value) const;
-    bool Parse(std::string_view text, TBRFont& value) const;
+    std::string Format(const uDrawHelpers::TBRFont& value) const;
+    bool Parse(std::string_view text, uDrawHelpers::TBRFont& value) const;
 };
 
 // The name at the value's index in Names; reads names in any case.

@@ -2,6 +2,8 @@
 
 #include "foundation/uFileLoad.h"
 
+using uDrawHelpers::TBRFont;
+
 namespace {
 
 // The only version this program writes; a file's own version is not checked.

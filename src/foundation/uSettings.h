@@ -35,8 +35,8 @@ public:
     virtual std::string ConsoleRecordFile() const = 0;
     virtual void SetConsoleRecordFile(const std::string& fileName) = 0;
 
-    virtual TBRFont ConsoleFont() const = 0;
-    virtual void SetConsoleFont(const TBRFont& font) = 0;
+    virtual uDrawHelpers::TBRFont ConsoleFont() const = 0;
+    virtual void SetConsoleFont(const uDrawHelpers::TBRFont& font) = 0;
     virtual void SetConsoleFontSwatch(TColor color) = 0;
     virtual TColor ConsoleBackColor() const = 0;
     virtual void SetConsoleBackColor(TColor color) = 0;
@@ -50,7 +50,7 @@ public:
     bool ConsActive = false;
     bool ConsRecording = false;
     std::string RecordFile;
-    TBRFont Font;
+    uDrawHelpers::TBRFont Font;
     TColor BackColor = 0x474747;
 
     bool CompileStateDisplay() const override { return CompileState; }
@@ -65,8 +65,8 @@ public:
     void ShowConsoleStatus() override {}
     std::string ConsoleRecordFile() const override { return RecordFile; }
     void SetConsoleRecordFile(const std::string& fileName) override { RecordFile = fileName; }
-    TBRFont ConsoleFont() const override { return Font; }
-    void SetConsoleFont(const TBRFont& font) override { Font = font; }
+    uDrawHelpers::TBRFont ConsoleFont() const override { return Font; }
+    void SetConsoleFont(const uDrawHelpers::TBRFont& font) override { Font = font; }
     void SetConsoleFontSwatch(TColor) override {}
     TColor ConsoleBackColor() const override { return BackColor; }
     void SetConsoleBackColor(TColor color) override { BackColor = color; }
@@ -102,8 +102,8 @@ public:
     void SetConsoleRecActive(bool& value);
     void GetConsoleRecFile(std::string& value) const;
     void SetConsoleRecFile(std::string& value);
-    void GetConsoleFont(TBRFont& value) const;
-    void SetConsoleFont(TBRFont& value);
+    void GetConsoleFont(uDrawHelpers::TBRFont& value) const;
+    void SetConsoleFont(uDrawHelpers::TBRFont& value);
     void GetConsoleBackColor(TColor& value) const;
     void SetConsoleBackColor(TColor& value);
 

@@ -50,7 +50,7 @@ void FillFixture(TFixtureObject& object)
     object.Colour = 0x00C0C0C0;
     object.Left = 120;
     object.Top = -8;
-    object.Text = "a \"quoted\" b";
+    object.Text = "a \"quoted\" b, gr\u00fc\u00df";
     object.Font = FixtureFont();
     object.Mode = 2;
     for (std::size_t i = 0; i < object.LedColors.size(); ++i) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+using uDrawHelpers::TBRFont;
+
 struct TFixtureObject {
     int Count = 0;
     double Ratio = 0;

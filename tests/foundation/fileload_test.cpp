@@ -30,12 +30,6 @@ void WriteAll(const QString& name, std::string_view bytes)
     file.write(bytes.data(), static_cast<qint64>(bytes.size()));
 }
 
-bool SameFont(const TBRFont& a, const TBRFont& b)
-{
-    return a.Name == b.Name && a.Size == b.Size && a.Color == b.Color && a.Bold == b.Bold &&
-           a.Italic == b.Italic && a.StrikeOut == b.StrikeOut && a.Underline == b.Underline;
-}
-
 class FileLoadTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -267,7 +261,7 @@ TEST_F(FileLoadTest, RoundTripRestoresEveryFieldIntoAFreshObject)
     EXPECT_EQ(loaded.Left, saved.Left);
     EXPECT_EQ(loaded.Top, saved.Top);
     EXPECT_EQ(loaded.Text, saved.Text); // holds double quotes
-    EXPECT_TRUE(SameFont(loaded.Font, saved.Font));
+    EXPECT_EQ(loaded.Font, saved.Font);
     EXPECT_EQ(loaded.Mode, saved.Mode);
     EXPECT_EQ(loaded.LedColors, saved.LedColors);
     EXPECT_EQ(loaded.Hidden, 0) << "inactive entries are not written";
@@ -329,7 +323,7 @@ TEST_F(FileLoadTest, ValueTextsReadAsTheTableSays)
         {"font name=\"A\" size=12",
          [](auto& o) { return o.Font.Name == "A" && o.Font.Size == TBRFont().Size && o.Calls.size() == 1; }},
         {"font name=\"\" size=x color=?",
-         [](auto& o) { return SameFont(o.Font, TBRFont()) && o.Calls.size() == 1; }},
+         [](auto& o) { return o.Font == TBRFont() && o.Calls.size() == 1; }},
     };
     for (const TReadCase& c : cases) {
         TFixtureObject object = start;
@@ -411,7 +405,7 @@ TEST_F(FileLoadTest, ValueCopyCopiesEveryEntryInOrder)
     EXPECT_EQ(target.Left, 120);
     EXPECT_EQ(target.Top, -8);
     EXPECT_EQ(target.Text, source.Text);
-    EXPECT_TRUE(SameFont(target.Font, source.Font));
+    EXPECT_EQ(target.Font, source.Font);
     EXPECT_EQ(target.LedColors, source.LedColors);
     EXPECT_EQ(target.Hidden, 5) << "inactive entries are copied too";
     std::vector<std::string> expected{"count", "ratio", "flag", "colour", "x", "y", "text", "font", "mode"};
@@ -440,8 +434,10 @@ TEST_F(FileLoadTest, SaveFailsWhenTheTargetCannotBeCreated)
     EXPECT_FALSE(SaveObjects({&object}));
     EXPECT_TRUE(QFileInfo(Path("folder")).isDir());
 
-    TFileLoad::FileName.clear();
-    EXPECT_FALSE(SaveObjects({&object}));
+    for (const char* blank : {"", " \t"}) {
+        TFileLoad::FileName = blank;
+        EXPECT_FALSE(SaveObjects({&object}));
+    }
 }
 
 TEST_F(FileLoadTest, FailedWriteKeepsTheOldFileAndLeavesNothingOpen)

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+using uDrawHelpers::TBRFont;
+
 namespace {
 
 // Records every step the general section takes on its target.
