@@ -13,7 +13,10 @@ class TFunctionDefins;
 // with is its instance: a memory function keeps its state there.
 using TFunctionRoutine = void (*)(TFunctionDefins& self, int argCount);
 
-class TFunctionDefins {
+// Memory-function instances and table functions are held through shared
+// pointers; a function token then holds its entry too (see TFunctionToken),
+// so an entry that is dropped elsewhere outlives every formula that calls it.
+class TFunctionDefins : public std::enable_shared_from_this<TFunctionDefins> {
 public:
     virtual ~TFunctionDefins() = default;
 

@@ -66,10 +66,16 @@ public:
     TFunctionToken(TFunctionDefins* def, TFunctionRoutine handler) noexcept
         : TToken(tkFunction), Def(def), Handler(handler)
     {
+        if (def != nullptr)
+            Keep = def->weak_from_this().lock();
     }
     TFunctionDefins* Def;       // built-in slot, memory-function instance or table function
     TFunctionRoutine Handler;   // called with *Def
     int ArgCount = 0;           // set by the parser
+    // Holds a shared entry (memory-function instance, table function) as
+    // long as the token lives; empty for the built-ins, which live with the
+    // program.
+    std::shared_ptr<TFunctionDefins> Keep;
 };
 
 class TDenomToken : public TToken {

@@ -5,16 +5,28 @@
 #include "formula/UFunctions.h"
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class TDynaFunctionDefins : public TFunctionDefins {
 public:
     TDynaFunctionDefins();
+    // Leaves the list of published table functions.
+    ~TDynaFunctionDefins() override;
+
+    // An entry for a table element. The element keeps it through the shared
+    // pointer; function tokens of compiled formulas hold it as well.
+    static std::shared_ptr<TDynaFunctionDefins> Create();
 
     // The table's own evaluation, set by its element.
     std::function<double(double)> Target;
 
-    // Pops x and pushes Target(x) (0 while no target is set).
+    // The table element goes: the entry leaves the published list and
+    // forgets its target, so a formula compiled against it gets NaN from
+    // then on. Takes the receive lock.
+    void Withdraw();
+
+    // Pops x and pushes Target(x), NaN while no target is set.
     static void Evaluate(TFunctionDefins& self, int argCount);
 };
 
@@ -27,5 +39,7 @@ void InitDynaFunctions();
 void AddDynaFunction(TDynaFunctionDefins* entry);
 // Empties the list; the entries stay with their elements.
 void ClearDynaFunctions();
+// Takes the entry out of the list, wherever it stands.
+void RemoveDynaFunction(const TDynaFunctionDefins* entry);
 
 } // namespace udynamicfunctions

@@ -198,43 +198,18 @@ TEST_F(TableFunctions, FoundByWholeNameAndEvaluated)
 }
 
 // Memory functions: every written use gets an instance of its own.
-struct TCounter : TFunctionDefins {
-    double Stored = 0.0;
-};
-
-std::vector<std::unique_ptr<TCounter>> Instances;
-
-TFunctionDefins* NewCounter(const TMemFunctionDefins& entry)
-{
-    auto instance = std::make_unique<TCounter>();
-    instance->Name = entry.Name;
-    instance->ArgCount = entry.ArgCount;
-    instance->Handler = [](TFunctionDefins& self, int) {
-        auto& counter = static_cast<TCounter&>(self);
-        counter.Stored += 1.0;
-        TInterpreter::Stack.Push(counter.Stored);
-    };
-    Instances.push_back(std::move(instance));
-    return Instances.back().get();
-}
-
 TEST(MemoryFunctions, EachUseGetsItsOwnInstance)
 {
-    auto entry = std::make_unique<TMemFunctionDefins>();
-    entry->Name = "count";
-    entry->Factory = NewCounter;
-    uMemFunctions::Registry.push_back(std::move(entry));
-
+    TMemFunction::FreeAll();
     const auto compiled = Compile("count()*10+COUNT()");
     ASSERT_TRUE(compiled->Ok()) << compiled->Error;
-    EXPECT_EQ(Instances.size(), 2u);
+    EXPECT_EQ(uMemFunctions::Instances.size(), 2u);
+    TMemFunction::ResetAll();
     EXPECT_EQ(Evaluate(*compiled), 11.0);
     EXPECT_EQ(Evaluate(*compiled), 22.0);
     // no word end is tested, as for built-ins
     EXPECT_EQ(TokenDump(*Compile("counter")), "Fn:count");
-
-    uMemFunctions::Registry.clear();
-    Instances.clear();
+    TMemFunction::FreeAll();
 }
 
 } // namespace
