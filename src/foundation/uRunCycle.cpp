@@ -2,6 +2,7 @@
 
 #include "foundation/uDebugLog.h"
 #include "foundation/uNotifys.h"
+#include "foundation/uTerminal.h"
 
 #include <QCoreApplication>
 
@@ -269,4 +270,31 @@ void TRunCycle::ToggleBlink()
 {
     BlinkState = !BlinkState;
     emit BlinkShown(BlinkState ? BlinkWhite : BlinkBlack);
+}
+
+// ---- the bus's share: TTerminal owns one cycle ------------------------------
+
+void TRunCycleDeleter::operator()(TRunCycle* run) const noexcept
+{
+    delete run;
+}
+
+std::unique_ptr<TRunCycle, TRunCycleDeleter> NewRunCycle(std::atomic<bool>& connected)
+{
+    return std::unique_ptr<TRunCycle, TRunCycleDeleter>(std::make_unique<TRunCycle>(connected).release());
+}
+
+void TTerminal::Send(int channel, std::string_view frame, bool& accepted)
+{
+    FRun->Send(channel, frame, accepted);
+}
+
+void TTerminal::Connect()
+{
+    FRun->Connect();
+}
+
+void TTerminal::Disconnect()
+{
+    FRun->Disconnect();
 }

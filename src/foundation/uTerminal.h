@@ -14,6 +14,7 @@
 #include <array>
 #include <atomic>
 #include <cstddef>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -56,6 +57,14 @@ public:
     void Forget(const TBRElement* element);
 };
 
+// The outgoing half of the bus and the run state live in their own unit
+// (uRunCycle); the bus owns one cycle and forwards to it.
+class TRunCycle;
+struct TRunCycleDeleter {
+    void operator()(TRunCycle* run) const noexcept;
+};
+std::unique_ptr<TRunCycle, TRunCycleDeleter> NewRunCycle(std::atomic<bool>& connected);
+
 class TTerminal {
 public:
     static constexpr int ChannelCount = 1000;
@@ -73,6 +82,16 @@ public:
     // elsewhere; it serialises the port threads and the formula engine.
     // Recursive, so that an evaluation may dispatch or evaluate again.
     std::recursive_mutex ReceiveLock;
+
+    // The send queue, the transmit thread, connect and disconnect and the
+    // two GUI ticks.
+    TRunCycle& Run() { return *FRun; }
+    // Any thread: queues a frame while connected (TRunCycle::Send).
+    void Send(int channel, std::string_view frame, bool& accepted);
+    // GUI thread: opens every enabled port and starts the run.
+    void Connect();
+    // GUI thread: closes every port and stops the run.
+    void Disconnect();
 
     // Checks one frame, applies the filter of the receiving port (none for
     // the receive simulation), stores the number or text and, when calculate
@@ -111,6 +130,7 @@ private:
 
     TEvaluator* Evaluator = nullptr;
     TConsoleSink* Console = nullptr;
+    std::unique_ptr<TRunCycle, TRunCycleDeleter> FRun{NewRunCycle(Connected)};
 };
 
 namespace uTerminal {

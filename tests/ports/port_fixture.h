@@ -18,7 +18,7 @@ protected:
     TTerminal Terminal;
     TTerm Term;
     TBRPortRegistry Registry;
-    TRunCycle Cycle{Terminal.Connected};
+    TRunCycle& Cycle = Terminal.Run();
     std::vector<int> States;
     int TabRequests = 0;
 

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QEventLoop>
+#include <QTimer>
+
 #include <chrono>
 #include <memory>
 #include <string>
@@ -44,7 +47,7 @@ TEST_F(SerialPortTest, FramesSplitAtEveryPointArriveWhole)
 {
     TPtyPair pty;
     AddSerial(pty.SlaveName());
-    Cycle.Connect();
+    Terminal.Connect();
     ASSERT_TRUE(Terminal.Connected);
     // "#7Sx1;" to "#7Sx5;": each split after its cut-th byte.
     for (std::size_t cut = 1; cut < 6; ++cut) {
@@ -64,13 +67,13 @@ TEST_F(SerialPortTest, SentFramesReachTheDeviceWholeAndInOrder)
 {
     TPtyPair pty;
     AddSerial(pty.SlaveName());
-    Cycle.Connect();
+    Terminal.Connect();
     ASSERT_TRUE(Terminal.Connected);
     std::string expected;
     bool accepted = false;
     for (int i = 0; i < 300; ++i) {
         const std::string f = "#" + std::to_string(i % 50) + "S" + std::string(static_cast<std::size_t>(i % 40), 'a' + i % 26) + ";";
-        Cycle.Send(i % 50, f, accepted);
+        Terminal.Send(i % 50, f, accepted);
         EXPECT_TRUE(accepted);
         expected += f;
         if (i % 50 == 0)
@@ -86,7 +89,7 @@ TEST_F(SerialPortTest, ReceivedBytesReachTheTerminalViewOnlyWhileMonitored)
 {
     TPtyPair pty;
     AddSerial(pty.SlaveName());
-    Cycle.Connect();
+    Terminal.Connect();
     ASSERT_TRUE(Terminal.Connected);
     pty.Send("#3F1;");
     ASSERT_TRUE(WaitUntil([&] { return Value(3) == 1.0; }));
@@ -140,7 +143,7 @@ TEST_F(SerialPortTest, ConnectOutcomes)
         const auto noticesBefore = LostNotices();
         States.clear();
         TabRequests = 0;
-        Cycle.Connect();
+        Terminal.Connect();
         EXPECT_EQ(Terminal.Connected.load(), r.Connected);
         EXPECT_EQ(LostNotices() - noticesBefore, static_cast<std::uint64_t>(r.Notices));
         EXPECT_EQ(States.back(), r.FinalState);
@@ -153,7 +156,7 @@ TEST_F(SerialPortTest, ConnectOutcomes)
         if (!r.Connected) {
             EXPECT_EQ(ThreadCount(), threadsBefore);
         }
-        Cycle.Disconnect();
+        Terminal.Disconnect();
         EXPECT_EQ(ThreadCount(), threadsBefore);
         for (auto* p : ports)
             EXPECT_FALSE(p->HasThread());
@@ -195,7 +198,7 @@ TEST_F(SerialPortTest, HangUpEndsTheConnectionAtTheNextTick)
 {
     auto pty = std::make_unique<TPtyPair>();
     AddSerial(pty->SlaveName());
-    Cycle.Connect();
+    Terminal.Connect();
     ASSERT_TRUE(Terminal.Connected);
     const auto notices = LostNotices();
     const int threadsConnected = ThreadCount();
@@ -216,15 +219,15 @@ TEST_F(SerialPortTest, RepeatedCyclesWithTrafficLeaveNoThread)
     AddSerial(pty.SlaveName());
     const int threads = ThreadCount();
     for (int cycle = 0; cycle < 20; ++cycle) {
-        Cycle.Connect();
+        Terminal.Connect();
         ASSERT_TRUE(Terminal.Connected) << cycle;
         bool accepted = false;
         const std::string out = "#2F" + std::to_string(cycle) + ";";
-        Cycle.Send(2, out, accepted);
+        Terminal.Send(2, out, accepted);
         pty.Send("#4F" + std::to_string(cycle) + ";");
         ASSERT_TRUE(WaitUntil([&] { return Value(4) == cycle; })) << cycle;
         ASSERT_EQ(pty.Receive(out.size()), out) << cycle;
-        Cycle.Disconnect();
+        Terminal.Disconnect();
         ASSERT_EQ(ThreadCount(), threads) << cycle;
     }
 }
@@ -233,7 +236,7 @@ TEST_F(SerialPortTest, DisconnectReturnsWhileThePeerDoesNotRead)
 {
     TPtyPair pty;
     AddSerial(pty.SlaveName());
-    Cycle.Connect();
+    Terminal.Connect();
     ASSERT_TRUE(Terminal.Connected);
     const int threads = ThreadCount();
     const std::string big = "#1S" + std::string(250, 'z') + ";";
@@ -241,11 +244,11 @@ TEST_F(SerialPortTest, DisconnectReturnsWhileThePeerDoesNotRead)
     // Far more than the line's buffers hold: the writer stalls.
     for (int round = 0; round < 40; ++round) {
         for (int i = 0; i < 100; ++i)
-            Cycle.Send(1, big, accepted);
+            Terminal.Send(1, big, accepted);
         std::this_thread::sleep_for(11ms);
     }
     const auto start = std::chrono::steady_clock::now();
-    Cycle.Disconnect();
+    Terminal.Disconnect();
     EXPECT_LT(std::chrono::steady_clock::now() - start, 3s);
     EXPECT_EQ(ThreadCount(), threads - 2);
 }
@@ -257,12 +260,12 @@ TEST_F(SerialPortTest, AdmissionWithTwoPtyPorts)
     AddSerial(first.SlaveName());
     auto& band = AddSerial(second.SlaveName());
     band.Filter = {true, 100, 200};
-    Cycle.Connect();
+    Terminal.Connect();
     ASSERT_TRUE(Terminal.Connected);
     bool accepted = false;
     for (int channel : {49, 50, 150, 600}) {
         accepted = false;
-        Cycle.Send(channel, "#" + std::to_string(channel) + "F1;", accepted);
+        Terminal.Send(channel, "#" + std::to_string(channel) + "F1;", accepted);
         EXPECT_TRUE(accepted) << channel;
     }
     const std::string all = "#49F1;#50F1;#150F1;#600F1;";
@@ -270,6 +273,45 @@ TEST_F(SerialPortTest, AdmissionWithTwoPtyPorts)
     EXPECT_EQ(first.Receive(all.size()), all);
     EXPECT_EQ(second.Receive(banded.size()), banded);
     EXPECT_EQ(second.Drain(50ms), "");
+}
+
+// A port whose opening waits in a local event loop, as an HTTP port's first
+// request does; events queued meanwhile are handled inside Connect.
+class TWaitingPort : public TBRPort {
+public:
+    void Connect() override
+    {
+        QEventLoop loop;
+        QTimer::singleShot(20, &loop, &QEventLoop::quit);
+        loop.exec();
+        Connected = true;
+        TBRPort::Connect();
+    }
+    void Disconnect() override { Connected = false; }
+};
+
+TEST_F(SerialPortTest, CloseDuringAConnectLeavesNoThreadAndShutdownGoesOn)
+{
+    TPtyPair pty;
+    AddSerial(pty.SlaveName());
+    TBRPort::Adopt(std::make_unique<TWaitingPort>());
+    const int threads = ThreadCount();
+    bool settingsWritten = false;
+    // The main window's close: disconnect, then write the settings. It comes
+    // due while the serial port opens and runs inside the waiting port's loop.
+    QTimer::singleShot(5, [&] {
+        Terminal.Disconnect();
+        settingsWritten = true;
+    });
+    Terminal.Connect();
+    EXPECT_TRUE(settingsWritten);
+    EXPECT_EQ(States, (std::vector<int>{1, 0}));
+    EXPECT_FALSE(Terminal.Connected);
+    EXPECT_FALSE(Cycle.Busy());
+    EXPECT_EQ(States.back(), 0);
+    EXPECT_FALSE(TBRPort::AnyConnected());
+    EXPECT_EQ(ThreadCount(), threads);
+    EXPECT_FALSE(Cycle.TransmitThreadExists());
 }
 
 } // namespace
