@@ -17,6 +17,9 @@ void TPortBusFixture::SetUp()
                      [this](int state, TColor, const QString&, bool) { States.push_back(state); });
     QObject::connect(&Cycle, &TRunCycle::InterfaceTabRequested, [this] { ++TabRequests; });
     TNotifys::Reset();
+    // A sanitizer starts a helper thread at the first thread creation; let
+    // that happen before a test takes its thread count.
+    std::thread([] {}).join();
 }
 
 void TPortBusFixture::TearDown()
