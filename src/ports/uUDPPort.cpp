@@ -1,0 +1,192 @@
+#include "ports/uUDPPort.h"
+
+#include "foundation/uDebugLog.h"
+#include "ports/uFrameAssembler.h"
+
+#include <chrono>
+
+// ---- TUDPThread ------------------------------------------------------------
+
+TUDPThread::TUDPThread(TUDPPort& port, std::unique_ptr<TUDPBlockSocket> socket)
+    : UdpPort(port)
+    , Socket(std::move(socket))
+    , ClientIp(port.ClientIp)
+    , ClientPort(port.ClientPort)
+{
+}
+
+TUDPThread::~TUDPThread()
+{
+    RequestStop();
+    Stop();
+}
+
+void TUDPThread::RequestStop()
+{
+    StopIo.store(true, std::memory_order_release);
+    Terminate();
+}
+
+void TUDPThread::CloseSocket()
+{
+    std::lock_guard<std::mutex> guard(SocketLock);
+    Socket->CloseSocket();
+}
+
+void TUDPThread::SetDestination(std::string ip, std::string port)
+{
+    std::lock_guard<std::mutex> guard(SocketLock);
+    ClientIp = std::move(ip);
+    ClientPort = std::move(port);
+}
+
+void TUDPThread::Send(std::string_view frame)
+{
+    std::lock_guard<std::mutex> guard(SocketLock);
+    if (StopIo.load(std::memory_order_acquire) || !Socket->IsOpen())
+        return;
+    // Set anew per send: a name is looked up again (within a bound), a
+    // literal address is taken as it is. A send error is not examined.
+    Socket->Connect(ClientIp, ClientPort);
+    if (Socket->LastError() == 0)
+        Socket->SendString(frame);
+}
+
+void TUDPThread::Scan(std::string_view datagram)
+{
+    TFrameAssembler assembler;
+    const std::size_t scanned = AssembleBlock(assembler, datagram,
+        [this](std::string_view frame, bool calculate) { UdpPort.HandleFrame(frame, calculate); });
+    if (UdpPort.Monitor.load(std::memory_order_relaxed)) {
+        for (const char c : datagram.substr(0, scanned))
+            UdpPort.EchoChar(c);
+        UdpPort.EchoChar('|');
+    }
+}
+
+void TUDPThread::Execute()
+{
+    uDebugLog::DebugLn("Thread started");
+    std::string datagram;
+    while (!Terminated()) {
+        int error;
+        {
+            std::lock_guard<std::mutex> guard(SocketLock);
+            error = Socket->RecvPacketNow(datagram);
+        }
+        FLastError.store(error, std::memory_order_release);
+        if (error == 0) {
+            Scan(datagram);
+            continue;
+        }
+        if (error == TUDPBlockSocket::ErrTimeout) {
+            // Nothing waiting: wait for the next datagram without the lock.
+            error = Socket->WaitReadable(10);
+            if (error == 0 || error == TUDPBlockSocket::ErrTimeout)
+                continue;
+        }
+        // A receive error never closes the port; the pause keeps a failing
+        // socket from spinning.
+        WaitTerminated(std::chrono::milliseconds(10));
+    }
+    uDebugLog::DebugLn("Thread ended");
+}
+
+// ---- TUDPPort --------------------------------------------------------------
+
+TUDPPort::TUDPPort()
+{
+    AttachBox();
+}
+
+TUDPPort::~TUDPPort()
+{
+    ReleaseBox();
+    Disconnect();
+}
+
+TUDPPort& TUDPPort::PortCreate()
+{
+    return Adopt(std::make_unique<TUDPPort>());
+}
+
+void TUDPPort::SetClientIp(std::string& value)
+{
+    ClientIp = value;
+    if (Thread)
+        Thread->SetDestination(ClientIp, ClientPort);
+}
+
+void TUDPPort::SetClientPort(std::string& value)
+{
+    ClientPort = value;
+    if (Thread)
+        Thread->SetDestination(ClientIp, ClientPort);
+}
+
+void TUDPPort::Connect()
+{
+    if (Connected) {
+        uDebugLog::DebugLn("UDP: Verbindung ist bereits vorhanden");
+        return;
+    }
+    auto socket = std::make_unique<TUDPBlockSocket>();
+    socket->Bind(Ip, Port);
+    bool ok = false;
+    if (socket->LastError() != 0) {
+        uDebugLog::DebugLn("UDP:Bind fehlgeschlagen;", socket->LastErrorDesc());
+    } else {
+        uDebugLog::DebugLn("UDP:Bind erfolgreich");
+        socket->Connect(ClientIp, ClientPort);
+        ok = socket->LastError() == 0;
+        if (ok)
+            uDebugLog::DebugLn("UDP:Connect erfolgreich");
+        else
+            uDebugLog::DebugLn("UDP:Connect fehlgeschlagen;", socket->LastErrorDesc());
+    }
+    Thread = std::make_unique<TUDPThread>(*this, std::move(socket));
+    Connected = ok;
+    TBRPort::Connect();
+}
+
+void TUDPPort::Disconnect()
+{
+    if (!Thread)
+        return;
+    Connected = false;
+    // The receiver ends and is joined before the socket closes; a send in
+    // progress finishes first, later ones find the socket closed.
+    Thread->RequestStop();
+    Thread->WaitFor();
+    {
+        std::lock_guard<std::mutex> guard(ThreadLock);
+        Thread->CloseSocket();
+        Thread.reset();
+    }
+    Connected = false;
+}
+
+void TUDPPort::Start()
+{
+    if (Thread)
+        Thread->Start();
+}
+
+void TUDPPort::Send(std::string_view frame)
+{
+    if (!Connected)
+        return;
+    std::lock_guard<std::mutex> guard(ThreadLock);
+    if (Thread)
+        Thread->Send(frame);
+}
+
+std::string TUDPPort::GetDescription() const
+{
+    return "UDP " + ClientIp + " /" + ClientPort;
+}
+
+std::vector<std::string> TUDPPort::GetLocalAddresses()
+{
+    return TUDPBlockSocket::ResolveNameToIP(TUDPBlockSocket::LocalName());
+}

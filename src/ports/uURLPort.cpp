@@ -1,0 +1,162 @@
+#include "ports/uURLPort.h"
+
+#include "foundation/uDebugLog.h"
+#include "foundation/uNotifys.h"
+#include "ports/uFrameAssembler.h"
+
+#include <chrono>
+
+// ---- TURLThread ------------------------------------------------------------
+
+TURLThread::TURLThread(TURLPort& port, std::string url, int timeout)
+    : UrlPort(port)
+    , Url(std::move(url))
+    , Timeout(timeout)
+{
+    Http.MaxDocument = ReplyScanBytes;
+    Queue.SetOnFull([](TBufferBase&) { TNotifys::SendLoss(); });
+}
+
+TURLThread::~TURLThread()
+{
+    RequestStop();
+    Stop();
+}
+
+void TURLThread::RequestStop()
+{
+    Terminate();
+    Http.Close();
+}
+
+void TURLThread::Push(std::string_view frame)
+{
+    if (!Terminated())
+        Queue.Put(frame);
+}
+
+void TURLThread::Post(std::string& frame)
+{
+    Http.Clear();
+    Http.Document.swap(frame);
+    if (Watchdog)
+        Watchdog->Arm(Timeout);
+    const bool ok = Http.HTTPMethod("POST", Url);
+    if (Watchdog)
+        Watchdog->Disarm();
+    // A failed or aborted POST loses only its frame.
+    if (!ok || Http.Document.empty())
+        return;
+    TFrameAssembler assembler;
+    const std::string_view reply(Http.Document);
+    const std::size_t scanned = AssembleBlock(assembler, reply,
+        [this](std::string_view found, bool calculate) { UrlPort.HandleFrame(found, calculate); });
+    if (UrlPort.Monitor.load(std::memory_order_relaxed))
+        for (const char c : reply.substr(0, scanned))
+            UrlPort.EchoChar(c);
+}
+
+void TURLThread::Execute()
+{
+    std::string frame;
+    while (!Terminated()) {
+        if (!Queue.Swap()) {
+            WaitTerminated(std::chrono::milliseconds(10));
+            continue;
+        }
+        while (!Terminated() && Queue.Get(frame))
+            Post(frame);
+        UrlPort.EchoChar('|');
+    }
+}
+
+// ---- TURLPort --------------------------------------------------------------
+
+TURLPort::TURLPort()
+{
+    AttachBox();
+}
+
+TURLPort::~TURLPort()
+{
+    ReleaseBox();
+    Disconnect();
+}
+
+TURLPort& TURLPort::PortCreate()
+{
+    return Adopt(std::make_unique<TURLPort>());
+}
+
+std::string TURLPort::TrimUrl(std::string_view url)
+{
+    auto blank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
+    while (!url.empty() && blank(url.front()))
+        url.remove_prefix(1);
+    while (!url.empty() && blank(url.back()))
+        url.remove_suffix(1);
+    return std::string(url);
+}
+
+void TURLPort::Connect()
+{
+    if (Connected) {
+        uDebugLog::DebugLn("URL: Verbindung ist bereits vorhanden");
+        return;
+    }
+    Url = TrimUrl(Url);
+    // Without a URL no request is made and the lamp keeps its state; the
+    // registry raises the notice.
+    if (Url.empty())
+        return;
+    Thread = std::make_unique<TURLThread>(*this, Url, Timeout);
+    TURLThread* thread = Thread.get();
+    Watchdog = std::make_unique<TTimeoutThread>([thread] { thread->Http.Abort(); });
+    Thread->SetWatchdog(Watchdog.get());
+    Thread->Http.UserName = Username;
+    Thread->Http.Password = Passwort;
+    Thread->Http.Clear();
+    // Only whether the GET got an answer counts, not what it says.
+    Watchdog->Arm(ConnectTimeout);
+    const bool ok = Thread->Http.HTTPMethod("GET", Url);
+    Watchdog->Disarm();
+    Connected = ok;
+    TBRPort::Connect();
+}
+
+void TURLPort::Disconnect()
+{
+    if (!Thread)
+        return;
+    Connected = false;
+    // Stop the requests first (the running one is aborted, no new one
+    // starts), end the request thread, and only then the watchdog it uses.
+    Thread->RequestStop();
+    Thread->WaitFor();
+    Watchdog.reset();
+    {
+        std::lock_guard<std::mutex> guard(ThreadLock);
+        Thread.reset();
+    }
+    Connected = false;
+}
+
+void TURLPort::Start()
+{
+    if (Thread)
+        Thread->Start();
+}
+
+void TURLPort::Send(std::string_view frame)
+{
+    if (!Connected)
+        return;
+    std::lock_guard<std::mutex> guard(ThreadLock);
+    if (Thread)
+        Thread->Push(frame);
+}
+
+std::string TURLPort::GetDescription() const
+{
+    return "URL " + Url;
+}

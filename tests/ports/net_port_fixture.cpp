@@ -1,0 +1,52 @@
+#include "ports/net_port_fixture.h"
+
+#include "ports/uUDPBlockSocket.h"
+
+std::vector<TRecordingEvaluator::TRecord> TRecordingEvaluator::Records() const
+{
+    std::lock_guard<std::mutex> guard(Lock);
+    return Log;
+}
+
+std::size_t TRecordingEvaluator::Count() const
+{
+    std::lock_guard<std::mutex> guard(Lock);
+    return Log.size();
+}
+
+bool TRecordingEvaluator::WaitForCount(std::size_t count, std::chrono::milliseconds limit) const
+{
+    std::unique_lock<std::mutex> guard(Lock);
+    return Changed.wait_for(guard, limit, [&] { return Log.size() >= count; });
+}
+
+void TRecordingEvaluator::Note(TBRElement& element)
+{
+    // Runs under the terminal's receive lock, so the channel is stable.
+    const int channel = static_cast<int>(reinterpret_cast<const unsigned char*>(&element) - Base);
+    const TKanal& kanal = Terminal.Channels[static_cast<std::size_t>(channel)];
+    std::lock_guard<std::mutex> guard(Lock);
+    Log.push_back({channel, kanal.Value, kanal.Text});
+    Changed.notify_all();
+}
+
+void TNetPortFixture::SetUp()
+{
+    TPortBusFixture::SetUp();
+    Terminal.SetEvaluator(&Recorder);
+    for (int channel = 0; channel < TTerminal::ChannelCount; ++channel)
+        Terminal.AddListener(channel, reinterpret_cast<TBRElement*>(&Slots[static_cast<std::size_t>(channel)]));
+}
+
+void TNetPortFixture::TearDown()
+{
+    TPortBusFixture::TearDown();
+    Terminal.SetEvaluator(nullptr);
+}
+
+std::string FreeUdpPort()
+{
+    TUDPBlockSocket probe;
+    probe.Bind("127.0.0.1", "0");
+    return std::to_string(probe.LocalPort());
+}

@@ -1,0 +1,56 @@
+#pragma once
+// What the UDP and URL port tests share: the wired bus of TPortBusFixture and
+// an evaluator that records every frame that reached a listener, in order.
+// Every channel has one stand-in listener, so each dispatched and calculated
+// frame shows up as one record.
+#include "foundation/uTerminal.h"
+#include "ports/port_fixture.h"
+
+#include <array>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <vector>
+
+class TRecordingEvaluator final : public TEvaluator {
+public:
+    struct TRecord {
+        int Channel;
+        double Value;
+        std::string Text;
+        bool operator==(const TRecord&) const = default;
+    };
+
+    explicit TRecordingEvaluator(TTerminal& terminal, const unsigned char* base) : Terminal(terminal), Base(base) {}
+
+    void Calculate(TBRElement& element) override { Note(element); }
+    void CalculateText(TBRElement& element) override { Note(element); }
+
+    std::vector<TRecord> Records() const;
+    std::size_t Count() const;
+    bool WaitForCount(std::size_t count, std::chrono::milliseconds limit = std::chrono::seconds(5)) const;
+
+private:
+    void Note(TBRElement& element);
+
+    TTerminal& Terminal;
+    const unsigned char* Base;
+    mutable std::mutex Lock;
+    mutable std::condition_variable Changed;
+    std::vector<TRecord> Log;
+};
+
+class TNetPortFixture : public TPortBusFixture {
+protected:
+    alignas(16) std::array<unsigned char, TTerminal::ChannelCount> Slots {};
+    TRecordingEvaluator Recorder {Terminal, Slots.data()};
+
+    void SetUp() override;
+    void TearDown() override;
+
+    using TRecord = TRecordingEvaluator::TRecord;
+};
+
+// A loopback port number that was free a moment ago.
+std::string FreeUdpPort();

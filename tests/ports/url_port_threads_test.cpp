@@ -1,0 +1,276 @@
+#include "ports/http_server_fixture.h"
+#include "ports/net_port_fixture.h"
+#include "ports/uURLPort.h"
+
+#include "foundation/uNotifys.h"
+
+#include <gtest/gtest.h>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+using TReply = THTTPTestServer::TReply;
+
+TReply Answer(int status, std::string body = {})
+{
+    TReply reply;
+    reply.Status = status;
+    reply.Body = std::move(body);
+    return reply;
+}
+
+TReply Held()
+{
+    TReply reply;
+    reply.Hold = true;
+    return reply;
+}
+
+class UrlPortTest : public TNetPortFixture {
+protected:
+    THTTPTestServer Server;
+    TURLPort* Port = nullptr;
+
+    void SetUp() override
+    {
+        TNetPortFixture::SetUp();
+        Port = &TURLPort::PortCreate();
+        Port->Url = "  " + Server.Url("/dev") + "\t";
+    }
+
+    void ConnectPort()
+    {
+        Port->Connect();
+        ASSERT_TRUE(Port->Connected);
+        Port->Start();
+    }
+};
+
+TEST_F(UrlPortTest, AnyAnswerToTheGetConnects)
+{
+    for (const int status : {200, 404, 401, 500}) {
+        Server.Script(Answer(status));
+        Port->Connect();
+        EXPECT_TRUE(Port->Connected) << status;
+        Port->Disconnect();
+    }
+    const auto requests = Server.Requests();
+    ASSERT_EQ(requests.size(), 4u);
+    EXPECT_EQ(requests[0].Method, "GET");
+    EXPECT_EQ(requests[0].Path, "/dev");
+    EXPECT_EQ(Port->Url, Server.Url("/dev")); // trimmed and stored back
+    EXPECT_EQ(Port->GetDescription(), "URL " + Server.Url("/dev"));
+}
+
+TEST_F(UrlPortTest, ALateAnswerARefusalOrABlankUrlFails)
+{
+    const int threads = ThreadCount();
+    TReply late = Answer(200);
+    late.Delay = 1500ms;
+    Server.Script(late);
+    const auto start = std::chrono::steady_clock::now();
+    Port->Connect();
+    EXPECT_FALSE(Port->Connected);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 1400ms);
+    EXPECT_FALSE(Port->HasThread());
+
+    // A loopback port nobody listens on.
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    ::close(fd);
+    Port->Url = "127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/";
+    Port->Connect();
+    EXPECT_FALSE(Port->Connected);
+
+    const std::size_t requests = Server.RequestCount();
+    Port->Url = " \t ";
+    const auto notices = TNotifys::RaiseCount(TNotifys::TNotice::ConnectionLost);
+    EXPECT_FALSE(TBRPort::ConnectAll());
+    EXPECT_EQ(TNotifys::RaiseCount(TNotifys::TNotice::ConnectionLost) - notices, 1u);
+    EXPECT_FALSE(Port->HasThread());
+    EXPECT_EQ(Port->Url, "");
+    EXPECT_EQ(Server.RequestCount(), requests);
+    EXPECT_TRUE(Server.WaitForDone(1));
+    EXPECT_EQ(ThreadCount(), threads);
+}
+
+TEST_F(UrlPortTest, EveryFrameIsOnePostInQueueOrder)
+{
+    Port->Username = "user";
+    Port->Passwort = "pw";
+    ConnectPort();
+    const std::vector<std::string> frames = {"#50F1;", "#51Stext ä;", "#52F3,5;"};
+    for (const auto& frame : frames)
+        Port->Send(frame);
+    ASSERT_TRUE(Server.WaitForRequests(4));
+    const auto requests = Server.Requests();
+    EXPECT_EQ(requests[0].Headers.at("authorization"), "Basic dXNlcjpwdw==");
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        const auto& r = requests[i + 1];
+        EXPECT_EQ(r.Method, "POST");
+        EXPECT_EQ(r.Path, "/dev");
+        EXPECT_EQ(r.Body, frames[i]);
+        EXPECT_EQ(r.Headers.at("content-type"), "text/html");
+        EXPECT_EQ(r.Headers.at("authorization"), "Basic dXNlcjpwdw==");
+    }
+    EXPECT_FALSE(Server.SawOverlap());
+}
+
+TEST_F(UrlPortTest, ReplyBodiesAreScannedOverTheirFirst256Bytes)
+{
+    ConnectPort();
+    struct TCase {
+        std::string Body;
+        std::vector<TRecord> Expected;
+    } cases[] = {
+        {"#1F1;#2S ok;", {{1, 1, ""}, {2, 0, " ok"}}},
+        {std::string(249, 'x') + "#3F1234567890;" + std::string(37, 'x'), {}}, // open at byte 256
+        {"#4F4;" + std::string(251, 'x') + "#5F5;", {{4, 4, ""}}},
+        {"", {}},
+        {"/#6F6;", {}}, // stored without calculating
+    };
+    for (const auto& c : cases) {
+        const std::size_t before = Recorder.Count();
+        Server.Script(Answer(200, c.Body));
+        Server.Script(Answer(200, "#999F1;"));
+        Port->Send("#50F1;");
+        Port->Send("#50F2;");
+        ASSERT_TRUE(Recorder.WaitForCount(before + c.Expected.size() + 1));
+        auto records = Recorder.Records();
+        ASSERT_EQ(records.back().Channel, 999);
+        std::vector<TRecord> got(records.begin() + static_cast<std::ptrdiff_t>(before), records.end() - 1);
+        EXPECT_EQ(got, c.Expected) << c.Body.substr(0, 20);
+    }
+    EXPECT_EQ(Terminal.Channels[6].Value, 6);
+}
+
+TEST_F(UrlPortTest, AFilteredPortDropsFramesOfItsReplies)
+{
+    Port->Filter.FilterActive = true;
+    Port->Filter.FilterLow = 100;
+    Port->Filter.FilterHigh = 200;
+    ConnectPort();
+    Server.Script(Answer(200, "#60F1;#150F2;#999F3;#10F4;"));
+    Port->Send("#50F1;");
+    ASSERT_TRUE(Recorder.WaitForCount(2));
+    EXPECT_EQ(Recorder.Records(), (std::vector<TRecord> {{150, 2, ""}, {10, 4, ""}}));
+}
+
+TEST_F(UrlPortTest, MonitoredPortEchoesTheRepliesOfABatchThenOneBar)
+{
+    TBRPort::SetMonitorPort(1);
+    Server.Script(Answer(200));
+    Server.Script(Held());
+    Server.Script(Answer(200, "ab"));
+    Server.Script(Answer(200, ""));
+    Server.Script(Answer(200, "#1F1;c"));
+    ConnectPort();
+    Port->Send("#50F0;");
+    ASSERT_TRUE(Server.WaitForRequests(2));
+    for (int k = 1; k <= 3; ++k)
+        Port->Send("#50F" + std::to_string(k) + ";");
+    Server.Release();
+    const std::string expected = "|ab#1F1;c|";
+    std::string echoed;
+    ASSERT_TRUE(PumpUntil([&] {
+        if (Term.CharBuffer.Swap()) {
+            char c;
+            while (Term.CharBuffer.Get(c))
+                echoed += c;
+        }
+        return echoed.size() >= expected.size();
+    }));
+    EXPECT_EQ(echoed, expected);
+}
+
+TEST_F(UrlPortTest, TheWatchdogAbortsAPostAfterTheTimeout)
+{
+    Port->Timeout = 500;
+    Server.Script(Answer(200));
+    Server.Script(Held());
+    ConnectPort();
+    Port->Send("#50F1;");
+    Port->Send("#50F2;");
+    ASSERT_TRUE(Server.WaitForRequests(3));
+    const auto requests = Server.Requests();
+    const auto gap = requests[2].Arrived - requests[1].Arrived;
+    EXPECT_GE(gap, 495ms);
+    EXPECT_LE(gap, 700ms);
+    EXPECT_EQ(requests[2].Body, "#50F2;");
+    EXPECT_TRUE(Port->Connected);
+}
+
+TEST_F(UrlPortTest, TheQueueHolds99FramesWhileAPostIsOpen)
+{
+    Server.Script(Answer(200));
+    Server.Script(Held());
+    ConnectPort();
+    Port->Send("#50F0;");
+    ASSERT_TRUE(Server.WaitForRequests(2));
+    const auto losses = TNotifys::RaiseCount(TNotifys::TNotice::SendLoss);
+    for (int k = 1; k <= 100; ++k)
+        Port->Send("#50F" + std::to_string(k) + ";");
+    EXPECT_EQ(TNotifys::RaiseCount(TNotifys::TNotice::SendLoss) - losses, 1u);
+    Server.Release();
+    ASSERT_TRUE(Server.WaitForRequests(101, 30s));
+    EXPECT_FALSE(Server.WaitForRequests(102, 100ms));
+    const auto requests = Server.Requests();
+    for (int k = 1; k <= 99; ++k)
+        EXPECT_EQ(requests[static_cast<std::size_t>(k) + 1].Body, "#50F" + std::to_string(k) + ";");
+    EXPECT_FALSE(Server.SawOverlap());
+}
+
+TEST_F(UrlPortTest, DisconnectDuringAHeldPostReturnsAtOnce)
+{
+    const int threads = ThreadCount();
+    Server.Script(Answer(200));
+    Server.Script(Held());
+    ConnectPort();
+    Port->Send("#50F1;");
+    ASSERT_TRUE(Server.WaitForRequests(2));
+    Port->Send("#50F2;"); // queued behind the held one: never posted
+    const auto start = std::chrono::steady_clock::now();
+    Port->Disconnect();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
+    EXPECT_FALSE(Port->HasThread());
+    EXPECT_TRUE(Server.WaitForDone(2));
+    EXPECT_EQ(Server.RequestCount(), 2u);
+    EXPECT_EQ(ThreadCount(), threads);
+}
+
+TEST_F(UrlPortTest, DisconnectRightAfterStartNeverRacesARequest)
+{
+    Server.SetDefault(Answer(200));
+    for (int cycle = 0; cycle < 20; ++cycle) {
+        ConnectPort();
+        Port->Send("#50F1;");
+        Port->Disconnect();
+        EXPECT_FALSE(Port->HasThread());
+    }
+    EXPECT_FALSE(Server.SawOverlap());
+}
+
+TEST(UrlPort, DefaultsAndTrimming)
+{
+    TURLPort& port = TURLPort::PortCreate();
+    EXPECT_EQ(port.Timeout, 60000);
+    EXPECT_EQ(port.Url, "");
+    EXPECT_EQ(port.Username, "");
+    EXPECT_EQ(port.Passwort, "");
+    EXPECT_EQ(TURLPort::TrimUrl("\x01 http://x/ \r\n"), "http://x/");
+    TBRPort::FreeAll();
+}
+
+} // namespace
