@@ -132,8 +132,14 @@ THTTPUrl THTTPUrl::Parse(std::string_view url)
     result.Host = std::string(host);
     if (const auto hash = rest.find('#'); hash != std::string_view::npos)
         rest = rest.substr(0, hash);
-    if (!rest.empty())
-        result.Path = rest.front() == '/' ? std::string(rest) : "/" + std::string(rest);
+    if (!rest.empty()) {
+        std::string path;
+        path.reserve(rest.size() + 1);
+        if (rest.front() != '/')
+            path.push_back('/');
+        path.append(rest.data(), rest.size());
+        result.Path = std::move(path);
+    }
     result.Ok = true;
     return result;
 }

@@ -179,6 +179,7 @@ TResult Resolve(std::string_view host, std::string_view port, int family, bool p
     const int rc = ::getaddrinfo(hostText.empty() ? nullptr : hostText.c_str(), service.c_str(), &hints, &list);
     if (rc == 0) {
         TResult result;
+        result.Literal = true;
         Collect(list, result);
         ::freeaddrinfo(list);
         return result;

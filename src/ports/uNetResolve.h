@@ -25,6 +25,7 @@ struct TResult {
     std::vector<TAddress> Addresses;
     int Error = 0;           // 0, or one of the codes below
     std::string ErrorText;   // empty on success
+    bool Literal = false;    // the host was an address, not a name
     bool Ok() const { return Error == 0 && !Addresses.empty(); }
 };
 

@@ -67,6 +67,12 @@ void TUDPBlockSocket::Bind(std::string_view address, std::string_view port)
 
 void TUDPBlockSocket::Connect(std::string_view address, std::string_view port, std::chrono::milliseconds bound)
 {
+    if (HasDestination && address == LiteralAddress && port == LiteralPort) {
+        SetError(0);
+        return;
+    }
+    LiteralAddress.clear();
+    LiteralPort.clear();
     const auto remote = uNetResolve::Resolve(address, port, AF_INET, false, bound);
     if (!remote.Ok()) {
         HasDestination = false;
@@ -75,6 +81,10 @@ void TUDPBlockSocket::Connect(std::string_view address, std::string_view port, s
     }
     Destination = remote.Addresses.front();
     HasDestination = true;
+    if (remote.Literal) {
+        LiteralAddress = address;
+        LiteralPort = port;
+    }
     SetError(0);
 }
 

@@ -76,6 +76,10 @@ private:
     int Fd = -1;
     uNetResolve::TAddress Destination;
     bool HasDestination = false;
+    // The texts of a literal destination, which needs no new resolving
+    // while they stay the same.
+    std::string LiteralAddress;
+    std::string LiteralPort;
     std::atomic<int> Error {0};
     std::atomic<int> SendError {0};
     std::string ErrorText; // GUI thread only (bind and connect)

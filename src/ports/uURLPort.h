@@ -65,8 +65,6 @@ public:
 
     // The add-port command and the section's constructor callback.
     static TURLPort& PortCreate();
-    // Registers the section "BRURLPORT" with the project file engine.
-    static void BuildFLSet();
 
     void Connect() override;
     void Disconnect() override;

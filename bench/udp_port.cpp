@@ -1,0 +1,226 @@
+// The UDP port under load and at rest.
+//
+// BM_UdpReceiveThroughput: one UDP port on 127.0.0.1 (filter off, not
+// monitored) and one counting listener on channels 50 to 999. After 100 ms of
+// idling, a sender thread sends 2 s x R datagrams, each one frame
+// "#<50 + k mod 950>F<k>;", evenly paced at R per second; afterwards the run
+// waits up to 500 ms for the rest. Counters: sent, dispatched (listener
+// calls), lost, achieved rate, and the receive buffer the kernel granted.
+//
+// BM_UdpSendIdleCpu: a connected port whose peer receives and sends nothing;
+// 200 frames handed to the port at 20 ms intervals. Reports the process CPU
+// time of that run minus the CPU time of an equally long run without frames,
+// per frame.
+#include "foundation/uTerminal.h"
+#include "ports/uUDPBlockSocket.h"
+#include "ports/uUDPPort.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <string>
+#include <thread>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+using TClock = std::chrono::steady_clock;
+
+// "#<channel>F<value>;" into buf; the length.
+std::size_t MakeFrame(char* buf, long channel, long value)
+{
+    char* p = buf;
+    *p++ = '#';
+    p = std::to_chars(p, p + 8, channel).ptr;
+    *p++ = 'F';
+    p = std::to_chars(p, p + 20, value).ptr;
+    *p++ = ';';
+    return static_cast<std::size_t>(p - buf);
+}
+
+class TCountingEvaluator final : public TEvaluator {
+public:
+    void Calculate(TBRElement&) override { Count.fetch_add(1, std::memory_order_relaxed); }
+    void CalculateText(TBRElement&) override { Count.fetch_add(1, std::memory_order_relaxed); }
+    std::atomic<long> Count {0};
+};
+
+// A channel bus with one listener on channels 50 to 999 and one UDP port
+// bound to a free loopback port, sending to `peer`.
+struct TSetup {
+    TTerminal Terminal;
+    TCountingEvaluator Counter;
+    alignas(16) unsigned char Element[16] {};
+    TUDPPort* Port = nullptr;
+
+    explicit TSetup(int peerPort)
+    {
+        uTerminal::SetTerminal(&Terminal);
+        Terminal.SetEvaluator(&Counter);
+        for (int channel = 50; channel < TTerminal::ChannelCount; ++channel)
+            Terminal.AddListener(channel, reinterpret_cast<TBRElement*>(Element));
+        TUDPBlockSocket probe;
+        probe.Bind("127.0.0.1", "0");
+        const std::string port = std::to_string(probe.LocalPort());
+        probe.CloseSocket();
+        Port = &TUDPPort::PortCreate();
+        Port->Ip = "127.0.0.1";
+        Port->Port = port;
+        Port->ClientIp = "127.0.0.1";
+        Port->ClientPort = std::to_string(peerPort);
+        Port->Connect();
+        Port->Start();
+    }
+    ~TSetup()
+    {
+        TBRPort::DisconnectAll();
+        TBRPort::FreeAll();
+        uTerminal::SetTerminal(nullptr);
+    }
+};
+
+// The device side of the throughput run: frames k, k+1, ... as datagrams,
+// several per system call.
+class TDevice {
+public:
+    static constexpr int Batch = 64;
+
+    explicit TDevice(int port)
+        : Fd(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0))
+    {
+        Target.sin_family = AF_INET;
+        Target.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        Target.sin_port = htons(static_cast<std::uint16_t>(port));
+    }
+    ~TDevice() { ::close(Fd); }
+    TDevice(const TDevice&) = delete;
+    TDevice& operator=(const TDevice&) = delete;
+
+    // Sends `count` frames from number k on; the number sent.
+    long Send(long k, long count)
+    {
+        for (long i = 0; i < count; ++i) {
+            Vec[i].iov_base = Frames[i];
+            Vec[i].iov_len = MakeFrame(Frames[i], 50 + (k + i) % 950, k + i);
+            Messages[i] = {};
+            Messages[i].msg_hdr.msg_name = &Target;
+            Messages[i].msg_hdr.msg_namelen = sizeof Target;
+            Messages[i].msg_hdr.msg_iov = &Vec[i];
+            Messages[i].msg_hdr.msg_iovlen = 1;
+        }
+        const int n = ::sendmmsg(Fd, Messages, static_cast<unsigned>(count), 0);
+        return n > 0 ? n : 0;
+    }
+
+private:
+    int Fd;
+    sockaddr_in Target {};
+    char Frames[Batch][40] {};
+    iovec Vec[Batch] {};
+    mmsghdr Messages[Batch] {};
+};
+
+void BM_UdpReceiveThroughput(benchmark::State& state)
+{
+    const long rate = state.range(0);
+    const long total = 2 * rate;
+    long sent = 0;
+    long dispatched = 0;
+    int buffer = 0;
+    double seconds = 0;
+    for (auto _ : state) {
+        TUDPBlockSocket sink;
+        sink.Bind("127.0.0.1", "0");
+        TSetup setup(sink.LocalPort());
+        if (!setup.Port->Connected) {
+            state.SkipWithError("port did not connect");
+            return;
+        }
+        buffer = setup.Port->ReceiveBufferSize();
+        std::this_thread::sleep_for(120ms); // the burst starts against the idle cycle
+        TDevice device(std::stoi(setup.Port->Port));
+        const auto start = TClock::now();
+        long k = 0;
+        while (k < total) {
+            // Everything due by now goes out, in batches when the sender is
+            // behind, so the average pace is R whatever one send costs.
+            const auto elapsed = std::chrono::duration_cast<std::chrono::nanoseconds>(TClock::now() - start).count();
+            const long due = std::min(total, elapsed * rate / 1000000000L + 1);
+            if (due > k)
+                k += device.Send(k, std::min<long>(due - k, TDevice::Batch));
+        }
+        const auto end = TClock::now();
+        const auto limit = end + 500ms;
+        while (setup.Counter.Count.load() < total && TClock::now() < limit)
+            std::this_thread::sleep_for(1ms);
+        sent = total;
+        dispatched = setup.Counter.Count.load();
+        seconds = std::chrono::duration<double>(end - start).count();
+    }
+    state.counters["sent"] = static_cast<double>(sent);
+    state.counters["dispatched"] = static_cast<double>(dispatched);
+    state.counters["lost"] = static_cast<double>(sent - dispatched);
+    state.counters["rate"] = seconds > 0 ? static_cast<double>(dispatched) / seconds : 0;
+    state.counters["rcvbuf"] = buffer;
+}
+BENCHMARK(BM_UdpReceiveThroughput)->Arg(50000)->Arg(100000)->Arg(200000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+double ProcessCpuSeconds()
+{
+    timespec ts {};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+// CPU time of the process while a connected port idles for frames x 20 ms,
+// handed `frames` frames at 20 ms intervals (or none).
+double IdleRunCpu(int frames, bool send)
+{
+    TUDPBlockSocket peer;
+    peer.Bind("127.0.0.1", "0");
+    TSetup setup(peer.LocalPort());
+    std::atomic<bool> reading {true};
+    std::thread reader([&] {
+        while (reading)
+            peer.RecvPacket(10);
+    });
+    const double before = ProcessCpuSeconds();
+    const auto start = TClock::now();
+    for (int k = 0; k < frames; ++k) {
+        std::this_thread::sleep_until(start + (k + 1) * 20ms);
+        char frame[40];
+        if (send)
+            setup.Port->Send(std::string_view(frame, MakeFrame(frame, 50 + k, k)));
+    }
+    const double used = ProcessCpuSeconds() - before;
+    reading = false;
+    reader.join();
+    return used;
+}
+
+void BM_UdpSendIdleCpu(benchmark::State& state)
+{
+    constexpr int Frames = 200;
+    double perFrame = 0;
+    for (auto _ : state) {
+        const double with = IdleRunCpu(Frames, true);
+        const double without = IdleRunCpu(Frames, false);
+        perFrame = (with - without) / Frames;
+    }
+    state.counters["cpu_us_per_frame"] = perFrame * 1e6;
+}
+BENCHMARK(BM_UdpSendIdleCpu)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+BENCHMARK_MAIN();
