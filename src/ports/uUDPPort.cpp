@@ -114,14 +114,14 @@ void TUDPPort::SetClientIp(std::string& value)
 {
     ClientIp = value;
     if (Thread)
-        Thread->SetDestination(ClientIp, ClientPort);
+        Thread.Get()->SetDestination(ClientIp, ClientPort);
 }
 
 void TUDPPort::SetClientPort(std::string& value)
 {
     ClientPort = value;
     if (Thread)
-        Thread->SetDestination(ClientIp, ClientPort);
+        Thread.Get()->SetDestination(ClientIp, ClientPort);
 }
 
 void TUDPPort::Connect()
@@ -144,41 +144,29 @@ void TUDPPort::Connect()
         else
             uDebugLog::DebugLn("UDP:Connect fehlgeschlagen;", socket->LastErrorDesc());
     }
-    Thread = std::make_unique<TUDPThread>(*this, std::move(socket));
+    Thread.Set(std::make_unique<TUDPThread>(*this, std::move(socket)));
     Connected = ok;
     TBRPort::Connect();
 }
 
 void TUDPPort::Disconnect()
 {
-    if (!Thread)
-        return;
     Connected = false;
     // The receiver ends and is joined before the socket closes; a send in
-    // progress finishes first, later ones find the socket closed.
-    Thread->RequestStop();
-    Thread->WaitFor();
-    {
-        std::lock_guard<std::mutex> guard(ThreadLock);
-        Thread->CloseSocket();
-        Thread.reset();
-    }
+    // progress finishes first, later ones find no thread.
+    Thread.End([](TUDPThread& thread) { thread.CloseSocket(); });
     Connected = false;
 }
 
 void TUDPPort::Start()
 {
-    if (Thread)
-        Thread->Start();
+    Thread.Start();
 }
 
 void TUDPPort::Send(std::string_view frame)
 {
-    if (!Connected)
-        return;
-    std::lock_guard<std::mutex> guard(ThreadLock);
-    if (Thread)
-        Thread->Send(frame);
+    if (Connected)
+        Thread.Use([frame](TUDPThread& thread) { thread.Send(frame); });
 }
 
 std::string TUDPPort::GetDescription() const

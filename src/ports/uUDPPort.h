@@ -9,6 +9,7 @@
 // held up by an idle line and nothing touches a closed socket.
 #include "foundation/uThread.h"
 #include "ports/uBRPort.h"
+#include "ports/uPortThread.h"
 #include "ports/uUDPBlockSocket.h"
 
 #include <atomic>
@@ -92,13 +93,11 @@ public:
     void SetClientPort(std::string& value);
 
     // The thread exists from Connect until Disconnect (for tests and views).
-    bool HasThread() const { return Thread != nullptr; }
+    bool HasThread() const { return static_cast<bool>(Thread); }
     // The receive buffer of the open socket, 0 when closed.
-    int ReceiveBufferSize() const { return Thread ? Thread->ReceiveBufferSize() : 0; }
+    int ReceiveBufferSize() const { return Thread ? Thread.Get()->ReceiveBufferSize() : 0; }
 
 private:
-    std::unique_ptr<TUDPThread> Thread;
-    // Guards Thread against a Send on the transmit thread while Disconnect
-    // frees it. Taken before the thread's socket lock.
-    std::mutex ThreadLock;
+    // Its lock is taken before the thread's socket lock.
+    TPortThread<TUDPThread> Thread;
 };

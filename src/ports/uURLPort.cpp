@@ -109,16 +109,16 @@ void TURLPort::Connect()
     // registry raises the notice.
     if (Url.empty())
         return;
-    Thread = std::make_unique<TURLThread>(*this, Url, Timeout);
-    TURLThread* thread = Thread.get();
+    Thread.Set(std::make_unique<TURLThread>(*this, Url, Timeout));
+    TURLThread* thread = Thread.Get();
     Watchdog = std::make_unique<TTimeoutThread>([thread] { thread->Http.Abort(); });
-    Thread->SetWatchdog(Watchdog.get());
-    Thread->Http.UserName = Username;
-    Thread->Http.Password = Passwort;
-    Thread->Http.Clear();
+    thread->SetWatchdog(Watchdog.get());
+    thread->Http.UserName = Username;
+    thread->Http.Password = Passwort;
+    thread->Http.Clear();
     // Only whether the GET got an answer counts, not what it says.
     Watchdog->Arm(ConnectTimeout);
-    const bool ok = Thread->Http.HTTPMethod("GET", Url);
+    const bool ok = thread->Http.HTTPMethod("GET", Url);
     Watchdog->Disarm();
     Connected = ok;
     TBRPort::Connect();
@@ -126,34 +126,22 @@ void TURLPort::Connect()
 
 void TURLPort::Disconnect()
 {
-    if (!Thread)
-        return;
     Connected = false;
     // Stop the requests first (the running one is aborted, no new one
     // starts), end the request thread, and only then the watchdog it uses.
-    Thread->RequestStop();
-    Thread->WaitFor();
-    Watchdog.reset();
-    {
-        std::lock_guard<std::mutex> guard(ThreadLock);
-        Thread.reset();
-    }
+    Thread.End([this](TURLThread&) { Watchdog.reset(); });
     Connected = false;
 }
 
 void TURLPort::Start()
 {
-    if (Thread)
-        Thread->Start();
+    Thread.Start();
 }
 
 void TURLPort::Send(std::string_view frame)
 {
-    if (!Connected)
-        return;
-    std::lock_guard<std::mutex> guard(ThreadLock);
-    if (Thread)
-        Thread->Push(frame);
+    if (Connected)
+        Thread.Use([frame](TURLThread& thread) { thread.Push(frame); });
 }
 
 std::string TURLPort::GetDescription() const

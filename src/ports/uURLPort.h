@@ -8,6 +8,7 @@
 #include "foundation/uThread.h"
 #include "ports/uBRPort.h"
 #include "ports/uHTTPSend.h"
+#include "ports/uPortThread.h"
 #include "ports/uTimeoutThread.h"
 
 #include <memory>
@@ -87,15 +88,12 @@ public:
     void SetTimeout(int& value) { Timeout = value; }
 
     // The threads exist from a connect that made a request until Disconnect.
-    bool HasThread() const { return Thread != nullptr; }
+    bool HasThread() const { return static_cast<bool>(Thread); }
 
     // The URL without blanks and control characters around it.
     static std::string TrimUrl(std::string_view url);
 
 private:
-    std::unique_ptr<TURLThread> Thread;
+    TPortThread<TURLThread> Thread;
     std::unique_ptr<TTimeoutThread> Watchdog;
-    // Guards Thread against a Send on the transmit thread while Disconnect
-    // frees it.
-    std::mutex ThreadLock;
 };
