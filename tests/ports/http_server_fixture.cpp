@@ -47,6 +47,19 @@ const char* Reason(int status)
 
 } // namespace
 
+std::string ClosedPortUrl()
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    ::close(fd);
+    return "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/";
+}
+
 THTTPTestServer::THTTPTestServer()
 {
     Listen = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);

@@ -15,6 +15,9 @@
 #include <thread>
 #include <vector>
 
+// An http URL of a loopback port that nobody listens on.
+std::string ClosedPortUrl();
+
 class THTTPTestServer {
 public:
     struct TReply {

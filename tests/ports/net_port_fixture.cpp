@@ -44,6 +44,20 @@ void TNetPortFixture::TearDown()
     Terminal.SetEvaluator(nullptr);
 }
 
+std::string TNetPortFixture::EchoedChars(std::size_t count)
+{
+    std::string echoed;
+    PumpUntil([&] {
+        if (Term.CharBuffer.Swap()) {
+            char c;
+            while (Term.CharBuffer.Get(c))
+                echoed += c;
+        }
+        return echoed.size() >= count;
+    });
+    return echoed;
+}
+
 std::string FreeUdpPort()
 {
     TUDPBlockSocket probe;

@@ -49,6 +49,10 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    // The raw characters the monitored port echoed, once `count` have come
+    // (or what came within the time limit).
+    std::string EchoedChars(std::size_t count);
+
     using TRecord = TRecordingEvaluator::TRecord;
 };
 

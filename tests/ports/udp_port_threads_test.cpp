@@ -151,16 +151,7 @@ TEST_F(UdpPortTest, MonitoredPortEchoesEveryCharacterThenABar)
     Peer.SendString("ab#1F1;c");
     Peer.SendString("xyz");
     const std::string expected = "ab#1F1;c|xyz|";
-    std::string echoed;
-    ASSERT_TRUE(PumpUntil([&] {
-        if (Term.CharBuffer.Swap()) {
-            char c;
-            while (Term.CharBuffer.Get(c))
-                echoed += c;
-        }
-        return echoed.size() >= expected.size();
-    }));
-    EXPECT_EQ(echoed, expected);
+    EXPECT_EQ(EchoedChars(expected.size()), expected);
 }
 
 TEST_F(UdpPortTest, TrafficBothWaysAtOnceArrivesWhole)

@@ -6,10 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <string>
 #include <vector>
 
@@ -81,16 +77,7 @@ TEST_F(UrlPortTest, ALateAnswerARefusalOrABlankUrlFails)
     EXPECT_LT(std::chrono::steady_clock::now() - start, 1400ms);
     EXPECT_FALSE(Port->HasThread());
 
-    // A loopback port nobody listens on.
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address {};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(fd);
-    Port->Url = "127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/";
+    Port->Url = ClosedPortUrl().substr(7); // without "http://", taken as http
     Port->Connect();
     EXPECT_FALSE(Port->Connected);
 
@@ -183,16 +170,7 @@ TEST_F(UrlPortTest, MonitoredPortEchoesTheRepliesOfABatchThenOneBar)
         Port->Send("#50F" + std::to_string(k) + ";");
     Server.Release();
     const std::string expected = "|ab#1F1;c|";
-    std::string echoed;
-    ASSERT_TRUE(PumpUntil([&] {
-        if (Term.CharBuffer.Swap()) {
-            char c;
-            while (Term.CharBuffer.Get(c))
-                echoed += c;
-        }
-        return echoed.size() >= expected.size();
-    }));
-    EXPECT_EQ(echoed, expected);
+    EXPECT_EQ(EchoedChars(expected.size()), expected);
 }
 
 TEST_F(UrlPortTest, TheWatchdogAbortsAPostAfterTheTimeout)
