@@ -89,6 +89,25 @@ void TEEENumFeld<T>::StoreValue(QLineEdit*)
     }
 }
 
+// ---- two fields ------------------------------------------------------------------
+
+template <class Base, typename T>
+void TEEENumTwo<Base, T>::LoadValue(const TFLObjectRef& element)
+{
+    Show(this->Edit1, Getter1, element);
+    Show(this->Edit2, Getter2, element);
+}
+
+template <class Base, typename T>
+void TEEENumTwo<Base, T>::TakeAccessors(TAccessor<T> getter1, TAccessor<T> setter1, TAccessor<T> getter2,
+                                        TAccessor<T> setter2)
+{
+    Getter1 = std::move(getter1);
+    Setter1 = std::move(setter1);
+    Getter2 = std::move(getter2);
+    Setter2 = std::move(setter2);
+}
+
 // ---- pair ------------------------------------------------------------------------
 
 TEEEPaarFeld::TEEEPaarFeld()
@@ -116,34 +135,24 @@ TEEENumPaar<T>* TEEENumPaar<T>::Add(const QString& caption, const QString& capti
                                     TAccessor<T> setter2)
 {
     bool created = false;
-    auto* row = Obtain<TEEENumPaar>(created);
+    auto* row = TEEEintrag::Obtain<TEEENumPaar>(created);
     if (created) {
-        row->Getter1 = std::move(getter1);
-        row->Setter1 = std::move(setter1);
-        row->Getter2 = std::move(getter2);
-        row->Setter2 = std::move(setter2);
+        row->TakeAccessors(std::move(getter1), std::move(setter1), std::move(getter2), std::move(setter2));
     }
     row->SetCaptions(caption, caption1, caption2);
     return row;
 }
 
 template <typename T>
-void TEEENumPaar<T>::LoadValue(const TFLObjectRef& element)
-{
-    Show(Edit1, Getter1, element);
-    Show(Edit2, Getter2, element);
-}
-
-template <typename T>
 void TEEENumPaar<T>::StoreValue(QLineEdit* sender)
 {
-    if (sender == Edit1) {
-        Store(Edit1, Setter1);
+    if (sender == this->Edit1) {
+        Store(this->Edit1, this->Setter1);
     } else {
-        Store(Edit2, Setter2);
+        Store(this->Edit2, this->Setter2);
     }
     if constexpr (std::is_same_v<T, double>) {
-        LoadValue(TPropertyEditor::CurrentElement);
+        this->LoadValue(TPropertyEditor::CurrentElement);
     }
 }
 
@@ -170,31 +179,25 @@ TEEENumDoppel<T>* TEEENumDoppel<T>::Add(const QString& caption1, const QString& 
                                         TAccessor<T> setter1, TAccessor<T> getter2, TAccessor<T> setter2)
 {
     bool created = false;
-    auto* row = Obtain<TEEENumDoppel>(created);
+    auto* row = TEEEintrag::Obtain<TEEENumDoppel>(created);
     if (created) {
-        row->Getter1 = std::move(getter1);
-        row->Setter1 = std::move(setter1);
-        row->Getter2 = std::move(getter2);
-        row->Setter2 = std::move(setter2);
+        row->TakeAccessors(std::move(getter1), std::move(setter1), std::move(getter2), std::move(setter2));
     }
     row->SetCaptions(caption1, caption2);
     return row;
 }
 
 template <typename T>
-void TEEENumDoppel<T>::LoadValue(const TFLObjectRef& element)
-{
-    Show(Edit1, Getter1, element);
-    Show(Edit2, Getter2, element);
-}
-
-template <typename T>
 void TEEENumDoppel<T>::StoreValue(QLineEdit*)
 {
-    Store(Edit1, Setter1);
-    Store(Edit2, Setter2);
+    Store(this->Edit1, this->Setter1);
+    Store(this->Edit2, this->Setter2);
 }
 
+template class TEEENumTwo<TEEEPaarFeld, int>;
+template class TEEENumTwo<TEEEPaarFeld, double>;
+template class TEEENumTwo<TEEEDoppelFeld, int>;
+template class TEEENumTwo<TEEEDoppelFeld, double>;
 template class TEEENumFeld<int>;
 template class TEEENumFeld<double>;
 template class TEEENumPaar<int>;

@@ -59,21 +59,30 @@ protected:
     TEEEPaarFeld();
 };
 
-// Pair: only the field that finished is stored. An integer pair keeps the
-// typed text; a real pair always loads both fields again.
-template <typename T>
-class TEEENumPaar : public TEEEPaarFeld {
+// The four accessors of a row with two number fields, and its loading.
+template <class Base, typename T>
+class TEEENumTwo : public Base {
 public:
-    static TEEENumPaar* Add(const QString& caption, const QString& caption1, const QString& caption2,
-                            TAccessor<T> getter1, TAccessor<T> setter1, TAccessor<T> getter2,
-                            TAccessor<T> setter2);
     void LoadValue(const TFLObjectRef& element) override;
-    void StoreValue(QLineEdit* sender) override;
 
     TAccessor<T> Getter1;
     TAccessor<T> Setter1;
     TAccessor<T> Getter2;
     TAccessor<T> Setter2;
+
+protected:
+    void TakeAccessors(TAccessor<T> getter1, TAccessor<T> setter1, TAccessor<T> getter2, TAccessor<T> setter2);
+};
+
+// Pair: only the field that finished is stored. An integer pair keeps the
+// typed text; a real pair always loads both fields again.
+template <typename T>
+class TEEENumPaar : public TEEENumTwo<TEEEPaarFeld, T> {
+public:
+    static TEEENumPaar* Add(const QString& caption, const QString& caption1, const QString& caption2,
+                            TAccessor<T> getter1, TAccessor<T> setter1, TAccessor<T> getter2,
+                            TAccessor<T> setter2);
+    void StoreValue(QLineEdit* sender) override;
 
 private:
     friend class TEEEintrag;
@@ -101,17 +110,11 @@ protected:
 // Two values: either field finishing stores both, each when valid; the
 // fields keep the typed texts.
 template <typename T>
-class TEEENumDoppel : public TEEEDoppelFeld {
+class TEEENumDoppel : public TEEENumTwo<TEEEDoppelFeld, T> {
 public:
     static TEEENumDoppel* Add(const QString& caption1, const QString& caption2, TAccessor<T> getter1,
                               TAccessor<T> setter1, TAccessor<T> getter2, TAccessor<T> setter2);
-    void LoadValue(const TFLObjectRef& element) override;
     void StoreValue(QLineEdit* sender) override;
-
-    TAccessor<T> Getter1;
-    TAccessor<T> Setter1;
-    TAccessor<T> Getter2;
-    TAccessor<T> Setter2;
 
 private:
     friend class TEEEintrag;
@@ -120,6 +123,10 @@ private:
 using TEEEIntDoppel = TEEENumDoppel<int>;
 using TEEERealDoppel = TEEENumDoppel<double>;
 
+extern template class TEEENumTwo<TEEEPaarFeld, int>;
+extern template class TEEENumTwo<TEEEPaarFeld, double>;
+extern template class TEEENumTwo<TEEEDoppelFeld, int>;
+extern template class TEEENumTwo<TEEEDoppelFeld, double>;
 extern template class TEEENumFeld<int>;
 extern template class TEEENumFeld<double>;
 extern template class TEEENumPaar<int>;
