@@ -1,0 +1,388 @@
+#include "framework/uBRControls.h"
+
+#include "foundation/uDebugLog.h"
+#include "framework/uEditMode.h"
+#include "framework/uElementContext.h"
+#include "framework/uPaintColor.h"
+#include "framework/uSheet.h"
+
+#include <QCoreApplication>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace {
+
+std::atomic<std::uint64_t> NextSerial{1};
+
+// The elements of every sheet, sheets and elements in list order. A copy, so
+// that a callee may change a list without upsetting the walk.
+std::vector<TBRElement*> AllElements()
+{
+    std::vector<TBRElement*> all;
+    TElementContext* context = TElementContext::Current();
+    if (!context)
+        return all;
+    for (TSheet* sheet : context->SheetList)
+        all.insert(all.end(), sheet->Elements.begin(), sheet->Elements.end());
+    return all;
+}
+
+constexpr int MaxPlace = 9000;
+
+} // namespace
+
+namespace uBRControls {
+
+QString CutUtf8(const QString& text, int maxBytes)
+{
+    QByteArray bytes = text.toUtf8();
+    if (bytes.size() <= maxBytes)
+        return text;
+    qsizetype cut = maxBytes;
+    // Back off over continuation bytes so no character is split.
+    while (cut > 0 && (static_cast<unsigned char>(bytes[cut]) & 0xC0) == 0x80)
+        --cut;
+    return QString::fromUtf8(bytes.constData(), cut);
+}
+
+} // namespace uBRControls
+
+TBRElement::TBRElement(QWidget* owner) : QWidget(owner), FSerial(NextSerial.fetch_add(1))
+{
+    uDebugLog::DebugLn("TBRElement.Create");
+    if (TElementContext* context = TElementContext::Current()) {
+        if (TSheet* sheet = context->CurrentSheet) {
+            sheet->Elements.push_back(this);
+            FSheet = sheet;
+        }
+        context->AddLiveElement(FSerial, this);
+    }
+    setGeometry(0, 0, 0, 0);
+    if (parentWidget())
+        show();
+}
+
+TBRElement::~TBRElement()
+{
+    uDebugLog::DebugLn("TBRElement.Destroy");
+    if (TElementContext* context = TElementContext::Current()) {
+        if (FSheet)
+            FSheet->RemoveElement(this);
+        auto& refresh = context->RefreshList;
+        refresh.erase(std::remove(refresh.begin(), refresh.end(), this), refresh.end());
+        context->RemoveLiveElement(FSerial);
+        context->ForgetAtTerminal(this);
+    }
+    delete EditHandle.data();
+    // Children (labels, sub-elements) die with the panel.
+}
+
+// --- virtual operations ---
+
+void TBRElement::SetValue(double value)
+{
+    StoreValue(value);
+    Numeric.store(true, std::memory_order_relaxed);
+    Changed.store(true, std::memory_order_relaxed);
+}
+
+void TBRElement::SetText(const QString& text)
+{
+    StoreText(text);
+    Numeric.store(false, std::memory_order_relaxed);
+    Changed.store(true, std::memory_order_relaxed);
+}
+
+void TBRElement::UpdateDisplay()
+{
+    Changed.store(false, std::memory_order_relaxed);
+}
+
+void TBRElement::ResetValue()
+{
+    StoreValue(InitialValue);
+    SetValue(InitialValue);
+    UpdateDisplay();
+}
+
+void TBRElement::PanelResize(QObject*) {}
+
+void TBRElement::HandleValueMessage(std::int32_t) {}
+
+void TBRElement::ShowCompileState()
+{
+    if (Attached)
+        return;
+    if (Disabled)
+        Frame.PenColor = 0xC0C0C0;
+    else if (Compiled)
+        Frame.PenColor = 0x85C47D;
+    else if (Neutral)
+        Frame.PenColor = 0xC0C0C0;
+    else
+        Frame.PenColor = 0x2222BD;
+    update();
+}
+
+void TBRElement::ShowNormalFrame()
+{
+    if (Attached)
+        return;
+    Frame.PenColor = FrameColor;
+    update();
+}
+
+void TBRElement::GetBckGndColor(TColor& color)
+{
+    color = Frame.BrushColor;
+}
+
+void TBRElement::SetBckGndColor(TColor& color)
+{
+    Frame.BrushColor = color;
+    update();
+    NotifyChanged(this);
+}
+
+void TBRElement::GetFrameColor(TColor& color)
+{
+    color = FrameColor;
+}
+
+void TBRElement::SetFrameColor(TColor& color)
+{
+    FrameColor = color;
+    Frame.PenColor = color;
+    update();
+    NotifyChanged(this);
+}
+
+void TBRElement::SetInitialValue(double& value)
+{
+    InitialValue = value;
+    StoreValue(value);
+}
+
+// --- accessors ---
+
+void TBRElement::GetLeft(int& value) { value = x(); }
+
+void TBRElement::SetLeft(int& value)
+{
+    if (value > MaxPlace)
+        return;
+    move(value, y());
+    NotifyChanged(this);
+    TEditPanel::UpdateMarkFrames();
+}
+
+void TBRElement::GetTop(int& value) { value = y(); }
+
+void TBRElement::SetTop(int& value)
+{
+    if (value > MaxPlace)
+        return;
+    move(x(), value);
+    NotifyChanged(this);
+    TEditPanel::UpdateMarkFrames();
+}
+
+void TBRElement::GetElemWidth(int& value) { value = width(); }
+
+void TBRElement::SetElemWidth(int& value)
+{
+    if (value < 0)
+        value = 0;
+    if (value > MaxPlace || value == width())
+        return;
+    resize(value, height());
+    NotifyChanged(this);
+    TEditPanel::UpdateMarkFrames();
+}
+
+void TBRElement::GetElemHeight(int& value) { value = height(); }
+
+void TBRElement::SetElemHeight(int& value)
+{
+    if (value < 0)
+        value = 0;
+    if (value > MaxPlace || value == height())
+        return;
+    resize(width(), value);
+    NotifyChanged(this);
+    TEditPanel::UpdateMarkFrames();
+}
+
+void TBRElement::GetDenom(QString& value) { value = Denom; }
+
+void TBRElement::SetDenom(QString& value)
+{
+    Denom = uBRControls::CutUtf8(value, 32);
+    UpdateLabels();
+    NotifyChanged(this);
+}
+
+void TBRElement::GetSource(QString& value) { value = Source; }
+
+void TBRElement::SetSource(QString& value)
+{
+    Source = uBRControls::CutUtf8(value, 255);
+    SourceChanged();
+    NotifyChanged(this);
+}
+
+void TBRElement::GetDisabled(bool& value) { value = Disabled; }
+
+void TBRElement::SetDisabled(bool& value) { Disabled = value; }
+
+void TBRElement::GetFrameWidth(int& value) { value = FrameWidth; }
+
+void TBRElement::SetFrameWidth(int& value)
+{
+    FrameWidth = value;
+    Frame.PenWidth = value;
+    update();
+    PanelResize(this);
+    NotifyChanged(this);
+}
+
+void TBRElement::GetInitialValue(double& value) { value = InitialValue; }
+
+// --- class procedures ---
+
+void TBRElement::RebuildRefreshList()
+{
+    TElementContext* context = TElementContext::Current();
+    if (!context)
+        return;
+    context->RefreshList.clear();
+    for (TBRElement* element : AllElements())
+        if (element->Refresh)
+            context->RefreshList.push_back(element);
+}
+
+void TBRElement::RefreshChanged()
+{
+    TElementContext* context = TElementContext::Current();
+    if (!context)
+        return;
+    // By index: a redraw must not invalidate the walk.
+    for (std::size_t i = 0; i < context->RefreshList.size(); ++i) {
+        TBRElement* element = context->RefreshList[i];
+        if (element->Changed.load(std::memory_order_relaxed))
+            element->UpdateDisplay();
+    }
+}
+
+void TBRElement::ShowCompileStateAll()
+{
+    TElementContext* context = TElementContext::Current();
+    if (!context || !context->CompileStateDisplay || context->TerminalConnected()
+        || context->EditMode)
+        return;
+    context->CompileStateShown = true;
+    for (TBRElement* element : AllElements())
+        element->ShowCompileState();
+    SetHiddenElementsVisible(true);
+}
+
+void TBRElement::HideCompileStateAll()
+{
+    TElementContext* context = TElementContext::Current();
+    if (!context || !context->CompileStateShown)
+        return;
+    context->CompileStateShown = false;
+    for (TBRElement* element : AllElements())
+        element->ShowNormalFrame();
+    SetHiddenElementsVisible(false);
+}
+
+void TBRElement::StreamStartAll()
+{
+    for (TBRElement* element : AllElements())
+        if (!element->Disabled && element->Streaming)
+            element->StreamStart();
+}
+
+void TBRElement::StreamStopAll()
+{
+    for (TBRElement* element : AllElements())
+        if (!element->Disabled && element->Streaming)
+            element->StreamStop();
+}
+
+void TBRElement::SetHiddenElementsVisible(bool visible)
+{
+    for (TBRElement* element : AllElements())
+        if (!element->Attached && (element->HideInRun || element->Disabled))
+            element->setVisible(visible);
+}
+
+void TBRElement::NotifyChanged(TBRElement* element)
+{
+    if (element && element->EditHandle)
+        element->EditHandle->SyncToElement();
+}
+
+void TBRElement::PostValueMessage(TBRElement* element, std::int32_t arg)
+{
+    TElementContext* context = TElementContext::Current();
+    if (!context || !element || !context->HostForm())
+        return;
+    QCoreApplication::postEvent(context->HostForm(),
+                                new TValueMessageEvent(element->Serial(), arg));
+}
+
+bool TBRElement::DispatchValueMessage(QEvent* event)
+{
+    if (event->type() != TValueMessageEvent::EventType)
+        return false;
+    const auto* message = static_cast<TValueMessageEvent*>(event);
+    if (TElementContext* context = TElementContext::Current())
+        if (TBRElement* element = context->FindLiveElement(message->Serial))
+            element->HandleValueMessage(message->Arg);
+    return true;
+}
+
+// --- helpers for the element classes ---
+
+TBRElement* TBRElement::CloneThroughFileSet()
+{
+    // Filled in with the section-file engine.
+    return nullptr;
+}
+
+void TBRElement::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    QPen pen(uPaintColor::ToQColor(Frame.PenColor));
+    pen.setWidth(Frame.PenWidth);
+    pen.setJoinStyle(Frame.Join);
+    painter.setPen(Frame.PenWidth > 0 ? pen : QPen(Qt::NoPen));
+    painter.setBrush(uPaintColor::ToQColor(Frame.BrushColor));
+    // The pen stays inside the panel, as a shape filling the client area draws.
+    const qreal inset = Frame.PenWidth / 2.0;
+    painter.drawRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset));
+}
+
+void TBRElement::resizeEvent(QResizeEvent*)
+{
+    PanelResize(this);
+}
+
+// --- sub-elements ---
+
+void TAttachedBRElement::SetValue(double value)
+{
+    TBRElement::SetValue(value);
+    if (OnValue)
+        OnValue(this);
+}
+
+void TAttachedBRElement::SetText(const QString& text)
+{
+    TBRElement::SetText(text);
+    if (OnText)
+        OnText(this);
+}

@@ -1,0 +1,191 @@
+#pragma once
+// The element base classes. Every element that a user places on a sheet is a
+// TBRElement: a panel with a frame, a formula text, a value and a text behind
+// a spin lock, and the virtual operations that the element classes override.
+// TAttachedBRElement is the hidden channel sub-element of charts; TBRAnimElement
+// is the base of the elements that send and show the send animation.
+#include "foundation/uTypes.h"
+#include "foundation/uValueLock.h"
+
+#include <QEvent>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+
+class TEEListing;
+class TEditComp;
+class TFLSet;
+class TSheet;
+
+// The run preparation recognises a look-up table by this kind.
+constexpr int KindLookUpTable = 18;
+
+// The frame drawn over the whole element: pen = frame (or compile-state)
+// colour, brush = element background.
+struct TFrameShape {
+    TColor PenColor = 0xC0C0C0;
+    TColor BrushColor = 0xFFFFFF;
+    int PenWidth = 6;
+    Qt::PenJoinStyle Join = Qt::MiterJoin;
+};
+
+// Hands a value update to the GUI thread: the element's serial number and a
+// 32-bit argument, posted to the sheet host form.
+class TValueMessageEvent : public QEvent {
+public:
+    static constexpr QEvent::Type EventType = static_cast<QEvent::Type>(QEvent::User + 102);
+    TValueMessageEvent(std::uint64_t serial, std::int32_t arg)
+        : QEvent(EventType), Serial(serial), Arg(arg) {}
+    const std::uint64_t Serial;
+    const std::int32_t Arg;
+};
+
+class TBRElement : public QWidget {
+public:
+    // Parent (and owner) is `owner`; the element joins the current sheet.
+    explicit TBRElement(QWidget* owner);
+    ~TBRElement() override;
+
+    // --- virtual operations (GUI thread unless noted) ---
+    virtual void SetValue(double value);           // any thread
+    virtual void SetText(const QString& text);     // any thread
+    virtual void UpdateDisplay();
+    virtual void ResetValue();
+    virtual void PrepareRun() {}
+    virtual void StreamStart() {}
+    virtual void StreamStop() {}
+    virtual void UpdateLabels() {}
+    virtual void SourceChanged() {}
+    virtual void PanelResize(QObject* sender);
+    virtual void Clone() {}
+    virtual TEEListing* GetEditorListing() { return nullptr; }
+    virtual void Retranslate() {}
+    virtual void HandleValueMessage(std::int32_t arg);
+    virtual void ShowCompileState();
+    virtual void ShowNormalFrame();
+    virtual void GetBckGndColor(TColor& color);
+    virtual void SetBckGndColor(TColor& color);
+    virtual void GetFrameColor(TColor& color);
+    virtual void SetFrameColor(TColor& color);
+    virtual void SetInitialValue(double& value);
+
+    // --- value and text under the lock (any thread) ---
+    double GetValue() const noexcept { return FValue.GetValue(); }
+    void StoreValue(double value) noexcept { FValue.StoreValue(value); }
+    QString GetText() const { return FValue.GetText(); }
+    void StoreText(QString text) noexcept { FValue.StoreText(std::move(text)); }
+
+    // --- accessors shared by section sets and property listings ---
+    void GetLeft(int& value);
+    void SetLeft(int& value);
+    void GetTop(int& value);
+    void SetTop(int& value);
+    void GetElemWidth(int& value);
+    void SetElemWidth(int& value);
+    void GetElemHeight(int& value);
+    void SetElemHeight(int& value);
+    void GetDenom(QString& value);
+    void SetDenom(QString& value);
+    void GetSource(QString& value);
+    void SetSource(QString& value);
+    void GetDisabled(bool& value);
+    void SetDisabled(bool& value);
+    void GetFrameWidth(int& value);
+    void SetFrameWidth(int& value);
+    void GetInitialValue(double& value);
+
+    // --- class procedures (GUI thread unless noted) ---
+    static void RebuildRefreshList();
+    static void RefreshChanged();
+    static void ShowCompileStateAll();
+    static void HideCompileStateAll();
+    static void StreamStartAll();
+    static void StreamStopAll();
+    // Shows or hides every non-attached element that is hidden-in-run or
+    // disabled.
+    static void SetHiddenElementsVisible(bool visible);
+    static void NotifyChanged(TBRElement* element);
+    // Any thread; never waits. The host form calls HandleValueMessage later
+    // in the GUI thread, unless the element is gone by then.
+    static void PostValueMessage(TBRElement* element, std::int32_t arg);
+    // GUI thread: delivers one posted value message. True when it was one.
+    static bool DispatchValueMessage(QEvent* event);
+
+    // Unique over the program's run, never reused.
+    std::uint64_t Serial() const noexcept { return FSerial; }
+    // The sheet whose element list holds this element, or null.
+    TSheet* Sheet() const noexcept { return FSheet; }
+    // Called by the sheet list only.
+    void LeaveSheet() noexcept { FSheet = nullptr; }
+
+    // --- fields ---
+    int Kind = 0;
+    TFLSet* FileSet = nullptr;
+    QString Denom;      // at most 32 UTF-8 bytes
+    QString Source;     // at most 255 UTF-8 bytes
+    QString TypeName;
+    TFrameShape Frame;
+    int FrameWidth = 6;
+    TColor FrameColor = 0xC0C0C0;
+    QPointer<TEditComp> EditHandle;
+    int Direction = 0;
+    bool Disabled = false;
+    bool Refresh = false;
+    bool Attached = false;
+    bool Calculated = true;
+    bool HideInRun = false;
+    bool Streaming = false;
+    double InitialValue = 0.0;
+    bool Compiled = false;
+    bool Neutral = false;
+    int OutChannel = 0;
+    bool IsExpression = false;
+    // Written on port threads, read in the GUI thread.
+    std::atomic<bool> Numeric{false};
+    std::atomic<bool> Changed{false};
+
+protected:
+    // Clone through the class's section set: a new element from the set's
+    // constructor callback on the current sheet, every set value copied, then
+    // placed at (0, 0). Returns the copy.
+    TBRElement* CloneThroughFileSet();
+
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    const std::uint64_t FSerial;
+    TSheet* FSheet = nullptr;
+    TLockedValue FValue;
+};
+
+// A hidden sub-element that forwards every value or text it receives to its
+// owner, on the calling thread.
+class TAttachedBRElement : public TBRElement {
+public:
+    using TNotify = std::function<void(TAttachedBRElement*)>;
+    explicit TAttachedBRElement(QWidget* owner) : TBRElement(owner) {}
+    void SetValue(double value) override;
+    void SetText(const QString& text) override;
+    TNotify OnValue;
+    TNotify OnText;
+};
+
+// Base of the sending elements.
+class TBRAnimElement : public TBRElement {
+public:
+    explicit TBRAnimElement(QWidget* owner) : TBRElement(owner) {}
+    void GetShowAnim(bool& value) { value = ShowAnim; }
+    void SetShowAnim(bool& value) { ShowAnim = value; }
+    bool ShowAnim = true;
+};
+
+namespace uBRControls {
+// The longest prefix of `text` whose UTF-8 form has at most `maxBytes` bytes,
+// never ending inside a character.
+QString CutUtf8(const QString& text, int maxBytes);
+} // namespace uBRControls

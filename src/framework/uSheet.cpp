@@ -1,0 +1,279 @@
+#include "framework/uSheet.h"
+
+#include "foundation/uDebugLog.h"
+#include "framework/uBRControls.h"
+#include "framework/uEditMode.h"
+#include "framework/uElementContext.h"
+#include "framework/uPaintColor.h"
+#include "framework/uSheetTabStrip.h"
+
+#include <QPainter>
+#include <QPointer>
+
+#include <algorithm>
+
+namespace {
+
+// Height of the band below the sheets that the tab strip takes.
+constexpr int TabStripBand = 21;
+
+TElementContext* Context()
+{
+    return TElementContext::Current();
+}
+
+void SetHostColor(TColor color)
+{
+    QWidget* host = Context()->HostForm();
+    if (!host)
+        return;
+    QPalette palette = host->palette();
+    palette.setColor(QPalette::Window, uPaintColor::ToQColor(color));
+    host->setPalette(palette);
+    host->setAutoFillBackground(true);
+}
+
+void SetStripColor(TColor color)
+{
+    if (TSheetTabStrip* strip = Context()->TabStrip)
+        strip->SetTabColor(color);
+}
+
+} // namespace
+
+TSheet::TSheet(QWidget* owner) : QWidget(owner), Background(this)
+{
+    hide();
+    EditPanel = new TEditPanel(this);
+    EditPanel->Background = &Background;
+    if (TElementContext* context = Context())
+        context->SheetList.push_back(this);
+}
+
+TSheet::~TSheet()
+{
+    FreeElements();
+    delete EditPanel;
+    EditPanel = nullptr;
+    if (TElementContext* context = Context()) {
+        auto& list = context->SheetList;
+        list.erase(std::remove(list.begin(), list.end(), this), list.end());
+        if (context->CurrentSheet == this)
+            context->CurrentSheet = list.empty() ? nullptr : list.front();
+        if (context->NewestSheet == this)
+            context->NewestSheet = list.empty() ? nullptr : list.back();
+    }
+}
+
+void TSheet::GetName(QString& value)
+{
+    value.clear();
+    TElementContext* context = Context();
+    if (!context || !context->TabStrip)
+        return;
+    value = context->TabStrip->GetCaption(IndexInList());
+}
+
+void TSheet::SetName(QString& value)
+{
+    TElementContext* context = Context();
+    if (context && context->TabStrip)
+        context->TabStrip->SetCaption(IndexInList(), value);
+}
+
+int TSheet::IndexInList() const
+{
+    const auto& list = SheetList();
+    const auto found = std::find(list.begin(), list.end(), this);
+    return found == list.end() ? -1 : static_cast<int>(found - list.begin());
+}
+
+void TSheet::RemoveElement(TBRElement* element)
+{
+    Elements.erase(std::remove(Elements.begin(), Elements.end(), element), Elements.end());
+    element->LeaveSheet();
+}
+
+void TSheet::FreeElements()
+{
+    // From a snapshot: freeing an owner also frees its sub-elements, which
+    // leave the live list as they go.
+    std::vector<QPointer<TBRElement>> snapshot;
+    for (TBRElement* element : Elements)
+        if (!element->Attached)
+            snapshot.emplace_back(element);
+    for (auto it = snapshot.rbegin(); it != snapshot.rend(); ++it)
+        delete it->data();
+    // Whatever is left (sub-elements whose owner lives elsewhere) leaves too.
+    while (!Elements.empty())
+        RemoveElement(Elements.back());
+}
+
+// --- the sheet list ---
+
+const std::vector<TSheet*>& TSheet::SheetList()
+{
+    static const std::vector<TSheet*> none;
+    TElementContext* context = Context();
+    return context ? context->SheetList : none;
+}
+
+TSheet* TSheet::CurrentSheet()
+{
+    TElementContext* context = Context();
+    return context ? context->CurrentSheet : nullptr;
+}
+
+TSheet* TSheet::NewestSheet()
+{
+    TElementContext* context = Context();
+    return context ? context->NewestSheet : nullptr;
+}
+
+TSheet* TSheet::CreateInHost()
+{
+    QWidget* host = Context()->HostForm();
+    auto* sheet = new TSheet(host);
+    sheet->setGeometry(0, 0, host->width(), host->height() - TabStripBand);
+    Context()->NewestSheet = sheet;
+    return sheet;
+}
+
+void TSheet::InitSheets()
+{
+    uDebugLog::DebugLn("TSheet.InitSheets");
+    TSheet* sheet = CreateInHost();
+    sheet->show();
+    Context()->CurrentSheet = sheet;
+    Context()->FirstSheetFree = true;
+}
+
+void TSheet::ConnectTabStrip(TSheetTabStrip& strip)
+{
+    Context()->TabStrip = &strip;
+    strip.OnChange = [] { SheetChange(); };
+    strip.OnNew = [] { NewSheet(); };
+    strip.OnDelete = [](int index) { SheetDelete(index); };
+    strip.OnMove = [](int index1, int index2) { MoveSheet(index1, index2); };
+}
+
+void TSheet::SheetChange()
+{
+    TElementContext* context = Context();
+    if (!context->TabStrip)
+        return;
+    const int index = context->TabStrip->ActiveIndex();
+    if (index < 0 || index >= static_cast<int>(context->SheetList.size()))
+        return;
+    context->CloseEditorIfAny();
+    TEditPanel::UnmarkAll();
+    if (context->CurrentSheet)
+        context->CurrentSheet->hide();
+    TSheet* sheet = context->SheetList[static_cast<std::size_t>(index)];
+    context->CurrentSheet = sheet;
+    sheet->show();
+    sheet->EditPanel->SyncHandles();
+    SetStripColor(context->EditMode ? sheet->Background.EditColor : sheet->Background.RunColor);
+}
+
+void TSheet::NewSheet()
+{
+    uDebugLog::DebugLn("TSheet.NewSheet");
+    CreateInHost();
+}
+
+void TSheet::SheetDelete(int index)
+{
+    TElementContext* context = Context();
+    if (index < 0 || index >= static_cast<int>(context->SheetList.size()))
+        return;
+    TSheet* sheet = context->SheetList[static_cast<std::size_t>(index)];
+    DeleteElements(sheet);
+    delete sheet; // leaves the list; a current sheet falls back to the first
+}
+
+void TSheet::MoveSheet(int index1, int index2)
+{
+    auto& list = Context()->SheetList;
+    const int count = static_cast<int>(list.size());
+    if (index1 < 0 || index2 < 0 || index1 >= count || index2 >= count)
+        return;
+    std::swap(list[static_cast<std::size_t>(index1)], list[static_cast<std::size_t>(index2)]);
+}
+
+void TSheet::DeleteElements(TSheet* sheet)
+{
+    if (sheet)
+        sheet->FreeElements();
+}
+
+int TSheet::IndexOfElement(const TBRElement* element)
+{
+    const auto& list = SheetList();
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const auto& elements = list[i]->Elements;
+        if (std::find(elements.begin(), elements.end(), element) != elements.end())
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void TSheet::RetranslateAll()
+{
+    for (TSheet* sheet : SheetList()) {
+        const std::vector<TBRElement*> elements = sheet->Elements;
+        for (TBRElement* element : elements)
+            element->Retranslate();
+    }
+}
+
+void TSheet::EnterRunMode()
+{
+    TEditPanel::SetEditMode(false);
+    SetHostColor(TSheetBckgnd::DefaultRunColor);
+    if (TSheet* current = CurrentSheet())
+        SetStripColor(current->Background.RunColor);
+}
+
+void TSheet::EnterEditMode()
+{
+    for (TSheet* sheet : SheetList()) {
+        TEditPanel::SetEditMode(true);
+        sheet->EditPanel->SyncHandles();
+    }
+    TSheet* current = CurrentSheet();
+    if (current)
+        current->setFocus(); // a sheet that cannot take the focus is fine
+    SetHostColor(TSheetBckgnd::DefaultEditColor);
+    if (current)
+        SetStripColor(current->Background.EditColor);
+}
+
+TSheet* TSheet::CreateOnLoad()
+{
+    TElementContext* context = Context();
+    if (context->FirstSheetFree) {
+        context->FirstSheetFree = false;
+        return context->CurrentSheet;
+    }
+    if (context->TabStrip) {
+        context->TabStrip->AddTab();
+        context->TabStrip->SetActiveTab(static_cast<int>(context->SheetList.size()) - 1);
+    }
+    return context->CurrentSheet;
+}
+
+void TSheet::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), uPaintColor::ToQColor(Background.RunColor));
+    // Copied 1:1 to the top-left corner; the client area clips it.
+    if (!Background.Bitmap.isNull())
+        painter.drawImage(QPoint(0, 0), Background.Bitmap);
+}
+
+void TSheet::resizeEvent(QResizeEvent*)
+{
+    if (EditPanel)
+        EditPanel->setGeometry(rect());
+}

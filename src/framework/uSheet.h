@@ -1,0 +1,62 @@
+#pragma once
+// Sheets: the pages of a panel, each with its own elements, edit panel and
+// background. All sheets lie on top of each other in the host form; only the
+// current one is visible. The sheet list, its order (= tab order = save order)
+// and the current sheet live in the element context.
+#include "framework/uSheetBckgnd.h"
+
+#include <QWidget>
+
+#include <memory>
+#include <vector>
+
+class TBRElement;
+class TEditPanel;
+class TFLSet;
+class TSheetTabStrip;
+
+class TSheet : public QWidget {
+public:
+    explicit TSheet(QWidget* owner);
+    ~TSheet() override;
+
+    TEditPanel* EditPanel = nullptr;
+    std::vector<TBRElement*> Elements; // creation order = save order
+    TSheetBckgnd Background;
+
+    // The name lives in the caption of the tab at this sheet's position.
+    void GetName(QString& value);
+    void SetName(QString& value);
+
+    // Called by an element leaving the list.
+    void RemoveElement(TBRElement* element);
+
+    // --- the sheet list ---
+    static const std::vector<TSheet*>& SheetList();
+    static TSheet* CurrentSheet();
+    static TSheet* NewestSheet();
+
+    static void InitSheets();
+    static void ConnectTabStrip(TSheetTabStrip& strip);
+    static void SheetChange();
+    static void NewSheet();
+    static void SheetDelete(int index);
+    static void MoveSheet(int index1, int index2);
+    static void DeleteElements(TSheet* sheet);
+    static int IndexOfElement(const TBRElement* element);
+    static void RetranslateAll();
+    static void EnterRunMode();
+    static void EnterEditMode();
+    // Constructor callback of "BRSHEET": the sheet that the following
+    // section lines and element sections fill.
+    static TSheet* CreateOnLoad();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    static TSheet* CreateInHost();
+    int IndexInList() const;
+    void FreeElements();
+};
