@@ -1,6 +1,8 @@
 #include "framework/uBRControls.h"
 
 #include "foundation/uDebugLog.h"
+#include "foundation/uFileLoad.h"
+#include "foundation/uTerminal.h"
 #include "framework/uEditMode.h"
 #include "framework/uElementContext.h"
 #include "framework/uPaintColor.h"
@@ -29,21 +31,22 @@ std::vector<TBRElement*> AllElements()
 }
 
 constexpr int MaxPlace = 9000;
+constexpr std::size_t MaxDenomBytes = 32;
+constexpr std::size_t MaxSourceBytes = 255;
 
 } // namespace
 
 namespace uBRControls {
 
-QString CutUtf8(const QString& text, int maxBytes)
+std::string CutUtf8(std::string_view text, std::size_t maxBytes)
 {
-    QByteArray bytes = text.toUtf8();
-    if (bytes.size() <= maxBytes)
-        return text;
-    qsizetype cut = maxBytes;
-    // Back off over continuation bytes so no character is split.
-    while (cut > 0 && (static_cast<unsigned char>(bytes[cut]) & 0xC0) == 0x80)
+    if (text.size() <= maxBytes)
+        return std::string(text);
+    std::size_t cut = maxBytes;
+    // Back off over continuation bytes so that no character is split.
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
         --cut;
-    return QString::fromUtf8(bytes.constData(), cut);
+    return std::string(text.substr(0, cut));
 }
 
 } // namespace uBRControls
@@ -72,8 +75,9 @@ TBRElement::~TBRElement()
         auto& refresh = context->RefreshList;
         refresh.erase(std::remove(refresh.begin(), refresh.end(), this), refresh.end());
         context->RemoveLiveElement(FSerial);
-        context->ForgetAtTerminal(this);
     }
+    if (TTerminal* terminal = uTerminal::Terminal())
+        terminal->ForgetElement(this);
     delete EditHandle.data();
     // Children (labels, sub-elements) die with the panel.
 }
@@ -214,20 +218,20 @@ void TBRElement::SetElemHeight(int& value)
     TEditPanel::UpdateMarkFrames();
 }
 
-void TBRElement::GetDenom(QString& value) { value = Denom; }
+void TBRElement::GetDenom(std::string& value) { value = Denom.toStdString(); }
 
-void TBRElement::SetDenom(QString& value)
+void TBRElement::SetDenom(std::string& value)
 {
-    Denom = uBRControls::CutUtf8(value, 32);
+    Denom = QString::fromStdString(uBRControls::CutUtf8(value, MaxDenomBytes));
     UpdateLabels();
     NotifyChanged(this);
 }
 
-void TBRElement::GetSource(QString& value) { value = Source; }
+void TBRElement::GetSource(std::string& value) { value = Source.toStdString(); }
 
-void TBRElement::SetSource(QString& value)
+void TBRElement::SetSource(std::string& value)
 {
-    Source = uBRControls::CutUtf8(value, 255);
+    Source = QString::fromStdString(uBRControls::CutUtf8(value, MaxSourceBytes));
     SourceChanged();
     NotifyChanged(this);
 }
@@ -347,10 +351,22 @@ bool TBRElement::DispatchValueMessage(QEvent* event)
 
 // --- helpers for the element classes ---
 
+QWidget* TBRElement::CurrentSheetWidget()
+{
+    return TSheet::CurrentSheet();
+}
+
 TBRElement* TBRElement::CloneThroughFileSet()
 {
-    // Filled in with the section-file engine.
-    return nullptr;
+    if (!FileSet || !FileSet->ElemConstructor)
+        return nullptr;
+    auto* copy = FileSet->ElemConstructor().As<TBRElement>();
+    if (!copy)
+        return nullptr;
+    FileSet->ValueCopy(copy, this);
+    copy->move(0, 0); // directly, not through the position accessors
+    NotifyChanged(copy);
+    return copy;
 }
 
 void TBRElement::paintEvent(QPaintEvent*)

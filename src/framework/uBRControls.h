@@ -4,6 +4,7 @@
 // a spin lock, and the virtual operations that the element classes override.
 // TAttachedBRElement is the hidden channel sub-element of charts; TBRAnimElement
 // is the base of the elements that send and show the send animation.
+#include "foundation/uLists.h"
 #include "foundation/uTypes.h"
 #include "foundation/uValueLock.h"
 
@@ -15,6 +16,8 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <string_view>
 
 class TEEListing;
 class TEditComp;
@@ -88,10 +91,10 @@ public:
     void SetElemWidth(int& value);
     void GetElemHeight(int& value);
     void SetElemHeight(int& value);
-    void GetDenom(QString& value);
-    void SetDenom(QString& value);
-    void GetSource(QString& value);
-    void SetSource(QString& value);
+    void GetDenom(std::string& value);
+    void SetDenom(std::string& value);
+    void GetSource(std::string& value);
+    void SetSource(std::string& value);
     void GetDisabled(bool& value);
     void SetDisabled(bool& value);
     void GetFrameWidth(int& value);
@@ -114,6 +117,14 @@ public:
     static void PostValueMessage(TBRElement* element, std::int32_t arg);
     // GUI thread: delivers one posted value message. True when it was one.
     static bool DispatchValueMessage(QEvent* event);
+
+    // For the constructor callbacks (ElemCreate) of the element classes: a new
+    // element of class T on the current sheet, whatever the caller's owner.
+    template <class T>
+    static T* CreateOnCurrentSheet()
+    {
+        return new T(CurrentSheetWidget());
+    }
 
     // Unique over the program's run, never reused.
     std::uint64_t Serial() const noexcept { return FSerial; }
@@ -144,6 +155,7 @@ public:
     bool Neutral = false;
     int OutChannel = 0;
     bool IsExpression = false;
+    TIntList InChannels; // channels that the formula reads
     // Written on port threads, read in the GUI thread.
     std::atomic<bool> Numeric{false};
     std::atomic<bool> Changed{false};
@@ -158,6 +170,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    static QWidget* CurrentSheetWidget();
     const std::uint64_t FSerial;
     TSheet* FSheet = nullptr;
     TLockedValue FValue;
@@ -185,7 +198,7 @@ public:
 };
 
 namespace uBRControls {
-// The longest prefix of `text` whose UTF-8 form has at most `maxBytes` bytes,
-// never ending inside a character.
-QString CutUtf8(const QString& text, int maxBytes);
+// The longest prefix of the UTF-8 text with at most `maxBytes` bytes that
+// does not end inside a character.
+std::string CutUtf8(std::string_view text, std::size_t maxBytes);
 } // namespace uBRControls

@@ -2,6 +2,7 @@
 
 #include "framework/uBRControls.h"
 #include "framework/uSheet.h"
+#include "foundation/uTerminal.h"
 
 #include <QEvent>
 
@@ -65,12 +66,11 @@ TElementContext* TElementContext::Current() noexcept
     return TheContext.load(std::memory_order_acquire);
 }
 
-bool TElementContext::TerminalConnected() const
+bool TElementContext::TerminalConnected()
 {
-    return false;
+    const TTerminal* terminal = uTerminal::Terminal();
+    return terminal && terminal->Connected.load();
 }
-
-void TElementContext::ForgetAtTerminal(TBRElement*) const {}
 
 void TElementContext::AddLiveElement(std::uint64_t serial, TBRElement* element)
 {

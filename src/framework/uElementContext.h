@@ -16,7 +16,6 @@
 class TBRElement;
 class TSheet;
 class TSheetTabStrip;
-class TTerminal;
 
 class TElementContext {
 public:
@@ -46,14 +45,11 @@ public:
     // Sheet editor.
     bool EditMode = false;
 
-    // Neighbours; each may be absent.
+    // Neighbours; each may be absent. The terminal is uTerminal::Terminal().
     TSheetTabStrip* TabStrip = nullptr;
-    TTerminal* Terminal = nullptr;
     std::function<void()> CloseEditor; // closes the property editor
 
-    bool TerminalConnected() const;
-    // Removes the element from every channel list of the terminal.
-    void ForgetAtTerminal(TBRElement* element) const;
+    static bool TerminalConnected();
     void CloseEditorIfAny() const
     {
         if (CloseEditor)

@@ -1,6 +1,7 @@
 #include "framework/uSheet.h"
 
 #include "foundation/uDebugLog.h"
+#include "foundation/uFileLoad.h"
 #include "framework/uBRControls.h"
 #include "framework/uEditMode.h"
 #include "framework/uElementContext.h"
@@ -13,6 +14,8 @@
 #include <algorithm>
 
 namespace {
+
+TFLSet* SheetSet = nullptr;
 
 // Height of the band below the sheets that the tab strip takes.
 constexpr int TabStripBand = 21;
@@ -65,20 +68,19 @@ TSheet::~TSheet()
     }
 }
 
-void TSheet::GetName(QString& value)
+void TSheet::GetName(std::string& value)
 {
     value.clear();
     TElementContext* context = Context();
-    if (!context || !context->TabStrip)
-        return;
-    value = context->TabStrip->GetCaption(IndexInList());
+    if (context && context->TabStrip)
+        value = context->TabStrip->GetCaption(IndexInList()).toStdString();
 }
 
-void TSheet::SetName(QString& value)
+void TSheet::SetName(std::string& value)
 {
     TElementContext* context = Context();
     if (context && context->TabStrip)
-        context->TabStrip->SetCaption(IndexInList(), value);
+        context->TabStrip->SetCaption(IndexInList(), QString::fromStdString(value));
 }
 
 int TSheet::IndexInList() const
@@ -261,6 +263,40 @@ TSheet* TSheet::CreateOnLoad()
         context->TabStrip->SetActiveTab(static_cast<int>(context->SheetList.size()) - 1);
     }
     return context->CurrentSheet;
+}
+
+void TSheet::BuildFLSet()
+{
+    SheetSet = &TFLSet::Create("BRSHEET", [] { return TFLObjectRef(CreateOnLoad()); });
+    TFLEString::Create("name", &TSheet::GetName, &TSheet::SetName);
+    TFLEString::Create("picFile", &TSheet::OnBackground<std::string, &TSheetBckgnd::GetPicFile>,
+                       &TSheet::OnBackground<std::string, &TSheetBckgnd::SetPicFile>);
+    TFLEEnum& mode = TFLEEnum::Create("picMode", &TSheet::OnBackground<int, &TSheetBckgnd::GetPicMode>,
+                                      &TSheet::OnBackground<int, &TSheetBckgnd::SetPicMode>);
+    mode.Names = {"stretch", "fixWidth", "fixHeight", "orig"};
+    TFLEInteger::Create("picWidth", &TSheet::OnBackground<int, &TSheetBckgnd::GetPicWidth>,
+                        &TSheet::OnBackground<int, &TSheetBckgnd::SetPicWidth>);
+    TFLEInteger::Create("picHeight", &TSheet::OnBackground<int, &TSheetBckgnd::GetPicHeight>,
+                        &TSheet::OnBackground<int, &TSheetBckgnd::SetPicHeight>);
+    TFLEColor::Create("bckColor", &TSheet::OnBackground<TColor, &TSheetBckgnd::GetRunColor>,
+                      &TSheet::OnBackground<TColor, &TSheetBckgnd::SetRunColor>);
+    TFLEColor::Create("editColor", &TSheet::OnBackground<TColor, &TSheetBckgnd::GetEditColor>,
+                      &TSheet::OnBackground<TColor, &TSheetBckgnd::SetEditColor>);
+    TFileLoad::SheetWalk = [] {
+        std::vector<TFLSheetItem> walk;
+        for (TSheet* sheet : SheetList()) {
+            TFLSheetItem item{{SheetSet, sheet, false}, {}};
+            for (TBRElement* element : sheet->Elements)
+                item.Elements.push_back({element->FileSet, element, element->Attached});
+            walk.push_back(std::move(item));
+        }
+        return walk;
+    };
+}
+
+TFLSet* TSheet::FLSet()
+{
+    return SheetSet;
 }
 
 void TSheet::paintEvent(QPaintEvent*)

@@ -25,8 +25,15 @@ public:
     TSheetBckgnd Background;
 
     // The name lives in the caption of the tab at this sheet's position.
-    void GetName(QString& value);
-    void SetName(QString& value);
+    void GetName(std::string& value);
+    void SetName(std::string& value);
+
+    // The background's accessors as accessors of the sheet, for "BRSHEET".
+    template <typename T, void (TSheetBckgnd::*Method)(T&)>
+    void OnBackground(T& value)
+    {
+        (Background.*Method)(value);
+    }
 
     // Called by an element leaving the list.
     void RemoveElement(TBRElement* element);
@@ -47,6 +54,10 @@ public:
     static void RetranslateAll();
     static void EnterRunMode();
     static void EnterEditMode();
+    // Registers the section set "BRSHEET" and the sheet walk of the project
+    // file; once at start-up, after the file engine.
+    static void BuildFLSet();
+    static TFLSet* FLSet();
     // Constructor callback of "BRSHEET": the sheet that the following
     // section lines and element sections fill.
     static TSheet* CreateOnLoad();

@@ -73,7 +73,7 @@ void TSheetBckgnd::SetPicMode(int& value)
     Repaint();
 }
 
-void TSheetBckgnd::SetPicFile(QString& value)
+void TSheetBckgnd::SetPicFile(std::string& value)
 {
     PicFile = value;
     Repaint();

@@ -4,7 +4,7 @@
 #include "foundation/uTypes.h"
 
 #include <QImage>
-#include <QString>
+#include <string>
 
 class TSheet;
 
@@ -19,7 +19,7 @@ public:
     int EffHeight = 0;
     TColor RunColor = DefaultRunColor;
     TColor EditColor = DefaultEditColor;
-    QString PicFile;
+    std::string PicFile; // as stored, UTF-8
     int PicWidth = 0;
     int PicHeight = 0;
     int PicMode = 1; // 0 stretch, 1 fixed width, 2 fixed height, 3 own size
@@ -35,8 +35,8 @@ public:
     void SetEditColor(TColor& value);
     void GetPicMode(int& value) { value = PicMode; }
     void SetPicMode(int& value);
-    void GetPicFile(QString& value) { value = PicFile; }
-    void SetPicFile(QString& value);
+    void GetPicFile(std::string& value) { value = PicFile; }
+    void SetPicFile(std::string& value);
     void GetShownWidth(int& value);
     void SetPicWidth(int& value);
     void GetShownHeight(int& value);
