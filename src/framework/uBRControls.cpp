@@ -255,6 +255,12 @@ void TBRElement::GetInitialValue(double& value) { value = InitialValue; }
 
 // --- class procedures ---
 
+void TBRElement::CreateRefreshList()
+{
+    if (TElementContext* context = TElementContext::Current())
+        context->RefreshList.clear();
+}
+
 void TBRElement::RebuildRefreshList()
 {
     TElementContext* context = TElementContext::Current();

@@ -102,6 +102,8 @@ public:
     void GetInitialValue(double& value);
 
     // --- class procedures (GUI thread unless noted) ---
+    // Starts with an empty refresh list (start-up).
+    static void CreateRefreshList();
     static void RebuildRefreshList();
     static void RefreshChanged();
     static void ShowCompileStateAll();

@@ -30,6 +30,12 @@ void TEditPanel::SyncHandles()
         handle->SyncToElement();
 }
 
+void TEditPanel::Init()
+{
+    if (TElementContext* context = TElementContext::Current())
+        context->EditMode = false;
+}
+
 bool TEditPanel::EditMode()
 {
     const TElementContext* context = TElementContext::Current();

@@ -23,6 +23,8 @@ public:
     // Brings every handle of this panel in line with its element.
     void SyncHandles();
 
+    // Start-up: edit mode off.
+    static void Init();
     static bool EditMode();
     // Shows (and raises) or hides the edit panels of all sheets.
     static void SetEditMode(bool on);
