@@ -177,8 +177,7 @@ void TBRElement::SetLeft(int& value)
     if (value > MaxPlace)
         return;
     move(value, y());
-    NotifyChanged(this);
-    TEditPanel::UpdateMarkFrames();
+    Placed();
 }
 
 void TBRElement::GetTop(int& value) { value = y(); }
@@ -188,32 +187,38 @@ void TBRElement::SetTop(int& value)
     if (value > MaxPlace)
         return;
     move(x(), value);
-    NotifyChanged(this);
-    TEditPanel::UpdateMarkFrames();
+    Placed();
 }
 
 void TBRElement::GetElemWidth(int& value) { value = width(); }
 
 void TBRElement::SetElemWidth(int& value)
 {
-    if (value < 0)
-        value = 0;
-    if (value > MaxPlace || value == width())
+    if (!TakeSize(value, width()))
         return;
     resize(value, height());
-    NotifyChanged(this);
-    TEditPanel::UpdateMarkFrames();
+    Placed();
 }
 
 void TBRElement::GetElemHeight(int& value) { value = height(); }
 
 void TBRElement::SetElemHeight(int& value)
 {
-    if (value < 0)
-        value = 0;
-    if (value > MaxPlace || value == height())
+    if (!TakeSize(value, height()))
         return;
     resize(width(), value);
+    Placed();
+}
+
+bool TBRElement::TakeSize(int& value, int current)
+{
+    if (value < 0)
+        value = 0; // the caller sees the size that was taken
+    return value <= MaxPlace && value != current;
+}
+
+void TBRElement::Placed()
+{
     NotifyChanged(this);
     TEditPanel::UpdateMarkFrames();
 }

@@ -173,6 +173,10 @@ protected:
 
 private:
     static QWidget* CurrentSheetWidget();
+    // A negative size becomes 0; true when the size is to be applied.
+    static bool TakeSize(int& value, int current);
+    // After a position or size change.
+    void Placed();
     const std::uint64_t FSerial;
     TSheet* FSheet = nullptr;
     TLockedValue FValue;

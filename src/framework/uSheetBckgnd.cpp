@@ -86,10 +86,7 @@ void TSheetBckgnd::GetShownWidth(int& value)
 
 void TSheetBckgnd::SetPicWidth(int& value)
 {
-    if (value >= PicSizeLimit)
-        return;
-    PicWidth = value;
-    Repaint();
+    SetWantedSide(PicWidth, value);
 }
 
 void TSheetBckgnd::GetShownHeight(int& value)
@@ -99,8 +96,13 @@ void TSheetBckgnd::GetShownHeight(int& value)
 
 void TSheetBckgnd::SetPicHeight(int& value)
 {
+    SetWantedSide(PicHeight, value);
+}
+
+void TSheetBckgnd::SetWantedSide(int& side, int value)
+{
     if (value >= PicSizeLimit)
         return;
-    PicHeight = value;
+    side = value;
     Repaint();
 }

@@ -46,5 +46,6 @@ public:
 
 private:
     void SetScreenSize();
+    void SetWantedSide(int& side, int value);
     void Repaint();
 };
