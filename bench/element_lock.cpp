@@ -14,7 +14,7 @@ static void BM_StoreGetValue(benchmark::State& state)
         benchmark::DoNotOptimize(v);
     }
 }
-BENCHMARK(BM_StoreGetValue)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_StoreGetValue);
 
 static void BM_StoreGetText(benchmark::State& state)
 {
@@ -29,6 +29,6 @@ static void BM_StoreGetText(benchmark::State& state)
         flip = !flip;
     }
 }
-BENCHMARK(BM_StoreGetText)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_StoreGetText);
 
 BENCHMARK_MAIN();

@@ -5,7 +5,7 @@
 #include "foundation/uTerminal.h"
 #include "framework/uEditMode.h"
 #include "framework/uElementContext.h"
-#include "framework/uPaintColor.h"
+#include "foundation/uDrawHelpers.h"
 #include "framework/uSheet.h"
 
 #include <QCoreApplication>
@@ -383,11 +383,11 @@ TBRElement* TBRElement::CloneThroughFileSet()
 void TBRElement::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    QPen pen(uPaintColor::ToQColor(Frame.PenColor));
+    QPen pen(uDrawHelpers::ToQColor(Frame.PenColor));
     pen.setWidth(Frame.PenWidth);
     pen.setJoinStyle(Frame.Join);
     painter.setPen(Frame.PenWidth > 0 ? pen : QPen(Qt::NoPen));
-    painter.setBrush(uPaintColor::ToQColor(Frame.BrushColor));
+    painter.setBrush(uDrawHelpers::ToQColor(Frame.BrushColor));
     // The pen stays inside the panel, as a shape filling the client area draws.
     const qreal inset = Frame.PenWidth / 2.0;
     painter.drawRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset));

@@ -2,7 +2,7 @@
 
 #include "framework/uBRControls.h"
 #include "framework/uElementContext.h"
-#include "framework/uPaintColor.h"
+#include "foundation/uDrawHelpers.h"
 #include "framework/uSheet.h"
 
 #include <QPainter>
@@ -66,7 +66,7 @@ void TEditPanel::paintEvent(QPaintEvent*)
     if (!Background)
         return;
     QPainter painter(this);
-    painter.fillRect(rect(), uPaintColor::ToQColor(Background->EditColor));
+    painter.fillRect(rect(), uDrawHelpers::ToQColor(Background->EditColor));
     if (!Background->Bitmap.isNull())
         painter.drawImage(QPoint(0, 0), Background->Bitmap);
 }

@@ -5,7 +5,7 @@
 #include "framework/uBRControls.h"
 #include "framework/uEditMode.h"
 #include "framework/uElementContext.h"
-#include "framework/uPaintColor.h"
+#include "foundation/uDrawHelpers.h"
 #include "framework/uSheetTabStrip.h"
 
 #include <QPainter>
@@ -31,7 +31,7 @@ void SetHostColor(TColor color)
     if (!host)
         return;
     QPalette palette = host->palette();
-    palette.setColor(QPalette::Window, uPaintColor::ToQColor(color));
+    palette.setColor(QPalette::Window, uDrawHelpers::ToQColor(color));
     host->setPalette(palette);
     host->setAutoFillBackground(true);
 }
@@ -302,7 +302,7 @@ TFLSet* TSheet::FLSet()
 void TSheet::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), uPaintColor::ToQColor(Background.RunColor));
+    painter.fillRect(rect(), uDrawHelpers::ToQColor(Background.RunColor));
     // Copied 1:1 to the top-left corner; the client area clips it.
     if (!Background.Bitmap.isNull())
         painter.drawImage(QPoint(0, 0), Background.Bitmap);
