@@ -260,6 +260,31 @@ void TBRElement::GetInitialValue(double& value) { value = InitialValue; }
 
 // --- class procedures ---
 
+const std::vector<TBRElement*>& TBRElement::RefreshList()
+{
+    static const std::vector<TBRElement*> none;
+    const TElementContext* context = TElementContext::Current();
+    return context ? context->RefreshList : none;
+}
+
+bool TBRElement::CompileStateDisplay()
+{
+    const TElementContext* context = TElementContext::Current();
+    return context && context->CompileStateDisplay;
+}
+
+void TBRElement::SetCompileStateDisplay(bool on)
+{
+    if (TElementContext* context = TElementContext::Current())
+        context->CompileStateDisplay = on;
+}
+
+bool TBRElement::CompileStateShown()
+{
+    const TElementContext* context = TElementContext::Current();
+    return context && context->CompileStateShown;
+}
+
 void TBRElement::CreateRefreshList()
 {
     if (TElementContext* context = TElementContext::Current())

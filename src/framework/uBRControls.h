@@ -18,6 +18,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class TEEListing;
 class TEditComp;
@@ -100,6 +101,12 @@ public:
     void GetFrameWidth(int& value);
     void SetFrameWidth(int& value);
     void GetInitialValue(double& value);
+
+    // --- class variables, kept in the element context (GUI thread) ---
+    static const std::vector<TBRElement*>& RefreshList();
+    static bool CompileStateDisplay();
+    static void SetCompileStateDisplay(bool on);
+    static bool CompileStateShown();
 
     // --- class procedures (GUI thread unless noted) ---
     // Starts with an empty refresh list (start-up).

@@ -132,6 +132,18 @@ TSheet* TSheet::NewestSheet()
     return context ? context->NewestSheet : nullptr;
 }
 
+bool TSheet::FirstSheetFree()
+{
+    const TElementContext* context = Context();
+    return context && context->FirstSheetFree;
+}
+
+void TSheet::SetFirstSheetFree(bool free)
+{
+    if (TElementContext* context = Context())
+        context->FirstSheetFree = free;
+}
+
 TSheet* TSheet::CreateInHost()
 {
     QWidget* host = Context()->HostForm();

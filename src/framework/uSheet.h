@@ -42,6 +42,10 @@ public:
     static const std::vector<TSheet*>& SheetList();
     static TSheet* CurrentSheet();
     static TSheet* NewestSheet();
+    // True after start-up and a new project: the next "BRSHEET" section of a
+    // load fills the current sheet instead of adding one.
+    static bool FirstSheetFree();
+    static void SetFirstSheetFree(bool free);
 
     static void InitSheets();
     static void ConnectTabStrip(TSheetTabStrip& strip);
