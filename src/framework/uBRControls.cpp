@@ -1,17 +1,20 @@
 #include "framework/uBRControls.h"
 
 #include "foundation/uDebugLog.h"
+#include "foundation/uDrawHelpers.h"
 #include "foundation/uFileLoad.h"
 #include "foundation/uTerminal.h"
 #include "framework/uEditMode.h"
 #include "framework/uElementContext.h"
-#include "foundation/uDrawHelpers.h"
+#include "framework/uRunSheet.h"
 #include "framework/uSheet.h"
 
 #include <QCoreApplication>
 #include <QPainter>
 
 #include <algorithm>
+
+static_assert(TValueMessageEvent::EventType == TRunSheet::ValueMessageType);
 
 namespace {
 

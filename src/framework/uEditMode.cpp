@@ -1,8 +1,8 @@
 #include "framework/uEditMode.h"
 
+#include "foundation/uDrawHelpers.h"
 #include "framework/uBRControls.h"
 #include "framework/uElementContext.h"
-#include "foundation/uDrawHelpers.h"
 #include "framework/uSheet.h"
 
 #include <QPainter>

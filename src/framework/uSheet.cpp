@@ -1,11 +1,12 @@
 #include "framework/uSheet.h"
 
 #include "foundation/uDebugLog.h"
+#include "foundation/uDrawHelpers.h"
 #include "foundation/uFileLoad.h"
 #include "framework/uBRControls.h"
 #include "framework/uEditMode.h"
 #include "framework/uElementContext.h"
-#include "foundation/uDrawHelpers.h"
+#include "framework/uRunSheet.h"
 #include "framework/uSheetTabStrip.h"
 
 #include <QPainter>
@@ -30,6 +31,10 @@ void SetHostColor(TColor color)
     QWidget* host = Context()->HostForm();
     if (!host)
         return;
+    if (auto* runSheet = dynamic_cast<TRunSheet*>(host)) {
+        runSheet->SetColor(color);
+        return;
+    }
     QPalette palette = host->palette();
     palette.setColor(QPalette::Window, uDrawHelpers::ToQColor(color));
     host->setPalette(palette);
