@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QPainter>
+#include <QResizeEvent>
 
 #include <algorithm>
 
@@ -421,8 +422,13 @@ void TBRElement::paintEvent(QPaintEvent*)
     painter.drawRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset));
 }
 
-void TBRElement::resizeEvent(QResizeEvent*)
+void TBRElement::resizeEvent(QResizeEvent* event)
 {
+    // Taking a snapshot of a hidden widget repeats its resize event; only a
+    // real change of size re-lays out the element.
+    if (event->size() == FLaidOutSize)
+        return;
+    FLaidOutSize = event->size();
     PanelResize(this);
 }
 

@@ -187,6 +187,7 @@ private:
     const std::uint64_t FSerial;
     TSheet* FSheet = nullptr;
     TLockedValue FValue;
+    QSize FLaidOutSize{0, 0};
 };
 
 // A hidden sub-element that forwards every value or text it receives to its

@@ -30,9 +30,8 @@ public:
 private:
     void FollowHost()
     {
-        const QWidget* host = FContext.HostForm();
         for (TSheet* sheet : FContext.SheetList)
-            sheet->setGeometry(0, 0, host->width(), host->height() - 21);
+            sheet->PlaceInHost();
     }
 
     TElementContext& FContext;

@@ -153,7 +153,7 @@ TSheet* TSheet::CreateInHost()
 {
     QWidget* host = Context()->HostForm();
     auto* sheet = new TSheet(host);
-    sheet->setGeometry(0, 0, host->width(), host->height() - TabStripBand);
+    sheet->PlaceInHost();
     Context()->NewestSheet = sheet;
     return sheet;
 }
@@ -323,6 +323,17 @@ void TSheet::paintEvent(QPaintEvent*)
     // Copied 1:1 to the top-left corner; the client area clips it.
     if (!Background.Bitmap.isNull())
         painter.drawImage(QPoint(0, 0), Background.Bitmap);
+}
+
+void TSheet::PlaceInHost()
+{
+    const QWidget* host = parentWidget();
+    if (!host)
+        return;
+    setGeometry(0, 0, host->width(), host->height() - TabStripBand);
+    // A hidden sheet gets its resize event only when shown; the panel must
+    // fit at once.
+    EditPanel->setGeometry(rect());
 }
 
 void TSheet::resizeEvent(QResizeEvent*)

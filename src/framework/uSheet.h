@@ -35,6 +35,9 @@ public:
         (Background.*Method)(value);
     }
 
+    // Fills the host form above the tab strip's band.
+    void PlaceInHost();
+
     // Called by an element leaving the list.
     void RemoveElement(TBRElement* element);
 

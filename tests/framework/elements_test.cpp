@@ -235,6 +235,7 @@ TEST_F(ElementTest, NameAndFormulaSettersCallTheirHooks)
 TEST_F(ElementTest, FrameWidthColoursAndFlagsGoThroughTheirAccessors)
 {
     TProbeElement* probe = NewProbe();
+    (void)probe->grab(); // delivers the resize event still pending from creation
     const int resizesBefore = probe->PanelResizeCount;
     probe->EditHandle->setGeometry(1, 1, 1, 1);
     int width = 3;
