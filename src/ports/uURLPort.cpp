@@ -4,7 +4,12 @@
 #include "foundation/uNotifys.h"
 #include "ports/uFrameAssembler.h"
 
+#include <QCoreApplication>
+#include <QThread>
+
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 
 // ---- TURLThread ------------------------------------------------------------
 
@@ -70,6 +75,68 @@ void TURLThread::Execute()
     }
 }
 
+// ---- the connect request ---------------------------------------------------
+
+namespace {
+
+// Runs one request on a thread of its own, so that the GUI thread can keep
+// painting while it waits for the answer.
+class TRequestRunner final : public TBRThread {
+public:
+    TRequestRunner(THTTPSend& http, std::string_view method, std::string_view url)
+        : Http(http)
+        , Method(method)
+        , Url(url)
+    {
+    }
+    ~TRequestRunner() override { Stop(); }
+
+    // Waits up to the given time for the request to end; true when it has.
+    bool WaitDone(std::chrono::milliseconds time)
+    {
+        std::unique_lock<std::mutex> guard(Lock);
+        return Changed.wait_for(guard, time, [this] { return Done; });
+    }
+    bool Result() const { return Ok; } // after WaitFor
+
+protected:
+    void Execute() override
+    {
+        const bool ok = Http.HTTPMethod(Method, Url);
+        std::lock_guard<std::mutex> guard(Lock);
+        Ok = ok;
+        Done = true;
+        Changed.notify_all();
+    }
+
+private:
+    THTTPSend& Http;
+    const std::string Method;
+    const std::string Url;
+    std::mutex Lock;
+    std::condition_variable Changed;
+    bool Done = false;
+    bool Ok = false;
+};
+
+// One request, outside the GUI thread straight away; in the GUI thread on a
+// helper thread while pending events other than user input are processed,
+// so the window repaints and no click reaches a second connect.
+bool BlockingRequest(THTTPSend& http, std::string_view method, std::string_view url)
+{
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread())
+        return http.HTTPMethod(method, url);
+    TRequestRunner runner(http, method, url);
+    runner.Start();
+    while (!runner.WaitDone(std::chrono::milliseconds(5)))
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    runner.WaitFor();
+    return runner.Result();
+}
+
+} // namespace
+
 // ---- TURLPort --------------------------------------------------------------
 
 TURLPort::TURLPort()
@@ -118,7 +185,7 @@ void TURLPort::Connect()
     thread->Http.Clear();
     // Only whether the GET got an answer counts, not what it says.
     Watchdog->Arm(ConnectTimeout);
-    const bool ok = thread->Http.HTTPMethod("GET", Url);
+    const bool ok = BlockingRequest(thread->Http, "GET", Url);
     Watchdog->Disarm();
     Connected = ok;
     TBRPort::Connect();

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTimer>
+
 #include <string>
 #include <vector>
 
@@ -63,6 +65,18 @@ TEST_F(UrlPortTest, AnyAnswerToTheGetConnects)
     EXPECT_EQ(requests[0].Path, "/dev");
     EXPECT_EQ(Port->Url, Server.Url("/dev")); // trimmed and stored back
     EXPECT_EQ(Port->GetDescription(), "URL " + Server.Url("/dev"));
+}
+
+TEST_F(UrlPortTest, PendingEventsRunWhileTheConnectRequestWaits)
+{
+    TReply slow = Answer(200);
+    slow.Delay = 300ms;
+    Server.Script(slow);
+    bool fired = false;
+    QTimer::singleShot(20, [&] { fired = true; });
+    Port->Connect();
+    EXPECT_TRUE(Port->Connected);
+    EXPECT_TRUE(fired);
 }
 
 TEST_F(UrlPortTest, ALateAnswerARefusalOrABlankUrlFails)
