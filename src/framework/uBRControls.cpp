@@ -289,6 +289,12 @@ bool TBRElement::CompileStateShown()
     return context && context->CompileStateShown;
 }
 
+UCalculate::TElementList TBRElement::FormulaElements()
+{
+    const std::vector<TBRElement*> all = AllElements();
+    return UCalculate::TElementList(all.begin(), all.end());
+}
+
 void TBRElement::CreateRefreshList()
 {
     if (TElementContext* context = TElementContext::Current())

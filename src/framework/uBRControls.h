@@ -7,6 +7,8 @@
 #include "foundation/uLists.h"
 #include "foundation/uTypes.h"
 #include "foundation/uValueLock.h"
+#include "formula/UCalculate.h"
+#include "formula/uFormulaElement.h"
 
 #include <QEvent>
 #include <QPointer>
@@ -24,9 +26,6 @@ class TEEListing;
 class TEditComp;
 class TFLSet;
 class TSheet;
-
-// The run preparation recognises a look-up table by this kind.
-constexpr int KindLookUpTable = 18;
 
 // The frame drawn over the whole element: pen = frame (or compile-state)
 // colour, brush = element background.
@@ -48,18 +47,19 @@ public:
     const std::int32_t Arg;
 };
 
-class TBRElement : public QWidget {
+// The formula part (kind, display name, formula, direction, compile results)
+// comes from TFormulaElement, which the formula engine works on.
+class TBRElement : public QWidget, public TFormulaElement {
 public:
     // Parent (and owner) is `owner`; the element joins the current sheet.
     explicit TBRElement(QWidget* owner);
     ~TBRElement() override;
 
     // --- virtual operations (GUI thread unless noted) ---
-    virtual void SetValue(double value);           // any thread
-    virtual void SetText(const QString& text);     // any thread
+    void SetValue(double value) override;          // any thread
+    void SetText(const QString& text) override;    // any thread
     virtual void UpdateDisplay();
     virtual void ResetValue();
-    virtual void PrepareRun() {}
     virtual void StreamStart() {}
     virtual void StreamStop() {}
     virtual void UpdateLabels() {}
@@ -78,7 +78,7 @@ public:
     virtual void SetInitialValue(double& value);
 
     // --- value and text under the lock (any thread) ---
-    double GetValue() const noexcept { return FValue.GetValue(); }
+    double GetValue() const noexcept override { return FValue.GetValue(); }
     void StoreValue(double value) noexcept { FValue.StoreValue(value); }
     QString GetText() const { return FValue.GetText(); }
     void StoreText(QString text) noexcept { FValue.StoreText(std::move(text)); }
@@ -142,29 +142,26 @@ public:
     // Called by the sheet list only.
     void LeaveSheet() noexcept { FSheet = nullptr; }
 
-    // --- fields ---
-    int Kind = 0;
+    // The formula engine's side: every element is its own formula element.
+    TBRElement* BusElement() noexcept override { return this; }
+    static TFormulaElement& FormulaOf(TBRElement& element) noexcept { return element; }
+    // Every element of every sheet, sheets and elements in list order, as
+    // the run preparation takes them.
+    static UCalculate::TElementList FormulaElements();
+
+    // --- fields (Kind, Denom (at most 32 UTF-8 bytes), Source (at most 255),
+    // Direction, Disabled, Calculated and the compile results are inherited) ---
     TFLSet* FileSet = nullptr;
-    QString Denom;      // at most 32 UTF-8 bytes
-    QString Source;     // at most 255 UTF-8 bytes
     QString TypeName;
     TFrameShape Frame;
     int FrameWidth = 6;
     TColor FrameColor = 0xC0C0C0;
     QPointer<TEditComp> EditHandle;
-    int Direction = 0;
-    bool Disabled = false;
     bool Refresh = false;
     bool Attached = false;
-    bool Calculated = true;
     bool HideInRun = false;
     bool Streaming = false;
     double InitialValue = 0.0;
-    bool Compiled = false;
-    bool Neutral = false;
-    int OutChannel = 0;
-    bool IsExpression = false;
-    TIntList InChannels; // channels that the formula reads
     // Written on port threads, read in the GUI thread.
     std::atomic<bool> Numeric{false};
     std::atomic<bool> Changed{false};

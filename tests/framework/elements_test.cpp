@@ -1,11 +1,16 @@
 #include "element_probes.h"
 
+#include "formula/UFunctions.h"
+#include "formula/UInterpreter.h"
+#include "formula/uOperatorTable.h"
+
 #include <QThread>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <mutex>
 
 namespace {
 
@@ -512,4 +517,41 @@ TEST_F(ElementTest, AnOwnerTakesItsSubElementsWithIt)
     delete owner;
     EXPECT_TRUE(Sheet(0)->Elements.empty());
     EXPECT_EQ(Terminal.Channels[3].Listeners.Count(), 0);
+}
+
+TEST_F(ElementTest, TheFormulaEngineCompilesAndFeedsElementsOfEverySheet)
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        uOperatorTable::InitOperators();
+        UFunctions::InitFunctions();
+        TInterpreter::Init();
+    });
+    TProbeElement* input = NewProbe();
+    Strip.AddTab();
+    Strip.SetActiveTab(1);
+    TProbeElement* second = NewProbe();
+    for (TProbeElement* probe : {input, second}) {
+        probe->Direction = fdNumberIn;
+        probe->Refresh = true;
+    }
+    std::string formula = "#5*2";
+    input->SetSource(formula);
+    formula = "#5+1";
+    second->SetSource(formula);
+
+    const UCalculate::TElementList elements = TBRElement::FormulaElements();
+    ASSERT_EQ(elements.size(), 2u);
+    EXPECT_EQ(elements[0], input);
+    UCalculate::PrepareRun(Terminal, elements, &TBRElement::RebuildRefreshList);
+    EXPECT_TRUE(input->Compiled);
+    EXPECT_EQ(Context->RefreshList.size(), 2u);
+
+    TFormulaEvaluator evaluator(&TBRElement::FormulaOf);
+    Terminal.SetEvaluator(&evaluator);
+    EXPECT_TRUE(Terminal.ReceiveFrame("#5F3;", nullptr, true));
+    EXPECT_EQ(input->GetValue(), 6.0);
+    EXPECT_EQ(second->GetValue(), 4.0);
+    EXPECT_TRUE(input->Changed);
+    Terminal.SetEvaluator(nullptr);
 }
