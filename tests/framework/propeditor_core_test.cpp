@@ -360,3 +360,30 @@ TEST(FramePanelTest, PaintsFrameInnerLineAndFill)
     EXPECT_EQ(px(79, 29), 0xABADB3u);
     EXPECT_EQ(px(78, 28), 0xFFFFFFu);
 }
+
+TEST_F(PropEditTest, ShowingAfterAReRunHidesTheListingThatWasShown)
+{
+    Show();
+    TPropertyEditor::CloseEditor();
+    probe.Build(texts);
+    ASSERT_NE(TPropertyEditor::CurrentListing, probe.Listing) << "a build leaves the last page current";
+    TEEListing* other = TEEListing::Create();
+    TEEETitel::Add(QStringLiteral("Andere"));
+    TEEListing::ShowListing(other, &element);
+    EXPECT_TRUE(probe.Listing->Area()->isHidden());
+    EXPECT_FALSE(other->Area()->isHidden());
+}
+
+TEST_F(PropEditTest, AReRunThatDiffersFromTheFirstBuildReportsAnInternalError)
+{
+    TEEListing::BeginRelisting(probe.DeepPage);
+    auto* title = TEEETitel::Add(QStringLiteral("Tiefer"));
+    EXPECT_EQ(title, probe.DeepPage->Entries[0]);
+    EXPECT_TRUE(messages.empty());
+    auto* wrong = TEEEFarbe::Add(QStringLiteral("Farbe"), {}, {});
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Internal Error")));
+    ASSERT_NE(wrong, nullptr);
+    EXPECT_EQ(TEESubListing::CreateSub(nullptr, nullptr), nullptr);
+    EXPECT_EQ(messages.size(), 2u);
+}
