@@ -1,7 +1,6 @@
 #include "foundation/uFileLoad.h"
 
 #include "foundation/uConvert.h"
-#include "foundation/uDebugLog.h"
 #include "foundation/uSettings.h"
 #include "foundation/uStrSearch.h"
 
@@ -11,6 +10,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <stdexcept>
 
 using uDrawHelpers::TBRFont;
 

@@ -16,7 +16,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -27,11 +26,11 @@ class QSaveFile;
 class TFLSet;
 class TFLEintrag;
 
-// A reference to the object whose accessors an entry calls. Objects derived
-// from QObject are reached through dynamic_cast, so an accessor of any class
-// in their hierarchy finds its part of the object; other objects are taken as
-// the class the accessor belongs to (a plain class hierarchy must use single
-// inheritance).
+// A reference to the object whose accessors an entry calls. An object derived
+// from QObject is reached through dynamic_cast, so an accessor of any
+// polymorphic class in its hierarchy (a base, a mix-in) finds its part of the
+// object; any other object is taken as the class the accessor belongs to (a
+// plain class hierarchy must therefore use single inheritance).
 class TFLObjectRef {
 public:
     TFLObjectRef() = default;
@@ -48,8 +47,13 @@ public:
     template <class C>
     C* As() const
     {
+        if constexpr (std::is_polymorphic_v<C>) {
+            if (qobject_ != nullptr) {
+                return dynamic_cast<C*>(qobject_);
+            }
+        }
         if constexpr (std::is_base_of_v<QObject, C>) {
-            return dynamic_cast<C*>(qobject_);
+            return nullptr;
         } else {
             return static_cast<C*>(raw_);
         }

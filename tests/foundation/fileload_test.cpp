@@ -115,6 +115,13 @@ public:
 };
 class TQOther : public QObject {};
 class TQDerived : public TQOther, public TQBase {};
+class TMixin {
+public:
+    virtual ~TMixin() = default;
+    int Mixed = 0;
+    void GetMixed(int& v) const { v = Mixed; }
+};
+class TQWithMixin : public QObject, public TMixin {};
 
 TEST_F(FileLoadTest, AccessorsBindToTheObjectAtTheCall)
 {
@@ -125,9 +132,16 @@ TEST_F(FileLoadTest, AccessorsBindToTheObjectAtTheCall)
     getter(TFLObjectRef(static_cast<TQOther*>(&derived)), value);
     EXPECT_EQ(value, 7);
 
+    TQWithMixin mixed;
+    mixed.Mixed = 9;
+    TIntMethod(&TMixin::GetMixed)(TFLObjectRef(static_cast<QObject*>(&mixed)), value);
+    EXPECT_EQ(value, 9);
+
     TQOther stranger;
     value = 1;
     getter(TFLObjectRef(&stranger), value);
+    EXPECT_EQ(value, 1);
+    TIntMethod(&TMixin::GetMixed)(TFLObjectRef(&stranger), value);
     EXPECT_EQ(value, 1);
     getter(TFLObjectRef(), value);
     EXPECT_EQ(value, 1);
