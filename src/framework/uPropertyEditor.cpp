@@ -92,7 +92,7 @@ int PanelX()
 bool THostWatcher::eventFilter(QObject* watched, QEvent* event)
 {
     QWidget* panel = Host().Panel;
-    if (!panel) {
+    if (!panel || !Host().MainWindow) {
         return false;
     }
     const bool mainResized = watched == Host().MainWindow && event->type() == QEvent::Resize;
