@@ -1,8 +1,12 @@
 #include "ports/uBRPort.h"
 
-#include "foundation/uDebugLog.h"
-#include "foundation/uNotifys.h"
+// uBuffers.h (through uRunCycle.h) names a parameter "slots", which Qt's
+// keyword macros from uFileLoad.h would replace: it comes first.
 #include "foundation/uRunCycle.h"
+
+#include "foundation/uDebugLog.h"
+#include "foundation/uFileLoad.h"
+#include "foundation/uNotifys.h"
 #include "foundation/uTerminal.h"
 #include "ports/uTerm.h"
 
@@ -255,4 +259,26 @@ void TBRPort::TestAll()
     ConnectAll();
     DisconnectAll();
     FTesting = false;
+}
+
+std::vector<TFLSaveItem> TBRPort::SaveItems()
+{
+    std::vector<TFLSaveItem> items;
+    for (int i = 0; i < PortCount(); ++i) {
+        TBRPort* port = PortAt(i);
+        items.push_back({port->FLSet, TFLObjectRef(port), false});
+    }
+    return items;
+}
+
+void TBRPort::AddLeadingEntries()
+{
+    TFLEBool::Create("disabled", &TBRPort::GetDisabled, &TBRPort::SetDisabled);
+}
+
+void TBRPort::AddTrailingEntries()
+{
+    TFLEBool::Create("filterActive", &TBRPort::GetFilterActive, &TBRPort::SetFilterActive);
+    TFLEIntXY::Create("filterBounds", &TBRPort::GetFilterLow, &TBRPort::SetFilterLow, &TBRPort::GetFilterHigh,
+                      &TBRPort::SetFilterHigh);
 }

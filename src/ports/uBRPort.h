@@ -17,6 +17,8 @@
 #include <string_view>
 #include <vector>
 
+class TFLSet;
+struct TFLSaveItem;
 class TRunCycle;
 class TTerm;
 
@@ -47,6 +49,9 @@ public:
     // The terminal view watches this port (at most one port has it set).
     std::atomic<bool> Monitor{false};
     TChannelFilter Filter;
+    // The section set of the port's class, through which the project file
+    // saves the port (none before the class's set is built).
+    TFLSet* FLSet = nullptr;
 
     TPortBoxView* Box() const { return FBox.get(); }
 
@@ -118,11 +123,19 @@ public:
     static void SetRunCycle(const TRunCycle* cycle) { RunCycle = cycle; }
     static TTerm* TermView() { return Term; }
 
+    // Every port with its set, in list order, for saving the project.
+    static std::vector<TFLSaveItem> SaveItems();
+
     // The text the terminal view shows for a frame: quoted, at most 255 bytes.
     static std::string QuotedFrame(std::string_view frame);
 
 protected:
     TBRPort() = default;
+    // The entries every port set begins with ("disabled") and ends with
+    // ("filterActive", "filterBounds"); a port class's BuildFLSet puts its
+    // own keys between the two.
+    static void AddLeadingEntries();
+    static void AddTrailingEntries();
     // Each port kind calls this at the end of its constructor, once its
     // defaults are set, so that the box shows them.
     void AttachBox();

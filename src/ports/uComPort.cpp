@@ -1,6 +1,7 @@
 #include "ports/uComPort.h"
 
 #include "foundation/uDebugLog.h"
+#include "foundation/uFileLoad.h"
 #include "foundation/uTerminal.h"
 #include "ports/uPlatform.h"
 
@@ -87,6 +88,7 @@ void TComThread::Execute()
 
 TComPort::TComPort()
 {
+    FLSet = ComSet;
     AttachBox();
 }
 
@@ -99,6 +101,18 @@ TComPort::~TComPort()
 TComPort& TComPort::PortCreate()
 {
     return Adopt(std::make_unique<TComPort>());
+}
+
+void TComPort::BuildFLSet()
+{
+    ComSet = &TFLSet::Create(SectionName, [] { return TFLObjectRef(static_cast<TBRPort*>(&PortCreate())); });
+    AddLeadingEntries();
+    TFLEString::Create("port", &TComPort::GetPort, &TComPort::SetPort);
+    TFLEInteger::Create("baudrate", &TComPort::GetBaudrate, &TComPort::SetBaudrate);
+    TFLEInteger::Create("databit", &TComPort::GetDatabit, &TComPort::SetDatabit);
+    TFLEString::Create("parity", &TComPort::GetParity, &TComPort::SetParity);
+    TFLEInteger::Create("stopbit", &TComPort::GetStopbit, &TComPort::SetStopbit);
+    AddTrailingEntries();
 }
 
 void TComPort::Connect()

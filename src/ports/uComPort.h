@@ -97,6 +97,9 @@ public:
     void GetStopbit(int& value) { value = Stopbit; }
     void SetStopbit(int& value) { Stopbit = value; }
 
+    // The set that BuildFLSet registered (none before).
+    static inline TFLSet* ComSet = nullptr;
+
     // The thread exists from Connect until Disconnect (for tests and views).
     bool HasThread() const { return Thread != nullptr; }
 

@@ -1,6 +1,11 @@
 #include "ports/uComPort.h"
 
+#include "foundation/uFileLoad.h"
+
 #include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <string>
 #include <vector>
@@ -55,6 +60,90 @@ TEST(ComPort, EmptyParityKeepsTheLetter)
     EXPECT_EQ(port.Parity, 'E');
     port.GetParity(text);
     EXPECT_EQ(text, "E");
+}
+
+class ComPortSection : public ::testing::Test {
+protected:
+    QTemporaryDir Dir;
+    void SetUp() override
+    {
+        TFileLoad::Init();
+        TComPort::BuildFLSet();
+        TFileLoad::PortWalk = [] { return TBRPort::SaveItems(); };
+        TFileLoad::FileName = Dir.filePath("ports.brlo").toStdString();
+    }
+    void TearDown() override
+    {
+        TBRPort::FreeAll();
+        TFileLoad::PortWalk = nullptr;
+        TFileLoad::Init();
+    }
+    static std::string FileText()
+    {
+        QFile f(QString::fromStdString(TFileLoad::FileName));
+        f.open(QIODevice::ReadOnly);
+        return f.readAll().toStdString();
+    }
+    static void WriteFile(const std::string& text)
+    {
+        QFile f(QString::fromStdString(TFileLoad::FileName));
+        f.open(QIODevice::WriteOnly);
+        f.write(text.data(), static_cast<qint64>(text.size()));
+    }
+};
+
+TEST_F(ComPortSection, DefaultPortSavesTheNineLines)
+{
+    TComPort::PortCreate();
+    ASSERT_TRUE(TFileLoad::SaveProject());
+    EXPECT_EQ(FileText(), "BRCOMPORT\n"
+                          "disabled false\n"
+                          "port \"COM5\"\n"
+                          "baudrate 115200\n"
+                          "databit 8\n"
+                          "parity \"N\"\n"
+                          "stopbit 0\n"
+                          "filterActive false\n"
+                          "filterBounds x=50 y=999\n");
+}
+
+TEST_F(ComPortSection, LoadingRestoresEveryField)
+{
+    auto& saved = TComPort::PortCreate();
+    saved.Disabled = true;
+    saved.Port = "/dev/ttyUSB1";
+    saved.Baudrate = 7200;
+    saved.Databit = 7;
+    saved.Parity = 'M';
+    saved.Stopbit = 2;
+    saved.Filter = {true, 100, 200};
+    ASSERT_TRUE(TFileLoad::SaveProject());
+    TBRPort::FreeAll();
+    ASSERT_TRUE(TFileLoad::LoadProject());
+    ASSERT_EQ(TBRPort::PortCount(), 1);
+    auto* port = dynamic_cast<TComPort*>(TBRPort::PortAt(0));
+    ASSERT_NE(port, nullptr);
+    EXPECT_TRUE(port->Disabled);
+    EXPECT_EQ(port->Port, "/dev/ttyUSB1");
+    EXPECT_EQ(port->Baudrate, 7200);
+    EXPECT_EQ(port->Databit, 7);
+    EXPECT_EQ(port->Parity, 'M');
+    EXPECT_EQ(port->Stopbit, 2);
+    EXPECT_TRUE(port->Filter.FilterActive);
+    EXPECT_EQ(port->Filter.FilterLow, 100);
+    EXPECT_EQ(port->Filter.FilterHigh, 200);
+    EXPECT_EQ(port->FLSet, TComPort::ComSet);
+}
+
+TEST_F(ComPortSection, HandEditedValues)
+{
+    WriteFile("BRCOMPORT\nparity \"\"\nstopbit 1\nBRCOMPORT\nparity \"Even\"\n");
+    ASSERT_TRUE(TFileLoad::LoadProject());
+    ASSERT_EQ(TBRPort::PortCount(), 2);
+    auto* first = static_cast<TComPort*>(TBRPort::PortAt(0));
+    EXPECT_EQ(first->Parity, 'N'); // an empty letter keeps the port's own
+    EXPECT_EQ(first->Stopbit, 1);
+    EXPECT_EQ(static_cast<TComPort*>(TBRPort::PortAt(1))->Parity, 'E');
 }
 
 } // namespace
