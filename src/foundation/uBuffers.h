@@ -142,12 +142,12 @@ protected:
     }
 
     // Changes the slot size; drops every item. The caller holds the lock.
-    void Restride(int stride, int slots)
+    void Restride(int stride, int slotCount)
     {
         Stride = stride;
         for (int side = 0; side < 2; ++side) {
             Sides[side].clear();
-            TSlotBuffer::ResizeSide(side, slots);
+            TSlotBuffer::ResizeSide(side, slotCount);
         }
     }
 
