@@ -31,6 +31,29 @@ TReply Held()
     return reply;
 }
 
+// Records the lamp colour of the one port box it makes.
+class TLampFactory final : public TPortBoxFactory {
+public:
+    std::string Lamp = "none";
+
+    std::unique_ptr<TPortBoxView> CreateBox(TBRPort&) override { return std::make_unique<TBox>(Lamp); }
+    void BeforeFreeAll() override {}
+    void AfterFreeAll() override {}
+
+private:
+    class TBox final : public TPortBoxView {
+    public:
+        explicit TBox(std::string& lamp) : Lamp(lamp) {}
+        void UpdatePB() override {}
+        void SetChildrenEnabled(bool) override {}
+        void ShowLed(TColor colour) override { Lamp = colour == 0x008000 ? "green" : "red"; }
+        void HideLed() override { Lamp = "hidden"; }
+
+    private:
+        std::string& Lamp;
+    };
+};
+
 class UrlPortTest : public TNetPortFixture {
 protected:
     THTTPTestServer Server;
@@ -252,6 +275,28 @@ TEST_F(UrlPortTest, DisconnectRightAfterStartNeverRacesARequest)
         EXPECT_FALSE(Port->HasThread());
     }
     EXPECT_FALSE(Server.SawOverlap());
+}
+
+TEST_F(UrlPortTest, TheLampShowsAnswersAndABlankUrlLeavesItAlone)
+{
+    TLampFactory lamps;
+    TBRPort::SetBoxFactory(&lamps);
+    TURLPort& port = TURLPort::PortCreate();
+    TBRPort::SetBoxFactory(nullptr);
+    port.Url = Server.Url();
+    Server.Script(Answer(302)); // a redirect is an answer too, and is not followed
+    port.Connect();
+    EXPECT_TRUE(port.Connected);
+    EXPECT_EQ(lamps.Lamp, "green");
+    port.Disconnect();
+    port.Url = " ";
+    port.Connect();
+    EXPECT_EQ(lamps.Lamp, "green");
+    port.Url = ClosedPortUrl();
+    port.Connect();
+    EXPECT_EQ(lamps.Lamp, "red");
+    EXPECT_EQ(Server.RequestCount(), 1u);
+    TBRPort::FreePort(&port); // its box goes before the lamps it writes to
 }
 
 TEST(UrlPort, DefaultsAndTrimming)
