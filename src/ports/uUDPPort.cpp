@@ -1,6 +1,7 @@
 #include "ports/uUDPPort.h"
 
 #include "foundation/uDebugLog.h"
+#include "foundation/uFileLoad.h"
 #include "ports/uFrameAssembler.h"
 
 #include <chrono>
@@ -96,6 +97,7 @@ void TUDPThread::Execute()
 
 TUDPPort::TUDPPort()
 {
+    FLSet = UdpSet;
     AttachBox();
 }
 
@@ -108,6 +110,17 @@ TUDPPort::~TUDPPort()
 TUDPPort& TUDPPort::PortCreate()
 {
     return Adopt(std::make_unique<TUDPPort>());
+}
+
+void TUDPPort::BuildFLSet()
+{
+    UdpSet = &TFLSet::Create(SectionName, [] { return TFLObjectRef(static_cast<TBRPort*>(&PortCreate())); });
+    AddLeadingEntries();
+    TFLEString::Create("ip", &TUDPPort::GetIp, &TUDPPort::SetIp);
+    TFLEString::Create("port", &TUDPPort::GetPort, &TUDPPort::SetPort);
+    TFLEString::Create("clientIp", &TUDPPort::GetClientIp, &TUDPPort::SetClientIp);
+    TFLEString::Create("clientPort", &TUDPPort::GetClientPort, &TUDPPort::SetClientPort);
+    AddTrailingEntries();
 }
 
 void TUDPPort::SetClientIp(std::string& value)

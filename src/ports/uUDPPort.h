@@ -69,6 +69,10 @@ public:
     // The add-port command and the section's constructor callback: a new
     // UDP port with default settings in the registry.
     static TUDPPort& PortCreate();
+    // Registers the section "BRUDPPORT" with the project file engine.
+    static void BuildFLSet();
+    // The set that BuildFLSet registered (none before).
+    static inline TFLSet* UdpSet = nullptr;
     // The IPv4 addresses of the local host name.
     static std::vector<std::string> GetLocalAddresses();
 

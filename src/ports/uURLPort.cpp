@@ -1,6 +1,7 @@
 #include "ports/uURLPort.h"
 
 #include "foundation/uDebugLog.h"
+#include "foundation/uFileLoad.h"
 #include "foundation/uNotifys.h"
 #include "ports/uFrameAssembler.h"
 
@@ -141,6 +142,7 @@ bool BlockingRequest(THTTPSend& http, std::string_view method, std::string_view 
 
 TURLPort::TURLPort()
 {
+    FLSet = UrlSet;
     AttachBox();
 }
 
@@ -153,6 +155,17 @@ TURLPort::~TURLPort()
 TURLPort& TURLPort::PortCreate()
 {
     return Adopt(std::make_unique<TURLPort>());
+}
+
+void TURLPort::BuildFLSet()
+{
+    UrlSet = &TFLSet::Create(SectionName, [] { return TFLObjectRef(static_cast<TBRPort*>(&PortCreate())); });
+    AddLeadingEntries();
+    TFLEString::Create("url", &TURLPort::GetUrl, &TURLPort::SetUrl);
+    TFLEInteger::Create("timeout", &TURLPort::GetTimeout, &TURLPort::SetTimeout);
+    TFLEString::Create("username", &TURLPort::GetUsername, &TURLPort::SetUsername);
+    TFLEString::Create("passwort", &TURLPort::GetPasswort, &TURLPort::SetPasswort);
+    AddTrailingEntries();
 }
 
 std::string TURLPort::TrimUrl(std::string_view url)

@@ -66,6 +66,10 @@ public:
 
     // The add-port command and the section's constructor callback.
     static TURLPort& PortCreate();
+    // Registers the section "BRURLPORT" with the project file engine.
+    static void BuildFLSet();
+    // The set that BuildFLSet registered (none before).
+    static inline TFLSet* UrlSet = nullptr;
 
     void Connect() override;
     void Disconnect() override;
