@@ -98,9 +98,7 @@ void BM_SerialSendIdleLine(benchmark::State& state)
     TTerminal terminal;
     uTerminal::SetTerminal(&terminal);
     TTerm term;
-    TBRPort::SetTerm(&term);
-    TBRPortRegistry registry;
-    terminal.Run().SetPorts(&registry);
+    TBRPortRegistry::Install(terminal, &term);
     TReadingPeer peer;
     TComPort::PortCreate().Port = peer.Slave;
     terminal.Connect();
@@ -117,7 +115,7 @@ void BM_SerialSendIdleLine(benchmark::State& state)
     }
     terminal.Disconnect();
     TBRPort::FreeAll();
-    TBRPort::SetTerm(nullptr);
+    TBRPortRegistry::Uninstall(terminal);
     uTerminal::SetTerminal(nullptr);
     state.counters["cpu_us_per_frame"] = perFrameUs;
 }

@@ -1,8 +1,11 @@
 #pragma once
-// The port registry behind the connection cycle's interface: the start-up
-// routine hands one of these to the cycle.
+// The port registry behind the connection cycle's interface, and the one
+// call that wires the ports to the program's channel bus.
 #include "foundation/uRunCycle.h"
 #include "ports/uBRPort.h"
+
+class TTerm;
+class TTerminal;
 
 class TBRPortRegistry final : public TPortRegistry {
 public:
@@ -15,4 +18,11 @@ public:
     bool AnyConnected() override { return TBRPort::AnyConnected(); }
     void UpdateAllBoxes() override { TBRPort::UpdateAllBoxes(); }
     bool Testing() override { return TBRPort::Testing(); }
+
+    // Start-up: the bus's cycle reaches the ports through the one registry,
+    // the ports reach the terminal view and the cycle, and a saved project
+    // walks the ports. The terminal itself is the one uTerminal::Terminal()
+    // names. Uninstall undoes it (tests, shutdown).
+    static void Install(TTerminal& terminal, TTerm* term);
+    static void Uninstall(TTerminal& terminal);
 };

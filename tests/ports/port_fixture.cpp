@@ -10,9 +10,7 @@
 void TPortBusFixture::SetUp()
 {
     uTerminal::SetTerminal(&Terminal);
-    TBRPort::SetTerm(&Term);
-    TBRPort::SetRunCycle(&Cycle);
-    Cycle.SetPorts(&Registry);
+    TBRPortRegistry::Install(Terminal, &Term);
     QObject::connect(&Cycle, &TRunCycle::StateShown,
                      [this](int state, TColor, const QString&, bool) { States.push_back(state); });
     QObject::connect(&Cycle, &TRunCycle::InterfaceTabRequested, [this] { ++TabRequests; });
@@ -27,8 +25,7 @@ void TPortBusFixture::TearDown()
     Cycle.Disconnect();
     TBRPort::DisconnectAll();
     TBRPort::FreeAll();
-    TBRPort::SetRunCycle(nullptr);
-    TBRPort::SetTerm(nullptr);
+    TBRPortRegistry::Uninstall(Terminal);
     uTerminal::SetTerminal(nullptr);
 }
 

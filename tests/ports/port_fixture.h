@@ -17,7 +17,6 @@ class TPortBusFixture : public ::testing::Test {
 protected:
     TTerminal Terminal;
     TTerm Term;
-    TBRPortRegistry Registry;
     TRunCycle& Cycle = Terminal.Run();
     std::vector<int> States;
     int TabRequests = 0;

@@ -240,9 +240,17 @@ TEST_F(RegistryTest, TestAllOpensAndClosesEveryEnabledPortOnce)
     EXPECT_FALSE(TBRPort::Testing());
     EXPECT_FALSE(TBRPort::AnyConnected());
 
-    a.OnConnect = nullptr;
+    // A test asked for while a connect is under way: nothing.
+    a.OnConnect = [this] {
+        Events.push_back("test asked");
+        TBRPort::TestAll();
+    };
+    Events.clear();
     Cycle.Connect();
     ASSERT_TRUE(Terminal.Connected);
+    EXPECT_EQ(Events, (Log{"connect a", "test asked", "connect b", "disconnect b"}));
+
+    a.OnConnect = nullptr;
     Events.clear();
     TBRPort::TestAll(); // while connected: nothing
     EXPECT_TRUE(Events.empty());
