@@ -1,14 +1,24 @@
-// The program body: everything is built by the shell's start-up routine.
+// The program body: the application, the main window, the start-up routine
+// and the event loop. Everything else is built by the start-up routine.
+#include "shell/uCloseSignal.h"
+#include "shell/uFileHandling.h"
+#include "shell/uInit.h"
+#include "shell/uMain.h"
+
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Brenlo"));
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Brenlo"));
-    window.resize(800, 480);
-    window.show();
-    return QApplication::exec();
+    QApplication::setApplicationName(TFileHandling::ApplicationTitle());
+    int result = 0;
+    {
+        TMainForm mainForm;
+        TGlobal::Init(mainForm);
+        TCloseSignal closeSignal(&mainForm);
+        mainForm.show();
+        result = QApplication::exec();
+        TGlobal::Release();
+    }
+    return result;
 }

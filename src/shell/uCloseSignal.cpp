@@ -1,0 +1,63 @@
+#include "shell/uCloseSignal.h"
+
+#include <QSocketNotifier>
+
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+// Read end [0], write end [1]; -1 while no instance exists.
+std::array<int, 2> Pipe{-1, -1};
+struct sigaction OldTerm {};
+struct sigaction OldInt {};
+
+extern "C" void OnCloseSignal(int)
+{
+    const int saved = errno;
+    const char byte = 1;
+    // Async-signal-safe; a full pipe already holds a pending close.
+    [[maybe_unused]] const ssize_t n = ::write(Pipe[1], &byte, 1);
+    errno = saved;
+}
+
+} // namespace
+
+TCloseSignal::TCloseSignal(QWidget* window) : QObject(window), FWindow(window)
+{
+    if (Pipe[0] >= 0 || ::pipe2(Pipe.data(), O_CLOEXEC | O_NONBLOCK) != 0)
+        return;
+    FNotifier = new QSocketNotifier(Pipe[0], QSocketNotifier::Read, this);
+    connect(FNotifier, &QSocketNotifier::activated, this, &TCloseSignal::Drain);
+    struct sigaction action {};
+    action.sa_handler = OnCloseSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGTERM, &action, &OldTerm);
+    ::sigaction(SIGINT, &action, &OldInt);
+    FInstalled = true;
+}
+
+TCloseSignal::~TCloseSignal()
+{
+    if (!FInstalled)
+        return;
+    ::sigaction(SIGTERM, &OldTerm, nullptr);
+    ::sigaction(SIGINT, &OldInt, nullptr);
+    delete FNotifier;
+    ::close(Pipe[0]);
+    ::close(Pipe[1]);
+    Pipe = {-1, -1};
+}
+
+void TCloseSignal::Drain()
+{
+    std::array<char, 16> buffer{};
+    while (::read(Pipe[0], buffer.data(), buffer.size()) > 0) {
+    }
+    if (FWindow)
+        FWindow->close();
+}

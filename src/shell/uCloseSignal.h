@@ -1,0 +1,28 @@
+#pragma once
+// Lets SIGTERM and SIGINT close the main window through its normal close
+// path, so that shutdown runs and the settings are written. The signal
+// handler only writes one byte into a pipe; a socket notifier in the GUI
+// thread reads it and closes the window.
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+class QSocketNotifier;
+
+class TCloseSignal : public QObject {
+public:
+    // Installs the handlers for SIGTERM and SIGINT; at most one instance.
+    explicit TCloseSignal(QWidget* window);
+    ~TCloseSignal() override;
+    TCloseSignal(const TCloseSignal&) = delete;
+    TCloseSignal& operator=(const TCloseSignal&) = delete;
+
+    bool Installed() const { return FInstalled; }
+
+private:
+    void Drain();
+
+    QPointer<QWidget> FWindow;
+    QSocketNotifier* FNotifier = nullptr;
+    bool FInstalled = false;
+};

@@ -1,0 +1,444 @@
+#include "shell/uInit.h"
+
+#include "foundation/uDebugLog.h"
+#include "foundation/uDrawHelpers.h"
+#include "foundation/uFormatSettings.h"
+#include "foundation/uNotifys.h"
+#include "foundation/uRunCycle.h"
+#include "foundation/uTerminal.h"
+#include "foundation/uTickCount.h"
+#include "formula/UFunctions.h"
+#include "formula/UInterpreter.h"
+#include "formula/uOperatorTable.h"
+#include "formula/udynamicfunctions.h"
+#include "framework/EmbeddedModalForm.h"
+#include "framework/uRunSheet.h"
+#include "framework/uTabBar.h"
+#include "ports/uBRPort.h"
+#include "ports/uComPort.h"
+#include "ports/uPortRegistry.h"
+#include "ports/uTerm.h"
+#include "shell/uElementCatalogue.h"
+#include "shell/uFileHandling.h"
+#include "shell/uGlobalSettingsSection.h"
+#include "shell/uLangUpdate.h"
+#include "shell/uMain.h"
+#include "shell/uPendingSubsystems.h"
+#include "shell/uSettingLoader.h"
+#include "shell/uSheetSelect.h"
+#include "shell/uShellElements.h"
+
+#include <QGridLayout>
+#include <QPointer>
+#include <QTimer>
+
+#include <chrono>
+#include <memory>
+#include <thread>
+
+namespace {
+
+// The objects that Init builds. Widgets belong to the main window (Qt
+// parents); the rest is held here.
+struct TObjects {
+    QPointer<TMainForm> MainForm;
+    QPointer<TRunSheet> RunSheet;
+    QPointer<TTabBar> TabBar;
+    QPointer<QWidget> InterfaceSheet;
+    QPointer<QWidget> TerminalSheet;
+    QPointer<QWidget> ConsoleSheet;
+    QPointer<TEmbeddedModalFormManager> ModalHost;
+    QPointer<QWidget> FormAbout;
+    QPointer<QWidget> FormGlobalSettings;
+    std::unique_ptr<TEmbeddedModalFormItem> AboutItem;
+    std::unique_ptr<TEmbeddedModalFormItem> SettingsItem;
+    std::unique_ptr<TVirtualTickcount64> TickCounter;
+    std::unique_ptr<TTerm> Term;
+    std::unique_ptr<TTerminal> Terminal;
+    std::unique_ptr<TRunCycle> Cycle;
+    TBRPortRegistry Ports;
+    TShellElements Elements;
+    std::vector<std::string> Trace;
+    int SecondInitCount = 0;
+    int ShutdownCount = 0;
+    bool SecondInitPending = false;
+};
+
+TObjects& Objects()
+{
+    static TObjects objects;
+    return objects;
+}
+
+void Step(const char* name)
+{
+    Objects().Trace.emplace_back(name);
+}
+
+// A page of the page area: fills Panel1, hidden, with the main window's font.
+QWidget* CreatePage(TMainForm& form, const char* name)
+{
+    auto* page = new QWidget(form.Panel1);
+    page->setObjectName(QString::fromLatin1(name));
+    page->setFont(form.font());
+    page->hide();
+    static_cast<QGridLayout*>(form.Panel1->layout())->addWidget(page, 0, 0);
+    return page;
+}
+
+void CreateRunSheet(TMainForm& form)
+{
+    auto* sheet = new TRunSheet(form.Panel1);
+    QFont font = sheet->font();
+    font.setFamily(form.font().family());
+    font.setPointSize(form.font().pointSize());
+    sheet->setFont(font);
+    static_cast<QGridLayout*>(form.Panel1->layout())->addWidget(sheet, 0, 0);
+    sheet->show();
+    sheet->Ops.EditKeyDown = [](int& key, Qt::KeyboardModifiers) { uPendingSubsystems::EditKeyDown(key); };
+    sheet->Ops.Save = [] { uPendingSubsystems::FileSave(); };
+    sheet->Ops.Open = [] { uPendingSubsystems::FileOpen(); };
+    sheet->Ops.ToFront = [] { uPendingSubsystems::EditPanelToFront(); };
+    sheet->Ops.ToBack = [] { uPendingSubsystems::EditPanelToBack(); };
+    sheet->Ops.Copy = [] { uPendingSubsystems::CopyPasteCopy(); };
+    sheet->Ops.Paste = [] { uPendingSubsystems::CopyPastePaste(); };
+    sheet->Ops.DeleteMarked = [] { uPendingSubsystems::EditPanelDeleteMarked(); };
+    Objects().RunSheet = sheet;
+}
+
+void CreateTabBar(TMainForm& form)
+{
+    auto* bar = new TTabBar(form.Menue, 5);
+    bar->setGeometry(120, 0, form.width() - 255, 30);
+    bar->Captions = {QStringLiteral("Ausführen"), QStringLiteral("Bearbeiten"), QStringLiteral("Konsole"),
+                     QStringLiteral("Terminal"), QStringLiteral("Schnittstelle")};
+    bar->Widths = {100, 100, 100, 100, 100};
+    // The first tab is selected while no change handler is bound, so that no
+    // run-mode operation runs during start-up.
+    bar->SetTabIndex(0);
+    bar->SetColor(0xC0C0C0);
+    bar->UpdateLayout();
+    bar->OnChange = [](TTabBar* sender) { TSheetSelect::TabChange(sender); };
+    bar->show();
+    Objects().TabBar = bar;
+}
+
+void CreateDialogs(TMainForm& form)
+{
+    TObjects& o = Objects();
+    o.ModalHost = new TEmbeddedModalFormManager(&form);
+    o.ModalHost->SetContentPanel(form.Panel1);
+
+    // The about box and the settings dialog get their own contents later;
+    // their dialog items are in place now.
+    auto* about = new QWidget(&form);
+    about->setObjectName(QStringLiteral("FormAbout"));
+    about->resize(400, 200);
+    about->hide();
+    o.FormAbout = about;
+    o.AboutItem = std::make_unique<TEmbeddedModalFormItem>(o.ModalHost.data(), about);
+    o.AboutItem->ShowOK = true;
+    o.AboutItem->CaptionOK = QStringLiteral("OK");
+    o.AboutItem->ShowClose = false;
+    o.AboutItem->ShowTitle = true;
+    o.AboutItem->Title = QStringLiteral("Über Brenlo");
+
+    auto* settings = new QWidget(&form);
+    settings->setObjectName(QStringLiteral("FormGlobalSettings"));
+    settings->resize(442, 145);
+    settings->hide();
+    o.FormGlobalSettings = settings;
+    o.SettingsItem = std::make_unique<TEmbeddedModalFormItem>(o.ModalHost.data(), settings);
+    o.SettingsItem->ShowOK = true;
+    o.SettingsItem->CaptionOK = QStringLiteral("OK");
+    o.SettingsItem->ShowClose = true;
+    o.SettingsItem->CaptionClose = QStringLiteral("Abbrechen");
+    o.SettingsItem->ShowTitle = true;
+    o.SettingsItem->Title = QStringLiteral("Globale Einstellungen");
+}
+
+void CreateTerminal(TMainForm& form)
+{
+    TObjects& o = Objects();
+    o.Terminal = std::make_unique<TTerminal>();
+    uTerminal::SetTerminal(o.Terminal.get());
+    o.Cycle = std::make_unique<TRunCycle>(o.Terminal->Connected);
+    o.Cycle->SetPorts(&o.Ports);
+    o.Cycle->SetElements(&o.Elements);
+    TBRPort::SetRunCycle(o.Cycle.get());
+    QObject::connect(o.Cycle.get(), &TRunCycle::StateShown, &form,
+                     [&form](int, TColor colour, const QString& caption, bool alive) {
+                         form.ShowConnectState(colour, caption, alive);
+                     });
+    QObject::connect(o.Cycle.get(), &TRunCycle::BlinkShown, &form,
+                     [&form](TColor colour) { form.ShowBlink(colour); });
+    QObject::connect(o.Cycle.get(), &TRunCycle::InterfaceTabRequested, &form, [] {
+        if (TTabBar* bar = TGlobal::TabBar())
+            bar->SetTabIndex(TSheetSelect::TabInterface);
+    });
+    TNotifys::SetView(&form);
+}
+
+void BuildElementClasses()
+{
+    for (const TElementClass& c : uElementCatalogue::Classes())
+        if (c.BuildListing)
+            c.BuildListing();
+    for (const TElementClass& c : uElementCatalogue::Classes())
+        if (c.BuildFLSet)
+            c.BuildFLSet();
+}
+
+void Pause()
+{
+    if (TGlobal::PauseMs > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(TGlobal::PauseMs));
+}
+
+} // namespace
+
+void TGlobal::Init(TMainForm& form)
+{
+    TObjects& o = Objects();
+    o.MainForm = &form;
+    o.Trace.clear();
+    o.SecondInitCount = 0;
+    o.ShutdownCount = 0;
+
+    uDebugLog::DebugLn("######");
+    Step("Trace");
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPointSize(10);
+    form.setFont(font);
+    Step("MainFormFont");
+    TFileHandling::UpdateTitle(false);
+    Step("UpdateTitle");
+    o.TickCounter = std::make_unique<TVirtualTickcount64>(&form);
+    Step("TVirtualTickcount64");
+    CreateRunSheet(form);
+    Step("RunSheet");
+    TShellElements::EditPanelInit(o.RunSheet);
+    TShellElements::InitSheets();
+    Step("TEditPanel.Init+TSheet.InitSheets");
+    Step("TTabLeiste");
+    Pause();
+    Step("Pause");
+    uDrawHelpers::InitMeasureBitmap();
+    Step("InitMeasureBitmap");
+    uPendingSubsystems::CopyPasteCreate();
+    Step("TCopyPaste");
+    Step("TSheetSelect");
+    CreateTabBar(form);
+    Step("TTabBar");
+    uPendingSubsystems::PropertyEditorEEInit();
+    uPendingSubsystems::PropertyEditorCloseEditor();
+    Step("TPropertyEditor.EEInit+CloseEditor");
+    uPendingSubsystems::SheetBackgroundBuildListing();
+    Step("TSheetBckgnd.BuildListing");
+    uPendingSubsystems::ChannelTableCreate();
+    Step("TChannelTable");
+    o.InterfaceSheet = CreatePage(form, "InterfaceSheet");
+    uPendingSubsystems::InterfaceSheetInit();
+    Step("InterfaceSheet");
+    o.TerminalSheet = CreatePage(form, "TerminalSheet");
+    o.Term = std::make_unique<TTerm>();
+    TBRPort::SetTerm(o.Term.get());
+    uPendingSubsystems::TermClearAll();
+    Step("TerminalSheet+TTerm");
+    o.ConsoleSheet = CreatePage(form, "ConsoleSheet");
+    uPendingSubsystems::ConsClear();
+    Step("ConsoleSheet+TCons");
+    CreateDialogs(form);
+    Step("TEmbeddedModalFormManager");
+    Step("FormAbout");
+    Step("FormGlobalSettings");
+    uPendingSubsystems::ProjectFileInit();
+    uPendingSubsystems::SheetBuildFLSet();
+    uPendingSubsystems::ProjectGeneralSettingsInit();
+    uPendingSubsystems::ComPortBuildFLSet();
+    uPendingSubsystems::UDPPortBuildFLSet();
+    uPendingSubsystems::URLPortBuildFLSet();
+    Step("ProjectFileSets");
+    TComPort::PortCreate();
+    Step("TComPort.PortCreate");
+    TShellElements::CreateRefreshList();
+    Step("TBRElement.CreateRefreshList");
+    TSettingLoad::Init();
+    TGlobalSettingsSection::Init();
+    Step("TSettingLoad.Init+TGlobalSettings.Init");
+    uOperatorTable::InitOperators();
+    UFunctions::InitFunctions();
+    udynamicfunctions::InitDynaFunctions();
+    TInterpreter::Init();
+    Step("FormulaEngine");
+    BuildElementClasses();
+    Step("ElementClasses");
+    CreateTerminal(form);
+    Step("TTerminal");
+    Step("TFileHandling");
+    TShellElements::SetCompileStateDisplay(true);
+    Step("CompileStateDisplay");
+    TLanguage::LangCode = "nn";
+    Step("LangCode");
+    TFormatSettings::LongTimeFormat = "hh:nn.ss";
+    TFormatSettings::ThousandSeparator = '\'';
+    Step("FormatSettings");
+    uPendingSubsystems::AddSerialDeviceNames();
+    Step("AddSerialDeviceNames");
+    o.TabBar->SetTabIndex(TSheetSelect::TabEdit);
+    Step("SelectEditTab");
+    TShellElements::SyncHandles();
+    if (o.RunSheet)
+        o.RunSheet->update();
+    Step("SyncHandles");
+    o.SecondInitPending = true;
+    QTimer::singleShot(0, &form, [] { TGlobal::SecondInit(); });
+    Step("HookSecondInit");
+}
+
+void TGlobal::SecondInit()
+{
+    TObjects& o = Objects();
+    // Runs once: a nested event loop finds the hook gone.
+    if (!o.SecondInitPending)
+        return;
+    o.SecondInitPending = false;
+    ++o.SecondInitCount;
+    uDebugLog::DebugLn("SecondInit");
+    Step("SecondInit");
+    TShellElements::SyncHandles();
+    if (o.RunSheet)
+        o.RunSheet->update();
+    Step("SecondInit.SyncHandles");
+    uPendingSubsystems::AboutFillTexts();
+    Step("TFormAbout.FillTexts");
+    uPendingSubsystems::LoadSettings();
+    Step("TSettingLoad.LoadSettings");
+    uPendingSubsystems::ApplyAtStart();
+    Step("TGlobalSettings.ApplyAtStart");
+    uPendingSubsystems::CmdArgsEvaluate();
+    Step("TCmdArgs.Evaluate");
+    uPendingSubsystems::AdaptFontSizes();
+    Step("AdaptFontSizes");
+}
+
+void TGlobal::Shutdown()
+{
+    TObjects& o = Objects();
+    ++o.ShutdownCount;
+    if (o.Cycle)
+        o.Cycle->Disconnect();
+    if (o.ModalHost)
+        o.ModalHost->CancelModal();
+    TSettingLoad::SaveSettings();
+    uDebugLog::DebugLn("- Brenlo - Close -");
+}
+
+void TGlobal::Release()
+{
+    TObjects& o = Objects();
+    o.SecondInitPending = false;
+    if (o.Cycle)
+        o.Cycle->Disconnect();
+    TNotifys::SetView(nullptr);
+    TBRPort::FreeAll();
+    TBRPort::SetRunCycle(nullptr);
+    TBRPort::SetTerm(nullptr);
+    if (o.Cycle)
+        QObject::disconnect(o.Cycle.get(), nullptr, nullptr, nullptr);
+    o.Cycle.reset();
+    uTerminal::SetTerminal(nullptr);
+    o.Terminal.reset();
+    o.Term.reset();
+    o.AboutItem.reset();
+    o.SettingsItem.reset();
+    TShellElements::ReleaseAll();
+    TSettingLoad::Release();
+    o.TickCounter.reset();
+    o.MainForm = nullptr;
+}
+
+TMainForm* TGlobal::MainForm()
+{
+    return Objects().MainForm.data();
+}
+
+TRunSheet* TGlobal::RunSheet()
+{
+    return Objects().RunSheet.data();
+}
+
+TTabBar* TGlobal::TabBar()
+{
+    return Objects().TabBar.data();
+}
+
+QWidget* TGlobal::InterfaceSheet()
+{
+    return Objects().InterfaceSheet.data();
+}
+
+QWidget* TGlobal::TerminalSheet()
+{
+    return Objects().TerminalSheet.data();
+}
+
+QWidget* TGlobal::ConsoleSheet()
+{
+    return Objects().ConsoleSheet.data();
+}
+
+TEmbeddedModalFormManager* TGlobal::ModalHost()
+{
+    return Objects().ModalHost.data();
+}
+
+TEmbeddedModalFormItem* TGlobal::AboutItem()
+{
+    return Objects().AboutItem.get();
+}
+
+TEmbeddedModalFormItem* TGlobal::SettingsItem()
+{
+    return Objects().SettingsItem.get();
+}
+
+QWidget* TGlobal::FormAbout()
+{
+    return Objects().FormAbout.data();
+}
+
+QWidget* TGlobal::FormGlobalSettings()
+{
+    return Objects().FormGlobalSettings.data();
+}
+
+TTerminal* TGlobal::Terminal()
+{
+    return Objects().Terminal.get();
+}
+
+TRunCycle* TGlobal::Cycle()
+{
+    return Objects().Cycle.get();
+}
+
+TVirtualTickcount64* TGlobal::TickCounter()
+{
+    return Objects().TickCounter.get();
+}
+
+const std::vector<std::string>& TGlobal::StartupTrace()
+{
+    return Objects().Trace;
+}
+
+int TGlobal::SecondInitCount()
+{
+    return Objects().SecondInitCount;
+}
+
+int TGlobal::ShutdownCount()
+{
+    return Objects().ShutdownCount;
+}

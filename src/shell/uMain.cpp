@@ -1,0 +1,861 @@
+#include "shell/uMain.h"
+
+#include "foundation/uDebugLog.h"
+#include "foundation/uDrawHelpers.h"
+#include "foundation/uNotifys.h"
+#include "foundation/uRunCycle.h"
+#include "foundation/uTerminal.h"
+#include "framework/EmbeddedModalForm.h"
+#include "framework/IconButton.h"
+#include "framework/uRibbonButton.h"
+#include "framework/uSendAnim.h"
+#include "framework/uTabBar.h"
+#include "ports/uBRPort.h"
+#include "ports/uComPort.h"
+#include "shell/uElementCatalogue.h"
+#include "shell/uInit.h"
+#include "shell/uPendingSubsystems.h"
+#include "shell/uSettingLoader.h"
+#include "shell/uSheetSelect.h"
+#include "shell/uShellElements.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStackedWidget>
+
+using uDrawHelpers::ToQColor;
+
+namespace {
+
+constexpr TColor clSilver = 0xC0C0C0;
+constexpr TColor GroupTitleColor = 0x808080;
+constexpr TColor SwatchHoverPen = 0xD0A886;
+constexpr TColor SwatchPen = 0xB4B4B4;
+
+const char* const HelpCons =
+    "Bei aktivierter Konsole werden alle auf Kanal #0 eintreffenden Werte und Texte angezeigt. "
+    "Kanal #0 ist für die Konsole reserviert. Ein Zeilenumbruch wird als \\n geschrieben.\n"
+    "Beispiele: #0F12,3; #0SEins\\n;";
+const char* const HelpTerm =
+    "Bei aktiviertem Terminal werden alle Zeichen angezeigt, die an der unter "
+    "\"Terminalschnittstelle\" gewählten Schnittstelle eintreffen. Im rechten Fenster stehen die "
+    "gültigen Befehle dieser Schnittstelle; ein x markiert einen Befehl, der an ein Instrument "
+    "übergeben wurde.";
+const char* const HelpInterf =
+    "Es können mehrere Schnittstellen eingerichtet werden. Bei aktiviertem Kanalfilter werden nur "
+    "Befehle mit Kanälen innerhalb der angegebenen Bereiche entgegengenommen (Eingang) und gesendet "
+    "(Ausgang). Kanal #0 bis #49 sind Broadcast-Kanäle (nicht filterbar).";
+
+void SetBackground(QWidget* widget, TColor colour)
+{
+    widget->setAutoFillBackground(true);
+    QPalette p = widget->palette();
+    p.setColor(QPalette::Window, ToQColor(colour));
+    widget->setPalette(p);
+}
+
+TRibbonButton* Ribbon(QWidget* page, const char* name, const QString& caption, QRect bounds)
+{
+    auto* b = new TRibbonButton(page);
+    b->setObjectName(QString::fromLatin1(name));
+    b->SetCaption(caption);
+    b->SetAlpha(0xC0C0C0);
+    b->PicLeft = 3;
+    b->PicTop = 3;
+    b->TextLeft = 30;
+    b->setGeometry(bounds);
+    return b;
+}
+
+QLabel* GroupTitle(QWidget* page, const QString& text, int x)
+{
+    auto* label = new QLabel(text, page);
+    QFont f = label->font();
+    f.setPointSize(7);
+    label->setFont(f);
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, ToQColor(GroupTitleColor));
+    label->setPalette(p);
+    label->move(x, 1);
+    return label;
+}
+
+QPlainTextEdit* HelpMemo(QWidget* page, const char* name, const char* text, QRect bounds)
+{
+    auto* memo = new QPlainTextEdit(QString::fromUtf8(text), page);
+    memo->setObjectName(QString::fromLatin1(name));
+    memo->setReadOnly(true);
+    memo->setGeometry(bounds);
+    return memo;
+}
+
+QFrame* Shape(QWidget* parent, const char* name, QRect bounds, TColor brush, TColor pen)
+{
+    auto* frame = new QFrame(parent);
+    frame->setObjectName(QString::fromLatin1(name));
+    frame->setGeometry(bounds);
+    frame->setFrameStyle(QFrame::Box | QFrame::Plain);
+    frame->setLineWidth(1);
+    TMainForm::SetFrameColours(frame, brush, pen);
+    return frame;
+}
+
+} // namespace
+
+TMainForm::TMainForm(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("MainForm"));
+    SetBackground(this, clSilver);
+    resize(DesignWidth, DesignHeight);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        move(area.x() + (area.width() - DesignWidth) / 2, area.y() + (area.height() - DesignHeight) / 2);
+    }
+    PopupAt = [](QMenu* menu, QPoint at) { menu->popup(at); };
+    BuildTopArea();
+    BuildRunPage();
+    BuildEditPage();
+    BuildConsolePage();
+    BuildTermPage();
+    BuildInterfacePage();
+    BuildViewPanels();
+    BuildExtrasMenu();
+    LayoutRightEdge();
+}
+
+TMainForm::~TMainForm() = default;
+
+void TMainForm::SetFrameColours(QFrame* frame, TColor brush, TColor pen)
+{
+    frame->setAutoFillBackground(true);
+    QPalette p = frame->palette();
+    p.setColor(QPalette::Window, ToQColor(brush));
+    p.setColor(QPalette::WindowText, ToQColor(pen));
+    frame->setPalette(p);
+}
+
+// ---------------------------------------------------------------- layout
+
+void TMainForm::BuildTopArea()
+{
+    Menue = new QWidget(this);
+    Menue->setObjectName(QStringLiteral("Menue"));
+    Menue->setGeometry(0, 0, DesignWidth, MenueHeight);
+
+    Panel1 = new QWidget(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setGeometry(0, MenueHeight, DesignWidth, DesignHeight - MenueHeight);
+    auto* pages = new QGridLayout(Panel1);
+    pages->setContentsMargins(0, 0, 0, 0);
+
+    PanelProperties = new QFrame(this);
+    PanelProperties->setObjectName(QStringLiteral("PanelProperties"));
+    PanelProperties->setFrameStyle(QFrame::NoFrame);
+    PanelProperties->hide();
+    PanelProperties->installEventFilter(this);
+
+    PanelChannelArea = new QFrame(this);
+    PanelChannelArea->setObjectName(QStringLiteral("PanelChannelArea"));
+    PanelChannelArea->setFrameStyle(QFrame::NoFrame);
+    PanelChannelArea->hide();
+    ScrollBox1 = new QScrollArea(PanelChannelArea);
+    ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
+    ScrollBox1->setFrameStyle(QFrame::NoFrame);
+    ScrollBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    SetBackground(ScrollBox1, 0xF0F0F0);
+    auto* channelLayout = new QGridLayout(PanelChannelArea);
+    channelLayout->setContentsMargins(0, 0, 0, 0);
+    channelLayout->addWidget(ScrollBox1, 0, 0);
+
+    auto icon = [this](const char* name, const QString& hint, int x) {
+        auto* b = new TIconButton(Menue);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setToolTip(hint);
+        b->setGeometry(x, 0, 29, 29);
+        return b;
+    };
+    IconButtonNeu = icon("IconButtonNeu", QStringLiteral("Neu"), 0);
+    IconButtonOeffnen = icon("IconButtonOeffnen", QStringLiteral("Öffnen"), 30);
+    IconButtonSaveAs = icon("IconButtonSaveAs", QStringLiteral("Speichern unter..."), 60);
+    IconButtonSave = icon("IconButtonSave", QStringLiteral("Speichern"), 90);
+    IconButtonExtras = icon("IconButtonExtras", QStringLiteral("Extras"), DesignWidth - 29);
+    connect(IconButtonNeu, &TIconButton::clicked, this, &TMainForm::NewClick);
+    connect(IconButtonOeffnen, &TIconButton::clicked, this, &TMainForm::OpenClick);
+    connect(IconButtonSaveAs, &TIconButton::clicked, this, &TMainForm::SaveAsClick);
+    connect(IconButtonSave, &TIconButton::clicked, this, &TMainForm::SaveClick);
+    connect(IconButtonExtras, &TIconButton::clicked, this, &TMainForm::IconButtonExtrasClick);
+
+    ConnectStatus3 = Shape(Menue, "ConnectStatus3", QRect(0, 4, 100, 22), TRunCycle::StateColorDisconnected, 0);
+    StatusLabel = new QLabel(QStringLiteral("Getrennt"), Menue);
+    StatusLabel->setObjectName(QStringLiteral("StatusLabel"));
+    StatusLabel->setAlignment(Qt::AlignCenter);
+    StatusLabel->resize(100, 22);
+    Alive = new QFrame(Menue);
+    Alive->setObjectName(QStringLiteral("Alive"));
+    Alive->resize(4, 4);
+    Alive->hide();
+
+    MenueBar = new QStackedWidget(Menue);
+    MenueBar->setObjectName(QStringLiteral("MenueBar"));
+    MenueBar->setGeometry(0, 30, DesignWidth, 90);
+    auto page = [this](const char* name) {
+        auto* w = new QWidget(MenueBar);
+        w->setObjectName(QString::fromLatin1(name));
+        MenueBar->addWidget(w);
+        return w;
+    };
+    PageRun = page("PageRun");
+    PageEdit = page("PageEdit");
+    PageConsole = page("PageConsole");
+    PageTerm = page("PageTerm");
+    PageInterface = page("PageInterface");
+}
+
+void TMainForm::BuildRunPage()
+{
+    QWidget* p = PageRun;
+    GroupTitle(p, QStringLiteral("Schnittstelle"), 4);
+    ButtonConnect = Ribbon(p, "ButtonConnect", QStringLiteral("Verbinden"), QRect(4, 18, 121, 30));
+    ButtonDisconnect = Ribbon(p, "ButtonDisconnect", QStringLiteral("Trennen"), QRect(4, 52, 121, 30));
+    GroupTitle(p, QStringLiteral("Instrumente"), 134);
+    ButtonValReset = Ribbon(p, "ButtonValReset", QStringLiteral("Werte löschen"), QRect(134, 18, 137, 30));
+
+    GroupTitle(p, QStringLiteral("Manuelle Befehle"), 282);
+    auto* inLabel = new QLabel(QStringLiteral("Eingang"), p);
+    inLabel->move(282, 24);
+    PanelRecvSimu = new QWidget(p);
+    PanelRecvSimu->setObjectName(QStringLiteral("PanelRecvSimu"));
+    PanelRecvSimu->setGeometry(340, 16, 120, 4);
+    EditSimulateRecv = new QLineEdit(QStringLiteral("#1F10;"), p);
+    EditSimulateRecv->setObjectName(QStringLiteral("EditSimulateRecv"));
+    EditSimulateRecv->setGeometry(340, 20, 120, 26);
+    EditSimulateRecv->installEventFilter(this);
+    BitBtnRecvSimu = Ribbon(p, "BitBtnRecvSimu", QStringLiteral(">"), QRect(464, 20, 30, 26));
+    auto* outLabel = new QLabel(QStringLiteral("Ausgang"), p);
+    outLabel->move(282, 58);
+    PanelSendSimu = new QWidget(p);
+    PanelSendSimu->setObjectName(QStringLiteral("PanelSendSimu"));
+    PanelSendSimu->setGeometry(340, 50, 120, 4);
+    EditSimulateSend = new QLineEdit(QStringLiteral("#25STest;"), p);
+    EditSimulateSend->setObjectName(QStringLiteral("EditSimulateSend"));
+    EditSimulateSend->setGeometry(340, 54, 120, 26);
+    EditSimulateSend->installEventFilter(this);
+    BitBtnSendSimu = Ribbon(p, "BitBtnSendSimu", QStringLiteral(">"), QRect(464, 54, 30, 26));
+
+    GroupTitle(p, QStringLiteral("Anzeige"), 504);
+    CheckBoxCompileState = new QCheckBox(QStringLiteral("Kompilierstatus"), p);
+    CheckBoxCompileState->setObjectName(QStringLiteral("CheckBoxCompileState"));
+    CheckBoxCompileState->move(504, 24);
+    CheckBoxCompileState->setChecked(true);
+
+    GroupTitle(p, QStringLiteral("Ansicht"), 630);
+    ButtonFullWindow = Ribbon(p, "ButtonFullWindow", QStringLiteral("Vollfenster"), QRect(630, 18, 121, 30));
+    ButtonFullScreen = Ribbon(p, "ButtonFullScreen", QStringLiteral("Vollbild"), QRect(630, 52, 121, 30));
+
+    GroupTitle(p, QStringLiteral("Meldungen"), 760);
+    auto notice = [p](const char* name, const QString& text, int y) {
+        auto* label = new QLabel(text, p);
+        label->setObjectName(QString::fromLatin1(name));
+        label->move(760, y);
+        label->setEnabled(false);
+        return label;
+    };
+    LabelNotifySendLoss = notice("LabelNotifySendLoss", QStringLiteral("Paketverlust (Senden)"), 18);
+    LabelNotifyRecvLoss = notice("LabelNotifyRecvLoss", QStringLiteral("Paketverlust (Empfang)"), 40);
+    LabelNotifyConnLost = notice("LabelNotifyConnLost", QStringLiteral("Verbindungsabbruch"), 62);
+
+    connect(ButtonConnect, &TRibbonButton::clicked, this, &TMainForm::ButtonConnectClick);
+    connect(ButtonDisconnect, &TRibbonButton::clicked, this, &TMainForm::ButtonDisconnectClick);
+    connect(ButtonValReset, &TRibbonButton::clicked, this, &TMainForm::ButtonValResetClick);
+    connect(BitBtnRecvSimu, &TRibbonButton::clicked, this, &TMainForm::BitBtnRecvSimuClick);
+    connect(BitBtnSendSimu, &TRibbonButton::clicked, this, &TMainForm::BitBtnSendSimuClick);
+    connect(CheckBoxCompileState, &QCheckBox::toggled, this, &TMainForm::CheckBoxCompileStateChange);
+    connect(ButtonFullWindow, &TRibbonButton::clicked, this, &TMainForm::ButtonFullWindowClick);
+    connect(ButtonFullScreen, &TRibbonButton::clicked, this, &TMainForm::ButtonFullScreenClick);
+}
+
+QMenu* TMainForm::AddMenu(const std::vector<std::pair<const char*, int>>& items)
+{
+    auto* menu = new QMenu(this);
+    for (const auto& [caption, number] : items) {
+        QAction* action = menu->addAction(QString::fromUtf8(caption));
+        const TElementClass& c = uElementCatalogue::Classes().at(static_cast<std::size_t>(number - 1));
+        action->setEnabled(c.Available());
+        connect(action, &QAction::triggered, this, [this, n = number] { AddElementClick(n); });
+        AddElementItems.at(static_cast<std::size_t>(number - 1)) = action;
+    }
+    return menu;
+}
+
+void TMainForm::BuildEditPage()
+{
+    QWidget* p = PageEdit;
+    GroupTitle(p, QStringLiteral("Bearbeiten"), 4);
+    ButtonDelete = Ribbon(p, "ButtonDelete", QStringLiteral("Entfernen"), QRect(4, 18, 90, 30));
+    GroupTitle(p, QStringLiteral("Instrumente Hinzufügen"), 104);
+    ButtonInstAD = Ribbon(p, "ButtonInstAD", QStringLiteral("Analog/Digital"), QRect(104, 18, 153, 30));
+    ButtonInstChart = Ribbon(p, "ButtonInstChart", QStringLiteral("Diagramme"), QRect(104, 52, 153, 30));
+    ButtonInstText = Ribbon(p, "ButtonInstText", QStringLiteral("Textinstrumente"), QRect(264, 18, 153, 30));
+    ButtonInstSwitches =
+        Ribbon(p, "ButtonInstSwitches", QStringLiteral("Schaltinstrumente"), QRect(264, 52, 153, 30));
+    ButtonInstOpt = Ribbon(p, "ButtonInstOpt", QStringLiteral("Optisch/Akustisch"), QRect(424, 18, 153, 30));
+    ButtonInstExt = Ribbon(p, "ButtonInstExt", QStringLiteral("Erweiterte Instr."), QRect(424, 52, 153, 30));
+    ButtonInstBmp = Ribbon(p, "ButtonInstBmp", QStringLiteral("Bitmap-Instr."), QRect(584, 18, 153, 30));
+    GroupTitle(p, QStringLiteral("Hilfsmittel"), 746);
+    ButtonKanalliste = Ribbon(p, "ButtonKanalliste", QStringLiteral("Kanalliste"), QRect(746, 18, 121, 30));
+    ButtonHintergrund = Ribbon(p, "ButtonHintergrund", QStringLiteral("Hintergrund"), QRect(746, 52, 121, 30));
+
+    // Catalogue numbers: 1 gauge, 2 numeric display, 3 time chart, 4 XY chart,
+    // 5 remote label, 6 text sender, 7 push button, 8 LED, 9 blinking LED,
+    // 10 recorder, 11 picture, 12 switch bar, 13 in/out, 14 bar graph,
+    // 15 numeric input, 16 clocked output, 17 beeper, 18 LED bar, 19 look-up
+    // table, 20 to 22 the bitmap elements.
+    Popup_AnalogDigital = AddMenu({{"Numerische Anzeige", 2}, {"Numerische Ausgabe", 15},
+                                   {"Analoganzeige/-schieber", 1}, {"Balkenanzeige", 14}});
+    Popup_Diagramme = AddMenu({{"Zeitdiagramm", 3}, {"XY-Diagramm", 4}});
+    Popup_Textinstrum = AddMenu({{"Fernanzeige", 5}, {"Zeichenausgabe", 6}});
+    Popup_Schaltinstrum = AddMenu({{"Taster", 7}, {"Schaltleiste", 12}});
+    Popup_Optische =
+        AddMenu({{"LED-Anzeige", 8}, {"Blink-LED", 9}, {"LED-Leiste", 18}, {"Bildanzeige", 11}, {"Tongeber", 17}});
+    Popup_Erweitert = AddMenu(
+        {{"E/A-Kanal", 13}, {"Dateirekorder", 10}, {"Getaktete Ausgabe", 16}, {"Lookup-Tabelle", 19}});
+    Popup_BmpInstr = AddMenu({{"Taster", 20}, {"Schalter", 21}, {"Schieberegler", 22}});
+
+    connect(ButtonDelete, &TRibbonButton::clicked, this, &TMainForm::ButtonDeleteClick);
+    const std::pair<TRibbonButton*, QMenu*> groups[] = {
+        {ButtonInstAD, Popup_AnalogDigital}, {ButtonInstChart, Popup_Diagramme},
+        {ButtonInstText, Popup_Textinstrum}, {ButtonInstSwitches, Popup_Schaltinstrum},
+        {ButtonInstOpt, Popup_Optische},     {ButtonInstExt, Popup_Erweitert},
+        {ButtonInstBmp, Popup_BmpInstr}};
+    for (const auto& [button, menu] : groups)
+        connect(button, &TRibbonButton::clicked, this, [this, b = button, m = menu] { OpenGroupMenu(b, m); });
+    connect(ButtonKanalliste, &TRibbonButton::clicked, this, &TMainForm::ButtonKanallisteClick);
+    connect(ButtonHintergrund, &TRibbonButton::clicked, this, &TMainForm::ButtonHintergrundClick);
+}
+
+void TMainForm::BuildConsolePage()
+{
+    QWidget* p = PageConsole;
+    GroupTitle(p, QStringLiteral("Aktion"), 4);
+    CheckBoxConsActive = new QCheckBox(QStringLiteral("Konsole aktiv"), p);
+    CheckBoxConsActive->setObjectName(QStringLiteral("CheckBoxConsActive"));
+    CheckBoxConsActive->move(24, 22);
+    StatusFrame1 = Shape(p, "StatusFrame1", QRect(4, 24, 16, 16), 0xFFFFFF, 0xB4B4B4);
+    ButtonClear1 = Ribbon(p, "ButtonClear1", QStringLiteral("Anzeige Löschen"), QRect(4, 52, 137, 30));
+    GroupTitle(p, QStringLiteral("Schnittstelle"), 150);
+    ButtonConnect2 = Ribbon(p, "ButtonConnect2", QStringLiteral("Verbinden"), QRect(150, 18, 121, 30));
+    ButtonDisconnect2 = Ribbon(p, "ButtonDisconnect2", QStringLiteral("Trennen"), QRect(150, 52, 121, 30));
+    GroupTitle(p, QStringLiteral("Optionen"), 280);
+    auto* fontLabel = new QLabel(QStringLiteral("Schriftart"), p);
+    fontLabel->move(280, 24);
+    ConsFontColor = Shape(p, "ConsFontColor", QRect(350, 22, 22, 22), 0xECFFFF, SwatchPen);
+    ConsBackColor = Shape(p, "ConsBackColor", QRect(376, 22, 22, 22), 0x474747, SwatchPen);
+    ConsFontColor->installEventFilter(this);
+    ConsBackColor->installEventFilter(this);
+    ButtonConsFont = Ribbon(p, "ButtonConsFont", QStringLiteral("Schrift"), QRect(402, 18, 90, 30));
+    StatusFrameConsRec = Shape(p, "StatusFrameConsRec", QRect(280, 58, 16, 16), 0xFFFFFF, 0xB4B4B4);
+    CheckBoxConsRec = new QCheckBox(QStringLiteral("Dateiaufzeichnung"), p);
+    CheckBoxConsRec->setObjectName(QStringLiteral("CheckBoxConsRec"));
+    CheckBoxConsRec->move(300, 56);
+    ButtonConsFile = Ribbon(p, "ButtonConsFile", QStringLiteral("Datei"), QRect(440, 52, 90, 30));
+    GroupTitle(p, QStringLiteral("Hilfe"), 540);
+    MemoHelpCons = HelpMemo(p, "MemoHelpCons", HelpCons, QRect(540, 16, 420, 68));
+
+    connect(CheckBoxConsActive, &QCheckBox::toggled, this, &TMainForm::CheckBoxConsActiveChange);
+    connect(CheckBoxConsRec, &QCheckBox::toggled, this, &TMainForm::CheckBoxConsRecChange);
+    connect(ButtonClear1, &TRibbonButton::clicked, this, &TMainForm::ButtonClear1Click);
+    connect(ButtonConnect2, &TRibbonButton::clicked, this, &TMainForm::ButtonConnectClick);
+    connect(ButtonDisconnect2, &TRibbonButton::clicked, this, &TMainForm::ButtonDisconnectClick);
+    connect(ButtonConsFont, &TRibbonButton::clicked, this, &TMainForm::ButtonConsFontClick);
+    connect(ButtonConsFile, &TRibbonButton::clicked, this, &TMainForm::ButtonConsFileClick);
+}
+
+void TMainForm::BuildTermPage()
+{
+    QWidget* p = PageTerm;
+    GroupTitle(p, QStringLiteral("Aktion"), 4);
+    StatusFrame = Shape(p, "StatusFrame", QRect(4, 24, 16, 16), 0xFFFFFF, 0xB4B4B4);
+    CheckBox1 = new QCheckBox(QStringLiteral("Terminal aktiv"), p);
+    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+    CheckBox1->move(24, 22);
+    ButtonClear = Ribbon(p, "ButtonClear", QStringLiteral("Anzeige Löschen"), QRect(4, 52, 137, 30));
+    GroupTitle(p, QStringLiteral("Schnittstelle"), 150);
+    ButtonConnect3 = Ribbon(p, "ButtonConnect3", QStringLiteral("Verbinden"), QRect(150, 18, 121, 30));
+    ButtonDisconnect3 = Ribbon(p, "ButtonDisconnect3", QStringLiteral("Trennen"), QRect(150, 52, 121, 30));
+    GroupTitle(p, QStringLiteral("Auswahl"), 280);
+    auto* choice = new QLabel(QStringLiteral("Terminalschnittstelle:"), p);
+    choice->move(280, 22);
+    ComboPortChoice = new QComboBox(p);
+    ComboPortChoice->setObjectName(QStringLiteral("ComboPortChoice"));
+    ComboPortChoice->setEditable(false);
+    ComboPortChoice->setGeometry(280, 46, 200, 26);
+    GroupTitle(p, QStringLiteral("Hilfe"), 490);
+    MemoHelpTerm = HelpMemo(p, "MemoHelpTerm", HelpTerm, QRect(490, 16, 470, 68));
+
+    connect(CheckBox1, &QCheckBox::toggled, this, &TMainForm::CheckBox1Change);
+    connect(ButtonClear, &TRibbonButton::clicked, this, &TMainForm::ButtonClearClick);
+    connect(ButtonConnect3, &TRibbonButton::clicked, this, &TMainForm::ButtonConnectClick);
+    connect(ButtonDisconnect3, &TRibbonButton::clicked, this, &TMainForm::ButtonDisconnectClick);
+    connect(ComboPortChoice, &QComboBox::currentIndexChanged, this, &TMainForm::ComboPortChoiceChange);
+}
+
+void TMainForm::BuildInterfacePage()
+{
+    QWidget* p = PageInterface;
+    GroupTitle(p, QStringLiteral("Bearbeiten"), 4);
+    BitBtnEntf = Ribbon(p, "BitBtnEntf", QStringLiteral("Entfernen"), QRect(4, 18, 121, 30));
+    GroupTitle(p, QStringLiteral("Schnittstelle Hinzufügen"), 134);
+    BitBtnCom = Ribbon(p, "BitBtnCom", QStringLiteral("Serielle"), QRect(134, 18, 137, 30));
+    BitBtnUDP = Ribbon(p, "BitBtnUDP", QStringLiteral("UDP-Verbindung"), QRect(134, 52, 137, 30));
+    BitBtnURL = Ribbon(p, "BitBtnURL", QStringLiteral("URL-Anfrage"), QRect(280, 18, 137, 30));
+    // Port classes that are not part of the program yet cannot be added.
+    BitBtnUDP->setEnabled(false);
+    BitBtnURL->setEnabled(false);
+    GroupTitle(p, QStringLiteral("Hilfsmittel"), 426);
+    ButtonTest = Ribbon(p, "ButtonTest", QStringLiteral("Verbindungstest"), QRect(426, 18, 137, 30));
+    GroupTitle(p, QStringLiteral("Hilfe"), 572);
+    MemoHelpInterf = HelpMemo(p, "MemoHelpInterf", HelpInterf, QRect(572, 16, 390, 68));
+
+    connect(BitBtnEntf, &TRibbonButton::clicked, this, &TMainForm::BitBtnEntfClick);
+    connect(BitBtnCom, &TRibbonButton::clicked, this, &TMainForm::BitBtnComClick);
+    connect(BitBtnUDP, &TRibbonButton::clicked, this, &TMainForm::BitBtnUDPClick);
+    connect(BitBtnURL, &TRibbonButton::clicked, this, &TMainForm::BitBtnURLClick);
+    connect(ButtonTest, &TRibbonButton::clicked, this, &TMainForm::ButtonTestClick);
+}
+
+void TMainForm::BuildViewPanels()
+{
+    FullWindowMenu = new QFrame(this);
+    FullWindowMenu->setObjectName(QStringLiteral("FullWindowMenu"));
+    FullWindowMenu->resize(90, 29);
+    FullWindowMenu->hide();
+    ButtonFWConnect = Ribbon(FullWindowMenu, "ButtonFWConnect", QString(), QRect(0, 0, 29, 29));
+    ButtonFWDisconnect = Ribbon(FullWindowMenu, "ButtonFWDisconnect", QString(), QRect(30, 0, 29, 29));
+    ButtonStopFullWindow = Ribbon(FullWindowMenu, "ButtonStopFullWindow", QString(), QRect(60, 0, 29, 29));
+
+    FullScreenMenu = new QFrame(this);
+    FullScreenMenu->setObjectName(QStringLiteral("FullScreenMenu"));
+    FullScreenMenu->resize(119, 29);
+    FullScreenMenu->hide();
+    ButtonFSConnect = Ribbon(FullScreenMenu, "ButtonFSConnect", QString(), QRect(0, 0, 29, 29));
+    ButtonFSDisconnect = Ribbon(FullScreenMenu, "ButtonFSDisconnect", QString(), QRect(30, 0, 29, 29));
+    ButtonStopFullScreen = Ribbon(FullScreenMenu, "ButtonStopFullScreen", QString(), QRect(60, 0, 29, 29));
+    ButtonFSClose = Ribbon(FullScreenMenu, "ButtonFSClose", QString(), QRect(90, 0, 29, 29));
+
+    for (TRibbonButton* b : {ButtonFWConnect, ButtonFSConnect})
+        connect(b, &TRibbonButton::clicked, this, &TMainForm::ButtonFWConnectClick);
+    for (TRibbonButton* b : {ButtonFWDisconnect, ButtonFSDisconnect})
+        connect(b, &TRibbonButton::clicked, this, &TMainForm::ButtonFWDisconnectClick);
+    connect(ButtonStopFullWindow, &TRibbonButton::clicked, this, &TMainForm::ButtonStopFullWindowClick);
+    connect(ButtonStopFullScreen, &TRibbonButton::clicked, this, &TMainForm::ButtonStopFullScreenClick);
+    connect(ButtonFSClose, &TRibbonButton::clicked, this, &TMainForm::ButtonFSCloseClick);
+}
+
+void TMainForm::BuildExtrasMenu()
+{
+    Popup_Extras = new QMenu(this);
+    auto* languages = new QMenu(QStringLiteral("Sprache"), Popup_Extras);
+    MenuItem_Language = Popup_Extras->addMenu(languages);
+    MenuItem_de = languages->addAction(QStringLiteral("Deutsch"), this, [this] { MenuItem_LanguageClick("de"); });
+    MenuItem_en = languages->addAction(QStringLiteral("English"), this, [this] { MenuItem_LanguageClick("en"); });
+    MenuItem_zh = languages->addAction(QStringLiteral("中文"), this, [this] { MenuItem_LanguageClick("zh"); });
+    MenuItem_Settings = Popup_Extras->addAction(QStringLiteral("Einstellungen"), this,
+                                                &TMainForm::MenuItem_SettingsClick);
+    MenuItem_About = Popup_Extras->addAction(QStringLiteral("Über Brenlo"), this, &TMainForm::MenuItem_AboutClick);
+}
+
+void TMainForm::LayoutRightEdge()
+{
+    const int w = width();
+    const int h = height();
+    Menue->setGeometry(0, 0, w, MenueHeight);
+    Panel1->setGeometry(0, MenueHeight, w, h - MenueHeight);
+    if (TTabBar* bar = TGlobal::MainForm() == this ? TGlobal::TabBar() : nullptr)
+        bar->setGeometry(120, 0, w - 255, 30);
+    IconButtonExtras->move(w - 29, 0);
+    ConnectStatus3->move(w - 133, 4);
+    StatusLabel->move(w - 133, 4);
+    Alive->move(w - 37, 13);
+    MenueBar->setGeometry(0, 30, w, 90);
+    PanelProperties->setGeometry(w - 400, MenueHeight, 400, h - MenueHeight);
+    PanelChannelArea->setGeometry(w - 400, MenueHeight, 400, h - MenueHeight);
+    FullWindowMenu->move(w - 90, 0);
+    FullScreenMenu->move(w - 119, 0);
+}
+
+void TMainForm::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    LayoutRightEdge();
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if ((watched == EditSimulateRecv || watched == EditSimulateSend) && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            if (watched == EditSimulateRecv)
+                BitBtnRecvSimuClick();
+            else
+                BitBtnSendSimuClick();
+            return true; // swallowed
+        }
+    }
+    if (watched == ConsFontColor || watched == ConsBackColor) {
+        auto* frame = static_cast<QFrame*>(watched);
+        const TColor brush = uDrawHelpers::FromQColor(frame->palette().color(QPalette::Window));
+        if (event->type() == QEvent::Enter)
+            SetFrameColours(frame, brush, SwatchHoverPen);
+        else if (event->type() == QEvent::Leave)
+            SetFrameColours(frame, brush, SwatchPen);
+        else if (event->type() == QEvent::MouseButtonRelease)
+            watched == ConsFontColor ? ConsFontColorClick() : ConsBackColorClick();
+    }
+    if (watched == PanelProperties && event->type() == QEvent::Resize)
+        PanelPropertiesResize();
+    return QWidget::eventFilter(watched, event);
+}
+
+// -------------------------------------------------------------- handlers
+
+void TMainForm::closeEvent(QCloseEvent* event)
+{
+    FormCloseQuery();
+    // Closing is never refused.
+    event->accept();
+}
+
+void TMainForm::FormCloseQuery()
+{
+    TGlobal::Shutdown();
+}
+
+void TMainForm::NewClick()
+{
+    uPendingSubsystems::FileNew();
+}
+
+void TMainForm::OpenClick()
+{
+    uPendingSubsystems::FileOpen();
+}
+
+void TMainForm::SaveAsClick()
+{
+    uPendingSubsystems::FileSaveAs();
+}
+
+void TMainForm::SaveClick()
+{
+    uPendingSubsystems::FileSave();
+}
+
+QPoint TMainForm::ExtrasMenuPoint() const
+{
+    const QWidget* b = IconButtonExtras;
+    return b->parentWidget()->mapToGlobal(QPoint(b->x() + b->width(), b->y() + b->height() + 2));
+}
+
+void TMainForm::IconButtonExtrasClick()
+{
+    // Right-aligned: the menu's right edge meets the point.
+    const QPoint at = ExtrasMenuPoint();
+    PopupAt(Popup_Extras, QPoint(at.x() - Popup_Extras->sizeHint().width(), at.y()));
+}
+
+void TMainForm::ButtonConnectClick()
+{
+    if (TRunCycle* cycle = TGlobal::Cycle())
+        cycle->Connect();
+}
+
+void TMainForm::ButtonDisconnectClick()
+{
+    if (TRunCycle* cycle = TGlobal::Cycle())
+        cycle->Disconnect();
+}
+
+void TMainForm::ButtonValResetClick()
+{
+    if (TTerminal* terminal = TGlobal::Terminal())
+        terminal->ClearValues();
+    TShellElements::ResetAllValues();
+    uPendingSubsystems::MemFunctionResetAll();
+    TNotifys::Reset();
+}
+
+void TMainForm::BitBtnRecvSimuClick()
+{
+    TTerminal* terminal = TGlobal::Terminal();
+    TRunCycle* cycle = TGlobal::Cycle();
+    if (!terminal || !cycle)
+        return;
+    const std::string text = EditSimulateRecv->text().left(255).toStdString();
+    bool processed = false;
+    if (const std::size_t hash = text.find('#'); hash != std::string::npos) {
+        const bool calculate = hash == 0 || text[hash - 1] != '/';
+        processed = terminal->ReceiveFrame(std::string_view(text).substr(hash), nullptr, calculate);
+    }
+    TAnim::CreateAnim(PanelRecvSimu, PanelRecvSimu->width(), 6, processed ? 1 : 3);
+    if (!cycle->IsConnected())
+        cycle->RefreshTimerTick();
+}
+
+void TMainForm::BitBtnSendSimuClick()
+{
+    TRunCycle* cycle = TGlobal::Cycle();
+    if (!cycle)
+        return;
+    if (!cycle->IsConnected()) {
+        TAnim::CreateAnim(PanelSendSimu, PanelSendSimu->width(), 6, 2);
+        return;
+    }
+    bool accepted = false;
+    cycle->Send(1, EditSimulateSend->text().toStdString(), accepted);
+    TAnim::CreateAnim(PanelSendSimu, PanelSendSimu->width(), 6, accepted ? 1 : 2);
+}
+
+void TMainForm::CheckBoxCompileStateChange()
+{
+    const bool on = CheckBoxCompileState->isChecked();
+    TShellElements::SetCompileStateDisplay(on);
+    if (on)
+        TShellElements::ShowCompileStateAll();
+    else
+        TShellElements::HideCompileState();
+}
+
+void TMainForm::ButtonFullWindowClick()
+{
+    uPendingSubsystems::EnterFullWindow();
+}
+
+void TMainForm::ButtonFullScreenClick()
+{
+    uPendingSubsystems::EnterFullScreen();
+}
+
+void TMainForm::ButtonStopFullWindowClick()
+{
+    uPendingSubsystems::LeaveFullWindow();
+}
+
+void TMainForm::ButtonStopFullScreenClick()
+{
+    uPendingSubsystems::LeaveFullScreen();
+}
+
+void TMainForm::ButtonFWConnectClick()
+{
+    if (TTabBar* bar = TGlobal::TabBar(); bar && bar->TabIndex() != TSheetSelect::TabRun)
+        bar->SetTabIndex(TSheetSelect::TabRun);
+    ButtonConnectClick();
+}
+
+void TMainForm::ButtonFWDisconnectClick()
+{
+    ButtonDisconnectClick();
+}
+
+void TMainForm::ButtonFSCloseClick()
+{
+    close();
+}
+
+void TMainForm::ButtonDeleteClick()
+{
+    uPendingSubsystems::EditPanelDeleteMarked();
+}
+
+QPoint TMainForm::GroupMenuPoint(const QWidget* button) const
+{
+    return button->parentWidget()->mapToGlobal(QPoint(button->x(), button->y() + button->height() + 2));
+}
+
+void TMainForm::OpenGroupMenu(TRibbonButton* button, QMenu* menu)
+{
+    PopupAt(menu, GroupMenuPoint(button));
+}
+
+void TMainForm::AddElementClick(int classNumber)
+{
+    const TElementClass& c = uElementCatalogue::Classes().at(static_cast<std::size_t>(classNumber - 1));
+    if (c.ElemCreate)
+        c.ElemCreate();
+}
+
+void TMainForm::ButtonKanallisteClick()
+{
+    uPendingSubsystems::PropertyEditorCloseEditor();
+    uPendingSubsystems::ChannelTableShow();
+}
+
+void TMainForm::ButtonHintergrundClick()
+{
+    uPendingSubsystems::ChannelTableHide();
+    uPendingSubsystems::PropertyEditorCloseEditor();
+    uPendingSubsystems::ShowSheetBackgroundListing();
+}
+
+void TMainForm::CheckBoxConsActiveChange()
+{
+    uPendingSubsystems::ConsSetActive(CheckBoxConsActive->isChecked());
+}
+
+void TMainForm::CheckBoxConsRecChange()
+{
+    uPendingSubsystems::ConsSetRecording(CheckBoxConsRec->isChecked());
+}
+
+void TMainForm::ButtonClear1Click()
+{
+    uPendingSubsystems::ConsClear();
+}
+
+void TMainForm::ButtonConsFontClick()
+{
+    uPendingSubsystems::ConsChooseFont();
+}
+
+void TMainForm::ButtonConsFileClick()
+{
+    uPendingSubsystems::ConsChooseRecordFile();
+}
+
+void TMainForm::ConsFontColorClick()
+{
+    uPendingSubsystems::ConsChooseFontColor();
+}
+
+void TMainForm::ConsBackColorClick()
+{
+    uPendingSubsystems::ConsChooseBackColor();
+}
+
+void TMainForm::CheckBox1Change()
+{
+    QApplication::processEvents();
+    uPendingSubsystems::TermUpdateActive();
+}
+
+void TMainForm::ButtonClearClick()
+{
+    uPendingSubsystems::TermClearAll();
+}
+
+void TMainForm::ComboPortChoiceChange()
+{
+    uPendingSubsystems::TermPortChoiceChange();
+}
+
+void TMainForm::BitBtnEntfClick()
+{
+    uPendingSubsystems::PortBoxDeleteMarked();
+}
+
+namespace {
+bool NotConnected()
+{
+    const TRunCycle* cycle = TGlobal::Cycle();
+    return !cycle || !cycle->IsConnected();
+}
+} // namespace
+
+void TMainForm::BitBtnComClick()
+{
+    if (NotConnected())
+        TComPort::PortCreate();
+}
+
+void TMainForm::BitBtnUDPClick()
+{
+    if (NotConnected())
+        uPendingSubsystems::UDPPortCreate();
+}
+
+void TMainForm::BitBtnURLClick()
+{
+    if (NotConnected())
+        uPendingSubsystems::URLPortCreate();
+}
+
+void TMainForm::ButtonTestClick()
+{
+    TBRPort::TestAll();
+}
+
+void TMainForm::MenuItem_LanguageClick(const std::string& code)
+{
+    uPendingSubsystems::SetLanguage(code);
+    TSettingLoad::SaveSettings();
+}
+
+void TMainForm::MenuItem_SettingsClick()
+{
+    TEmbeddedModalFormItem* item = TGlobal::SettingsItem();
+    if (!item || !NotConnected())
+        return;
+    uPendingSubsystems::SettingsLoadFromSettings();
+    if (item->Execute())
+        uPendingSubsystems::SettingsApplyToSettings();
+}
+
+void TMainForm::MenuItem_AboutClick()
+{
+    TEmbeddedModalFormItem* item = TGlobal::AboutItem();
+    if (item && NotConnected())
+        item->Execute();
+}
+
+void TMainForm::PanelPropertiesResize()
+{
+    const int bottom = MenueBar->y() + MenueBar->height();
+    if (PanelProperties->height() != height() - bottom)
+        PanelProperties->resize(PanelProperties->width(), height() - bottom);
+}
+
+// ------------------------------------------------------- status, notices
+
+void TMainForm::ShowConnectState(TColor colour, const QString& caption, bool aliveVisible)
+{
+    SetFrameColours(ConnectStatus3, colour, 0);
+    StatusLabel->setText(caption);
+    Alive->setVisible(aliveVisible);
+}
+
+void TMainForm::ShowBlink(TColor colour)
+{
+    SetFrameColours(Alive, colour, colour);
+}
+
+void TMainForm::ShowNotice(TNotifys::TNotice notice)
+{
+    switch (notice) {
+    case TNotifys::TNotice::SendLoss:
+        LabelNotifySendLoss->setEnabled(true);
+        break;
+    case TNotifys::TNotice::ReceiveLoss:
+        LabelNotifyRecvLoss->setEnabled(true);
+        break;
+    case TNotifys::TNotice::ConnectionLost:
+        LabelNotifyConnLost->setEnabled(true);
+        break;
+    }
+}
+
+void TMainForm::HideNotices()
+{
+    for (QLabel* label : {LabelNotifySendLoss, LabelNotifyRecvLoss, LabelNotifyConnLost})
+        label->setEnabled(false);
+}

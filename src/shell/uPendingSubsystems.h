@@ -1,0 +1,88 @@
+#pragma once
+// Entry points of parts of the program that do not exist yet. Start-up, tab
+// switching and the main window call each of them at its fixed place; until
+// its part is built, the entry point does nothing (or reports "not
+// available"). When a part arrives, its real call takes the place of the
+// entry point here, without moving the call site.
+#include <string>
+
+namespace uPendingSubsystems {
+
+// ---- property editor ----
+inline void PropertyEditorEEInit() {}
+inline void PropertyEditorCloseEditor() {}
+inline void SheetBackgroundBuildListing() {}
+inline void ShowSheetBackgroundListing() {}
+
+// ---- channel table view ----
+inline void ChannelTableCreate() {}
+inline void ChannelTableHide() {}
+inline void ChannelTableShow() {}
+
+// ---- interface sheet and port boxes ----
+inline void InterfaceSheetInit() {}
+inline void InterfaceSheetUpdateAdresses() {}
+inline void PortBoxUnselectAll() {}
+inline void PortBoxUpdateAll() {}
+inline void PortBoxDeleteMarked() {}
+inline void AddSerialDeviceNames() {}
+// The UDP and URL port classes; false while they do not exist.
+inline bool UDPPortCreate() { return false; }
+inline bool URLPortCreate() { return false; }
+
+// ---- terminal and console views ----
+inline void TermClearAll() {}
+inline void TermFillPortChoice() {}
+inline void TermUpdateActive() {}
+inline void TermPortChoiceChange() {}
+inline void ConsClear() {}
+inline void ConsSetActive(bool) {}
+inline void ConsSetRecording(bool) {}
+inline void ConsChooseFont() {}
+inline void ConsChooseRecordFile() {}
+inline void ConsChooseFontColor() {}
+inline void ConsChooseBackColor() {}
+inline void ConsScrollToEnd() {}
+
+// ---- sheet editor and clipboard ----
+inline void CopyPasteCreate() {}
+inline void EditPanelDeleteMarked() {}
+inline void EditPanelToFront() {}
+inline void EditPanelToBack() {}
+inline void CopyPasteCopy() {}
+inline void CopyPastePaste() {}
+inline void EditKeyDown(int&) {}
+
+// ---- section files of the project ----
+inline void ProjectFileInit() {}
+inline void SheetBuildFLSet() {}
+inline void ProjectGeneralSettingsInit() {}
+inline void ComPortBuildFLSet() {}
+inline void UDPPortBuildFLSet() {}
+inline void URLPortBuildFLSet() {}
+
+// ---- formula engine: the run preparation ----
+inline void MemFunctionResetAll() {}
+
+// ---- second start-up stage ----
+inline void AboutFillTexts() {}
+inline void LoadSettings() {}
+inline void ApplyAtStart() {}
+inline void CmdArgsEvaluate() {}
+inline void AdaptFontSizes() {}
+
+// ---- file commands, view modes, language ----
+inline void FileNew() {}
+inline void FileOpen() {}
+inline void FileSave() {}
+inline void FileSaveAs() {}
+inline void EnterFullWindow() {}
+inline void EnterFullScreen() {}
+inline void LeaveFullWindow() {}
+inline void LeaveFullScreen() {}
+inline void SetLanguage(const std::string&) {}
+// The settings dialog's own steps.
+inline void SettingsLoadFromSettings() {}
+inline void SettingsApplyToSettings() {}
+
+} // namespace uPendingSubsystems

@@ -1,0 +1,38 @@
+#pragma once
+// The settings file "brenlo.settings" in the working directory: the same
+// layout as a project file (sections of key-and-value lines under a header
+// line), written by the section-file engine with its own list of sets.
+#include "foundation/uFileLoad.h"
+
+#include <string_view>
+
+// A settings set: a section set bound to one fixed object, which its
+// entries read and write.
+class TSLSet : public TFLSet {
+public:
+    // Creates the set in the settings file's list and makes it the set that
+    // the entries created next join.
+    static TSLSet& Create(std::string_view name, TFLObjectRef object);
+
+    TSLSet(TSectionFile& file, std::string_view name, TFLObjectRef object);
+
+    TFLObjectRef Obj;
+
+    // The fixed object becomes current, then the section is written.
+    void SaveSet() override;
+};
+
+class TSettingLoad {
+public:
+    static constexpr const char* FileName = "brenlo.settings";
+
+    // Creates the empty list of settings sets (start-up, before any set).
+    static void Init();
+    // Writes every set in list order; the file is replaced. A file that
+    // cannot be written is not reported and the old one stays.
+    static void SaveSettings();
+    // Frees the list (end of the program, tests).
+    static void Release();
+    // The settings file's sets; null before Init.
+    static TSectionFile* File();
+};

@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# Starts the program in an empty temporary directory, waits until it has
+# installed its close-signal handler (so it is about to run or runs its event
+# loop), sends SIGTERM and expects exit code 0 and the settings file.
+# Usage: smoke.sh <program> [xvfb]
+set -u
+program=$1
+mode=${2:-offscreen}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work" || exit 1
+
+if [ "$mode" = xvfb ]; then
+    unset QT_QPA_PLATFORM
+    xvfb-run -a "$program" &
+else
+    QT_QPA_PLATFORM=offscreen "$program" &
+fi
+launcher=$!
+
+# The program's process: the launcher itself, or its child under xvfb-run.
+find_program() {
+    if [ "$mode" = xvfb ]; then
+        pgrep -n -f -P "$launcher" "$(basename "$program")" 2>/dev/null ||
+            pgrep -n -x "$(basename "$program")" -s 0 2>/dev/null
+    else
+        echo "$launcher"
+    fi
+}
+
+# SIGTERM is bit 15 (mask 0x4000) of the caught-signal set. The process
+# must run the program already: a shell forked for it but not yet replaced
+# by it catches SIGTERM too.
+catches_term() {
+    local mask
+    [ "$(readlink "/proc/$1/exe" 2>/dev/null)" = "$(readlink -f "$program")" ] || return 1
+    mask=$(awk '/^SigCgt:/ {print $2}' "/proc/$1/status" 2>/dev/null) || return 1
+    [ -n "$mask" ] && (( (16#$mask & 0x4000) != 0 ))
+}
+
+pid=""
+for _ in $(seq 1 600); do
+    pid=$(find_program)
+    if [ -n "$pid" ] && catches_term "$pid"; then
+        break
+    fi
+    pid=""
+    sleep 0.05
+done
+if [ -z "$pid" ]; then
+    echo "the program did not come up"
+    kill "$launcher" 2>/dev/null
+    exit 1
+fi
+
+kill -TERM "$pid"
+wait "$launcher"
+rc=$?
+if [ "$rc" -ne 0 ]; then
+    echo "exit code $rc"
+    exit 1
+fi
+if ! grep -qx 'BRGLOBALGENERAL' brenlo.settings; then
+    echo "no settings file"
+    exit 1
+fi
+echo "ok ($mode)"

@@ -1,0 +1,168 @@
+#include "shell_fixture.h"
+
+#include "foundation/uFormatSettings.h"
+#include "framework/uRunSheet.h"
+#include "framework/uTabBar.h"
+#include "ports/uBRPort.h"
+#include "shell/uElementCatalogue.h"
+#include "shell/uFileHandling.h"
+#include "shell/uInit.h"
+#include "shell/uLangUpdate.h"
+#include "shell/uShellElements.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QEventLoop>
+#include <QLabel>
+#include <QScreen>
+#include <QStackedWidget>
+#include <QTimer>
+
+namespace {
+
+using StartupTest = ShellTest;
+
+TEST_F(StartupTest, StateAfterStartWithoutSettingsOrArguments)
+{
+    EXPECT_EQ(form->size(), QSize(974, 509));
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(form->x(), area.x() + (area.width() - 974) / 2);
+    EXPECT_EQ(form->y(), area.y() + (area.height() - 509) / 2);
+    EXPECT_EQ(form->palette().color(QPalette::Window), QColor(192, 192, 192));
+    EXPECT_EQ(form->font().family(), "DejaVu Sans");
+    EXPECT_EQ(form->font().pointSize(), 10);
+    EXPECT_EQ(form->windowTitle(), "Brenlo");
+    EXPECT_EQ(TFileHandling::ApplicationTitle(), "Brenlo");
+
+    TTabBar* bar = TGlobal::TabBar();
+    EXPECT_EQ(bar->parentWidget(), form->Menue);
+    EXPECT_EQ(bar->geometry(), QRect(120, 0, 719, 30));
+    const std::vector<QString> captions{"Ausführen", "Bearbeiten", "Konsole", "Terminal", "Schnittstelle"};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(bar->Tab(i)->Caption, captions[static_cast<std::size_t>(i)]);
+    EXPECT_EQ(bar->TabIndex(), 1);
+    EXPECT_EQ(form->MenueBar->currentIndex(), 1);
+
+    EXPECT_EQ(VisiblePage(), TGlobal::RunSheet());
+    EXPECT_EQ(TGlobal::RunSheet()->Color(), 0xD2EAEC);
+    EXPECT_TRUE(TShellElements::EditMode());
+    EXPECT_TRUE(TShellElements::TabStripPopup());
+    EXPECT_TRUE(form->CheckBoxCompileState->isChecked());
+    EXPECT_TRUE(TShellElements::CompileStateDisplay());
+    EXPECT_EQ(form->StatusLabel->text(), "Getrennt");
+    EXPECT_EQ(TBRPort::PortCount(), 1);
+    EXPECT_EQ(TLanguage::LangCode, "nn");
+    EXPECT_EQ(TFormatSettings::LongTimeFormat, "hh:nn.ss");
+    EXPECT_EQ(TFormatSettings::ThousandSeparator, '\'');
+}
+
+TEST_F(StartupTest, NoRunPreparationDuringStartUp)
+{
+    EXPECT_EQ(TShellElements::PrepareRunCount(), 0);
+}
+
+TEST_F(StartupTest, StepsRunInTheirOrder)
+{
+    const std::vector<std::string> expected{
+        "Trace",
+        "MainFormFont",
+        "UpdateTitle",
+        "TVirtualTickcount64",
+        "RunSheet",
+        "TEditPanel.Init+TSheet.InitSheets",
+        "TTabLeiste",
+        "Pause",
+        "InitMeasureBitmap",
+        "TCopyPaste",
+        "TSheetSelect",
+        "TTabBar",
+        "TPropertyEditor.EEInit+CloseEditor",
+        "TSheetBckgnd.BuildListing",
+        "TChannelTable",
+        "InterfaceSheet",
+        "TerminalSheet+TTerm",
+        "ConsoleSheet+TCons",
+        "TEmbeddedModalFormManager",
+        "FormAbout",
+        "FormGlobalSettings",
+        "ProjectFileSets",
+        "TComPort.PortCreate",
+        "TBRElement.CreateRefreshList",
+        "TSettingLoad.Init+TGlobalSettings.Init",
+        "FormulaEngine",
+        "ElementClasses",
+        "TTerminal",
+        "TFileHandling",
+        "CompileStateDisplay",
+        "LangCode",
+        "FormatSettings",
+        "AddSerialDeviceNames",
+        "SelectEditTab",
+        "SyncHandles",
+        "HookSecondInit",
+        "SecondInit",
+        "SecondInit.SyncHandles",
+        "TFormAbout.FillTexts",
+        "TSettingLoad.LoadSettings",
+        "TGlobalSettings.ApplyAtStart",
+        "TCmdArgs.Evaluate",
+        "AdaptFontSizes",
+    };
+    EXPECT_EQ(TGlobal::StartupTrace(), expected);
+}
+
+TEST_F(StartupTest, SecondInitRunsOnceAlsoWithNestedLoops)
+{
+    EXPECT_EQ(TGlobal::SecondInitCount(), 1);
+    QEventLoop nested;
+    QTimer::singleShot(0, &nested, &QEventLoop::quit);
+    nested.exec();
+    Settle();
+    TGlobal::SecondInit();
+    EXPECT_EQ(TGlobal::SecondInitCount(), 1);
+}
+
+TEST(StartupOrder, SecondInitWaitsForTheEventLoop)
+{
+    TGlobal::PauseMs = 0;
+    QTemporaryDir dir;
+    const QString old = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    {
+        TMainForm form;
+        TGlobal::Init(form);
+        EXPECT_EQ(TGlobal::SecondInitCount(), 0);
+        form.show();
+        QApplication::processEvents();
+        EXPECT_EQ(TGlobal::SecondInitCount(), 1);
+        TGlobal::Release();
+    }
+    QDir::setCurrent(old);
+}
+
+TEST_F(StartupTest, MissingElementClassesHaveDisabledAddItems)
+{
+    for (const TElementClass& c : uElementCatalogue::Classes()) {
+        QAction* item = form->AddElementItems.at(static_cast<std::size_t>(c.Number - 1));
+        ASSERT_NE(item, nullptr) << c.ClassName;
+        EXPECT_EQ(item->isEnabled(), c.Available()) << c.ClassName;
+    }
+}
+
+TEST(ElementCatalogue, ClassesInStartUpOrder)
+{
+    const auto& classes = uElementCatalogue::Classes();
+    const char* keys[] = {"BRANALOGDISP", "BRNUMERICDISP", "BRTIMECHART",  "BRXYCHART",  "BRREMOTELABEL",
+                          "BRSTRINGSEND", "BRBUTTON",      "BRLED",        "BRBLINKLED", "BRFILEREC",
+                          "BRPICTURE",    "BRSWITCH",      "BRINOUT",      "BRBarGraph", "BRNUMERICOUT",
+                          "BRCLOCK",      "BRBEEP",        "BRMultiLED",   "BRLUT",      "BRBMPBUTTON",
+                          "BRBmpSwitch",  "BRBmpSlider"};
+    for (std::size_t i = 0; i < classes.size(); ++i) {
+        EXPECT_EQ(classes[i].Number, static_cast<int>(i) + 1);
+        EXPECT_STREQ(classes[i].SectionKey, keys[i]);
+    }
+    EXPECT_EQ(uElementCatalogue::Find("TBRLUT")->Number, 19);
+    EXPECT_EQ(uElementCatalogue::Find("TBRNothing"), nullptr);
+}
+
+} // namespace
