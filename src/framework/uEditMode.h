@@ -1,19 +1,32 @@
 #pragma once
-// The sheet editor's panel on each sheet and the edit handle of each element.
-// In edit mode the panel covers its sheet and the user works on the handles,
-// which show a snapshot of their elements at the elements' bounds.
+// The sheet editor. Every sheet owns an edit panel that covers it in edit
+// mode and paints the sheet background; every placed element owns an edit
+// handle on that panel that shows a snapshot of the element at its bounds.
+// The user works on the handles: a press marks (Ctrl adds), a drag moves the
+// marked elements (Ctrl: on a 10-pixel grid), the arrow keys move them to the
+// previous or next multiple of 10, Delete removes them, Ctrl+C / Ctrl+V copy
+// and paste, the right-click menu brings one to the front or back. One editor
+// serves all sheets.
 #include <QPixmap>
 #include <QWidget>
 
 #include <vector>
 
+class QMouseEvent;
 class TBRElement;
 class TEditComp;
+class TRunSheet;
 class TSheet;
 class TSheetBckgnd;
 
 class TEditPanel : public QWidget {
 public:
+    static constexpr int MaxMarks = 100;
+    static constexpr int FrameWidth = 3;
+    static constexpr int MarkColor = 0xCFC45A; // $00BBGGRR
+    static constexpr int DragThreshold = 5;
+    static constexpr int Grid = 10;
+
     explicit TEditPanel(TSheet* sheet);
     ~TEditPanel() override;
 
@@ -23,16 +36,53 @@ public:
     // Brings every handle of this panel in line with its element.
     void SyncHandles();
 
-    // Start-up: edit mode off.
+    // Start-up: edit mode off, nothing marked.
     static void Init();
     static bool EditMode();
     // Shows (and raises) or hides the edit panels of all sheets.
     static void SetEditMode(bool on);
+
+    // --- marks ---
+    static int MarkCount();
+    // Mark i (from 0) in marking order.
+    static TEditComp* Mark(int index);
+    // The frame around mark i (from 0).
+    static QWidget* MarkFrame(int index);
+    static void MarkElement(TBRElement* element);
+    static void MarkHandle(TEditComp* handle);
     static void UnmarkAll();
     static void UpdateMarkFrames();
 
+    // --- commands ---
+    static void DeleteMarked();
+    static void CopyMarked();
+    // The paste command of the menus and of Ctrl+V.
+    static void Paste();
+    // The copy command of the element menu: the right-clicked element.
+    static void CopyPopup();
+    static void ApplyHandle(TEditComp* handle);
+    static void ToFront();
+    static void ToBack();
+    // The key handler that the host form calls before its own; may consume
+    // the key (sets it to 0).
+    static void KeyDown(int& key, Qt::KeyboardModifiers modifiers);
+    // Hands the host form's keys and menu commands to this editor.
+    static void ConnectHost(TRunSheet& host);
+
+    // The handle that the element menu acts on.
+    static TEditComp* PopupHandle();
+    static bool Dragging();
+
+    // --- pointer (also called by the handles) ---
+    static void HandleMouseDown(TEditComp* handle, QMouseEvent* event);
+    static void HandleMouseUp(TEditComp* handle, QMouseEvent* event);
+    static void EditMouseMove(QMouseEvent* event);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 };
 
 class TEditComp : public QWidget {
@@ -46,9 +96,13 @@ public:
     // Bounds := the element's bounds; the snapshot is taken again.
     void SyncToElement();
     const QPixmap& Snapshot() const noexcept { return FSnapshot; }
+    TEditPanel* Panel() const noexcept { return FPanel; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     TEditComp(TEditPanel* panel, TBRElement* element);

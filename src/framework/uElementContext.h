@@ -48,6 +48,7 @@ public:
     // Neighbours; each may be absent. The terminal is uTerminal::Terminal().
     TSheetTabStrip* TabStrip = nullptr;
     std::function<void()> CloseEditor; // closes the property editor
+    std::function<void()> HideChannelTable; // hides the channel table view
 
     static bool TerminalConnected();
     void CloseEditorIfAny() const

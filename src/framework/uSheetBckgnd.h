@@ -1,12 +1,20 @@
 #pragma once
 // The background of one sheet: run colour, edit colour and an optional
-// picture in the top-left corner. The values are saved with the sheet.
+// picture in the top-left corner. The values are saved with the sheet and
+// edited in the listing "Blatthintergrund". The picture is scaled only when
+// its file, mode or wanted size changes; painting copies the scaled copy.
 #include "foundation/uTypes.h"
 
 #include <QImage>
+#include <QPointer>
+#include <QStringList>
+
 #include <string>
 
+class TEEListing;
 class TSheet;
+template <typename T>
+class TEEENumPaar;
 
 class TSheetBckgnd {
 public:
@@ -23,9 +31,15 @@ public:
     int PicWidth = 0;
     int PicHeight = 0;
     int PicMode = 1; // 0 stretch, 1 fixed width, 2 fixed height, 3 own size
+    // How often the picture was scaled; painting must not add to it.
+    int ScaleCount = 0;
 
     static constexpr TColor DefaultRunColor = 0xE9DCD1;
     static constexpr TColor DefaultEditColor = 0xD2EAEC;
+    // A wanted side of this size or more is ignored; a scaled side beyond
+    // MaxSide gives no picture (a huge allocation on a small board).
+    static constexpr int PicSizeLimit = 9001;
+    static constexpr int MaxSide = 9000;
 
     void Reset();
 
@@ -33,7 +47,7 @@ public:
     void SetRunColor(TColor& value);
     void GetEditColor(TColor& value) { value = EditColor; }
     void SetEditColor(TColor& value);
-    void GetPicMode(int& value) { value = PicMode; }
+    void GetPicMode(int& value);
     void SetPicMode(int& value);
     void GetPicFile(std::string& value) { value = PicFile; }
     void SetPicFile(std::string& value);
@@ -43,6 +57,20 @@ public:
     void SetPicHeight(int& value);
     void GetPicWidth(int& value) { value = PicWidth; }
     void GetPicHeight(int& value) { value = PicHeight; }
+
+    // Loads Picture from PicFile; any failure leaves it empty.
+    void LoadPicture();
+    // Scales Picture into Bitmap by PicMode and the wanted size.
+    void ResizePicture();
+    // Shows in the listing's size row which sizes the mode lets the user set.
+    void UpdateSizeEdits();
+
+    // Builds the listing "Blatthintergrund", or runs the build again over it
+    // (language switch).
+    static void BuildListing();
+    static TEEListing* Listing();
+    static const QStringList& ModeWords();
+    static TEEENumPaar<int>* SizeEntry();
 
 private:
     void SetScreenSize();
