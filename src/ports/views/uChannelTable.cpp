@@ -2,11 +2,11 @@
 
 #include "formula/UCalculate.h"
 #include "foundation/uDebugLog.h"
-#include "foundation/uDrawHelpers.h"
 #include "foundation/uTerminal.h"
 #include "framework/uBRControls.h"
 #include "framework/uEditMode.h"
 #include "framework/uSheet.h"
+#include "ports/views/uViewColours.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -21,14 +21,6 @@ constexpr int RowHeight = 25;
 
 QString TitleInText() { return QStringLiteral("Verwendete Eingangskanäle"); }
 QString TitleOutText() { return QStringLiteral("Verwendete Ausgangskanäle"); }
-
-void Paint(QFrame* frame, TColor colour)
-{
-    frame->setAutoFillBackground(true);
-    QPalette p = frame->palette();
-    p.setColor(QPalette::Window, uDrawHelpers::ToQColor(colour));
-    frame->setPalette(p);
-}
 
 // Hoare partition around the middle row, recursing on both parts.
 void QuickSort(std::vector<QPointer<TChannelSet>>& rows, int lo, int hi)
@@ -71,12 +63,12 @@ TChannelSet::TChannelSet(TChannelTable& table, QWidget* area, int kind, int chan
 
 void TChannelSet::SetColor(TColor colour)
 {
-    Paint(this, colour);
+    uViewColours::SetFillColor(this, colour);
 }
 
 TColor TChannelSet::Color() const
 {
-    return uDrawHelpers::FromQColor(palette().color(QPalette::Window));
+    return uViewColours::FillColor(this);
 }
 
 bool TChannelSet::eventFilter(QObject* watched, QEvent* event)
@@ -112,7 +104,7 @@ TChTitel::TChTitel(QWidget* area, const QString& caption) : QFrame(area)
 {
     setFrameShape(QFrame::NoFrame);
     setGeometry(0, 0, RowWidth, RowHeight);
-    Paint(this, TChannelSet::RowColor);
+    uViewColours::SetFillColor(this, TChannelSet::RowColor);
     TitleLabel = new QLabel(caption, this);
     TitleLabel->setGeometry(10, 2, 350, 20);
     QFont bold = TitleLabel->font();

@@ -4,6 +4,7 @@
 #include "foundation/uFileLoad.h"
 #include "foundation/uFileNames.h"
 #include "foundation/uNotifys.h"
+#include "ports/views/uViewColours.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -27,14 +28,6 @@ namespace {
 constexpr TColor SheetColor = 0xE9DCD1;
 constexpr TColor FrameColor = 0x6C6C6C;
 
-void SetBackground(QWidget* widget, TColor colour)
-{
-    widget->setAutoFillBackground(true);
-    QPalette p = widget->palette();
-    p.setColor(QPalette::Window, ToQColor(colour));
-    widget->setPalette(p);
-}
-
 bool IsTypeLetter(char c)
 {
     return c == 'S' || c == 'F' || c == 's' || c == 'f';
@@ -52,21 +45,21 @@ QString FromBytes(std::string_view bytes)
 TConsoleSheet::TConsoleSheet(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("ConsoleSheet"));
-    SetBackground(this, SheetColor);
+    uViewColours::SetFillColor(this, SheetColor);
     resize(320, 244);
     ScrollBox1 = new QScrollArea(this);
     ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
     ScrollBox1->setFrameShape(QFrame::NoFrame);
     auto* inner = new QWidget;
-    SetBackground(inner, SheetColor);
+    uViewColours::SetFillColor(inner, SheetColor);
     ScrollBox1->setWidget(inner);
     ScrollBox1->setWidgetResizable(true);
 
     Shape1 = new QFrame(inner);
     Shape1->setObjectName(QStringLiteral("Shape1"));
     Shape1->setGeometry(16, 16, 288, 212);
-    uConsoleSheet::SetShapeBrush(Shape1, FrameColor);
-    uConsoleSheet::SetShapePen(Shape1, FrameColor);
+    uViewColours::SetFillColor(Shape1, FrameColor);
+    uViewColours::SetPenColor(Shape1, FrameColor);
 
     Memo1 = new QPlainTextEdit(inner);
     Memo1->setObjectName(QStringLiteral("Memo1"));
@@ -131,30 +124,6 @@ TColor StatusColor(bool on, bool connected)
     return connected ? 0x00FF00 : 0x00FFFF;
 }
 
-void SetShapePen(QFrame* shape, TColor colour)
-{
-    if (!shape)
-        return;
-    QPalette p = shape->palette();
-    p.setColor(QPalette::WindowText, ToQColor(colour));
-    shape->setPalette(p);
-}
-
-void SetShapeBrush(QFrame* shape, TColor colour)
-{
-    if (!shape)
-        return;
-    shape->setAutoFillBackground(true);
-    QPalette p = shape->palette();
-    p.setColor(QPalette::Window, ToQColor(colour));
-    shape->setPalette(p);
-}
-
-TColor ShapeBrush(const QFrame* shape)
-{
-    return shape ? FromQColor(shape->palette().color(QPalette::Window)) : 0;
-}
-
 } // namespace uConsoleSheet
 
 // ---------------------------------------------------------------- TCons
@@ -166,8 +135,8 @@ TCons::TCons(TConsoleSheet& sheet, const TConsControls& controls, const std::ato
     LineBuffer.SetLimit(LineLimit);
     LineBuffer.SetOnFull([](TBufferBase&) { TNotifys::ReceiveLoss(); });
     SetMemoColours(StartFontColor, StartBackColor);
-    uConsoleSheet::SetShapeBrush(Controls.ConsFontColor, StartFontColor);
-    uConsoleSheet::SetShapeBrush(Controls.ConsBackColor, StartBackColor);
+    uViewColours::SetFillColor(Controls.ConsFontColor, StartFontColor);
+    uViewColours::SetFillColor(Controls.ConsBackColor, StartBackColor);
 }
 
 TCons::~TCons()
@@ -285,8 +254,8 @@ void TCons::SetRecording(bool value)
 void TCons::ShowStatus()
 {
     const bool connected = Connected.load();
-    uConsoleSheet::SetShapePen(Controls.StatusFrame1, uConsoleSheet::StatusColor(Active(), connected));
-    uConsoleSheet::SetShapePen(Controls.StatusFrameConsRec, uConsoleSheet::StatusColor(Recording(), connected));
+    uViewColours::SetPenColor(Controls.StatusFrame1, uConsoleSheet::StatusColor(Active(), connected));
+    uViewColours::SetPenColor(Controls.StatusFrameConsRec, uConsoleSheet::StatusColor(Recording(), connected));
 }
 
 std::string TCons::RecordFileName() const
@@ -358,14 +327,14 @@ void TCons::RecordFileChosen(const std::string& fileName)
 
 void TCons::ChooseFontColor()
 {
-    const QColor start = ToQColor(uConsoleSheet::ShapeBrush(Controls.ConsFontColor));
+    const QColor start = ToQColor(uViewColours::FillColor(Controls.ConsFontColor));
     const QColor chosen = QColorDialog::getColor(start, Sheet.window());
     ApplyFontColor(FromQColor(chosen.isValid() ? chosen : start));
 }
 
 void TCons::ChooseBackColor()
 {
-    const QColor start = ToQColor(uConsoleSheet::ShapeBrush(Controls.ConsBackColor));
+    const QColor start = ToQColor(uViewColours::FillColor(Controls.ConsBackColor));
     const QColor chosen = QColorDialog::getColor(start, Sheet.window());
     ApplyBackColor(FromQColor(chosen.isValid() ? chosen : start));
 }
@@ -381,13 +350,13 @@ void TCons::ChooseFont()
 void TCons::ApplyFontColor(TColor colour)
 {
     SetMemoColours(colour, MemoBackColor());
-    uConsoleSheet::SetShapeBrush(Controls.ConsFontColor, colour);
+    uViewColours::SetFillColor(Controls.ConsFontColor, colour);
 }
 
 void TCons::ApplyBackColor(TColor colour)
 {
     SetMemoColours(MemoFontColor(), colour);
-    uConsoleSheet::SetShapeBrush(Controls.ConsBackColor, colour);
+    uViewColours::SetFillColor(Controls.ConsBackColor, colour);
 }
 
 void TCons::ApplyMemoFont(const QFont& font)
@@ -456,7 +425,7 @@ void TConsSettingsTarget::SetConsoleRecording(bool on)
 
 void TConsSettingsTarget::SetConsoleFontSwatch(TColor color)
 {
-    uConsoleSheet::SetShapeBrush(Controls.ConsFontColor, uDrawHelpers::ColorToRGB(color));
+    uViewColours::SetFillColor(Controls.ConsFontColor, uDrawHelpers::ColorToRGB(color));
 }
 
 void TConsSettingsTarget::SetConsoleBackColor(TColor color)
@@ -466,5 +435,5 @@ void TConsSettingsTarget::SetConsoleBackColor(TColor color)
 
 void TConsSettingsTarget::SetConsoleBackSwatch(TColor color)
 {
-    uConsoleSheet::SetShapeBrush(Controls.ConsBackColor, color);
+    uViewColours::SetFillColor(Controls.ConsBackColor, color);
 }

@@ -66,10 +66,6 @@ std::vector<TConsStep> SplitText(std::string_view text);
 // Status shapes: pen $FFFF when on and not connected, $FF00 when on and
 // connected, $B4B4B4 when off.
 TColor StatusColor(bool on, bool connected);
-// A shape of the ribbon: brush and pen colours as the shell draws them.
-void SetShapePen(QFrame* shape, TColor colour);
-void SetShapeBrush(QFrame* shape, TColor colour);
-TColor ShapeBrush(const QFrame* shape);
 
 } // namespace uConsoleSheet
 

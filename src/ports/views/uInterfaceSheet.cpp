@@ -8,6 +8,7 @@
 #include "ports/uComPort.h"
 #include "ports/uUDPPort.h"
 #include "ports/uURLPort.h"
+#include "ports/views/uViewColours.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -36,14 +37,6 @@ constexpr int PanelPBHeight = 470;
 
 QString FromStd(const std::string& text) { return QString::fromStdString(text); }
 std::string ToStd(const QString& text) { return text.toStdString(); }
-
-void Fill(QWidget* widget, TColor colour)
-{
-    widget->setAutoFillBackground(true);
-    QPalette p = widget->palette();
-    p.setColor(QPalette::Window, ToQColor(colour));
-    widget->setPalette(p);
-}
 
 QLabel* Caption(QWidget* parent, const QString& text, int x, int y, bool bold = false, bool italic = false)
 {
@@ -80,7 +73,7 @@ QFrame* GreyLine(QWidget* parent, int y, int width)
 {
     auto* line = new QFrame(parent);
     line->setGeometry(0, y, width, 1);
-    Fill(line, LineColor);
+    uViewColours::SetFillColor(line, LineColor);
     return line;
 }
 
@@ -255,7 +248,7 @@ void TPortBox::SetChildrenEnabled(bool enabled)
 
 void TPortBox::ShowLed(TColor colour)
 {
-    Fill(Led, colour);
+    uViewColours::SetFillColor(Led, colour);
     Led->show();
 }
 
@@ -266,12 +259,12 @@ void TPortBox::HideLed()
 
 void TPortBox::SetColor(TColor colour)
 {
-    Fill(this, colour);
+    uViewColours::SetFillColor(this, colour);
 }
 
 TColor TPortBox::Color() const
 {
-    return FromQColor(palette().color(QPalette::Window));
+    return uViewColours::FillColor(this);
 }
 
 // A press on the picture, a label or the lamp reaches the box too: those
@@ -358,7 +351,7 @@ TInterfaceSheet::TInterfaceSheet(const std::atomic<bool>& connected, QWidget* pa
     : QWidget(parent), Connected(connected)
 {
     setObjectName(QStringLiteral("InterfaceSheet"));
-    Fill(this, SheetColor);
+    uViewColours::SetFillColor(this, SheetColor);
     AvailablePorts = [] { return TComPort::GetAvailablePorts(); };
     LocalAddresses = [] { return TUDPPort::GetLocalAddresses(); };
 
@@ -366,7 +359,7 @@ TInterfaceSheet::TInterfaceSheet(const std::atomic<bool>& connected, QWidget* pa
     Background->setObjectName(QStringLiteral("Background"));
     Background->setFrameShape(QFrame::NoFrame);
     auto* back = new QWidget;
-    Fill(back, BackgroundColor);
+    uViewColours::SetFillColor(back, BackgroundColor);
     back->setMinimumSize(880, 486);
     back->installEventFilter(this);
     Background->setWidget(back);
@@ -382,13 +375,13 @@ TInterfaceSheet::TInterfaceSheet(const std::atomic<bool>& connected, QWidget* pa
     ScrollBoxPB->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     BoxArea = new QWidget;
     BoxArea->resize(PanelPBWidth, PanelPBHeight);
-    Fill(BoxArea, BackgroundColor);
+    uViewColours::SetFillColor(BoxArea, BackgroundColor);
     BoxArea->installEventFilter(this);
     ScrollBoxPB->setWidget(BoxArea);
     Frame = new QFrame(BoxArea);
     Frame->setObjectName(QStringLiteral("Frame"));
     Frame->setGeometry(0, 0, PanelPBWidth, 1);
-    Fill(Frame, LineColor);
+    uViewColours::SetFillColor(Frame, LineColor);
 
     Notebook1 = new QStackedWidget(back);
     Notebook1->setObjectName(QStringLiteral("Notebook1"));
@@ -408,7 +401,7 @@ TSettingsPage TInterfaceSheet::NewPage(const QString& title, bool withList)
     Notebook1->addWidget(page.Page);
     page.Panel = new QFrame(page.Page);
     page.Panel->setGeometry(8, 0, 240, FilterOnHeight);
-    Fill(page.Panel, PanelColor);
+    uViewColours::SetFillColor(page.Panel, PanelColor);
     GreyLine(page.Panel, 0, 240);
     Caption(page.Panel, title, 8, 8, true);
     page.Enabled = new QCheckBox(page.Panel);
@@ -416,7 +409,7 @@ TSettingsPage TInterfaceSheet::NewPage(const QString& title, bool withList)
     if (withList) {
         page.ListPanel = new QFrame(page.Page);
         page.ListPanel->setGeometry(264, 0, 232, 312);
-        Fill(page.ListPanel, PanelColor);
+        uViewColours::SetFillColor(page.ListPanel, PanelColor);
     }
     BuildFilterBlock(page);
     return page;
@@ -747,11 +740,20 @@ void TInterfaceSheet::SetPortPropertiesEnabledDisabled(bool enabled, const TSett
         FEdited->SetChildrenEnabled(enabled);
 }
 
-void TInterfaceSheet::FillFilter(const TSettingsPage& page)
+void TInterfaceSheet::FillEnabled(const TSettingsPage& page)
 {
-    TBRPort* port = EditedPort();
+    const TBRPort* port = EditedPort();
     page.Enabled->setChecked(!port->Disabled);
     SetPortPropertiesEnabledDisabled(!port->Disabled, page);
+}
+
+void TInterfaceSheet::FillFilter(const TSettingsPage& page)
+{
+    const TChannelFilter& filter = EditedPort()->Filter;
+    page.Filter->setChecked(filter.FilterActive);
+    CheckBoxFilterChange(page);
+    page.EditA->setText(QStringLiteral("#") + QString::number(filter.FilterLow));
+    page.EditB->setText(QStringLiteral("#") + QString::number(filter.FilterHigh));
 }
 
 void TInterfaceSheet::ComPortSettingUpdate()
@@ -759,7 +761,7 @@ void TInterfaceSheet::ComPortSettingUpdate()
     TComPort* port = EditedAs<TComPort>();
     if (!port)
         return;
-    FillFilter(ComPage);
+    FillEnabled(ComPage);
     ComboBoxPort->setEditText(FromStd(port->Port));
     ComboBoxBaudrate->setEditText(QString::number(port->Baudrate));
     if (port->Databit == 7 || port->Databit == 8)
@@ -769,10 +771,7 @@ void TInterfaceSheet::ComPortSettingUpdate()
         ComboBoxParity->setCurrentIndex(static_cast<int>(i));
     if (port->Stopbit == 0 || port->Stopbit == 2)
         ComboBoxStoppbit->setCurrentIndex(port->Stopbit / 2);
-    ComPage.Filter->setChecked(port->Filter.FilterActive);
-    CheckBoxFilterChange(ComPage);
-    ComPage.EditA->setText(QStringLiteral("#") + QString::number(port->Filter.FilterLow));
-    ComPage.EditB->setText(QStringLiteral("#") + QString::number(port->Filter.FilterHigh));
+    FillFilter(ComPage);
 }
 
 void TInterfaceSheet::UDPSettingUpdate()
@@ -780,15 +779,12 @@ void TInterfaceSheet::UDPSettingUpdate()
     TUDPPort* port = EditedAs<TUDPPort>();
     if (!port)
         return;
-    FillFilter(UDPPage);
+    FillEnabled(UDPPage);
     ComboBoxUDPLocalIP->setEditText(FromStd(port->Ip));
     EditUDPLocalPort->setText(FromStd(port->Port));
     ComboBoxUDPClientIP->setEditText(FromStd(port->ClientIp));
     EditUDPClientPort->setText(FromStd(port->ClientPort));
-    UDPPage.Filter->setChecked(port->Filter.FilterActive);
-    CheckBoxFilterChange(UDPPage);
-    UDPPage.EditA->setText(QStringLiteral("#") + QString::number(port->Filter.FilterLow));
-    UDPPage.EditB->setText(QStringLiteral("#") + QString::number(port->Filter.FilterHigh));
+    FillFilter(UDPPage);
 }
 
 void TInterfaceSheet::URLSettingUpdate()
@@ -796,15 +792,12 @@ void TInterfaceSheet::URLSettingUpdate()
     TURLPort* port = EditedAs<TURLPort>();
     if (!port)
         return;
-    FillFilter(URLPage);
+    FillEnabled(URLPage);
     EditBoxURL->setText(FromStd(port->Url));
     ComboBoxTimeout->setEditText(QString::number(port->Timeout));
     EditBoxUser->setText(FromStd(port->Username));
     EditBoxPasswort->setText(FromStd(port->Passwort));
-    URLPage.Filter->setChecked(port->Filter.FilterActive);
-    CheckBoxFilterChange(URLPage);
-    URLPage.EditA->setText(QStringLiteral("#") + QString::number(port->Filter.FilterLow));
-    URLPage.EditB->setText(QStringLiteral("#") + QString::number(port->Filter.FilterHigh));
+    FillFilter(URLPage);
 }
 
 void TInterfaceSheet::CheckBoxEnabledChange(const TSettingsPage& page)

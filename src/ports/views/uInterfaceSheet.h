@@ -218,6 +218,8 @@ private:
     TSettingsPage NewPage(const QString& title, bool withList);
     void BuildFilterBlock(TSettingsPage& page);
     void FillParityChoice();
+    // The enable check box with what it governs, and the filter block.
+    void FillEnabled(const TSettingsPage& page);
     void FillFilter(const TSettingsPage& page);
     void SetPortPropertiesEnabledDisabled(bool enabled, const TSettingsPage& page);
     const TSettingsPage* PageOf(const QLineEdit* edit) const;

@@ -4,6 +4,7 @@
 #include "foundation/uDrawHelpers.h"
 #include "ports/uBRPort.h"
 #include "ports/views/uConsoleSheet.h"
+#include "ports/views/uViewColours.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -12,8 +13,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QThread>
-
-using uDrawHelpers::ToQColor;
 
 namespace {
 
@@ -29,8 +28,8 @@ QFrame* HeaderShape(QWidget* parent, const char* name, QRect bounds)
     shape->setObjectName(QString::fromLatin1(name));
     shape->setGeometry(bounds);
     shape->setFrameStyle(QFrame::Box | QFrame::Plain);
-    uConsoleSheet::SetShapeBrush(shape, HeaderBrush);
-    uConsoleSheet::SetShapePen(shape, HeaderPen);
+    uViewColours::SetFillColor(shape, HeaderBrush);
+    uViewColours::SetPenColor(shape, HeaderPen);
     return shape;
 }
 
@@ -71,10 +70,7 @@ void Pause()
 TTerminalSheet::TTerminalSheet(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("TerminalSheet"));
-    setAutoFillBackground(true);
-    QPalette p = palette();
-    p.setColor(QPalette::Window, ToQColor(SheetColor));
-    setPalette(p);
+    uViewColours::SetFillColor(this, SheetColor);
 
     Box = new TTermBox(this);
     Box->setObjectName(QStringLiteral("TermBox"));
@@ -184,7 +180,7 @@ void TTermView::ClearAll()
 
 void TTermView::ShowStatus()
 {
-    uConsoleSheet::SetShapePen(Controls.StatusFrame, uConsoleSheet::StatusColor(Term.Active.load(), Connected.load()));
+    uViewColours::SetPenColor(Controls.StatusFrame, uConsoleSheet::StatusColor(Term.Active.load(), Connected.load()));
 }
 
 void TTermView::UpdateActive()

@@ -1,6 +1,7 @@
 #include "foundation/uFileLoad.h"
 #include "foundation/uSettings.h"
 #include "ports/views/uConsoleSheet.h"
+#include "ports/views/uViewColours.h"
 
 #include <gtest/gtest.h>
 
@@ -97,7 +98,7 @@ protected:
         Connected = false;
         Cons->StreamStop();
     }
-    static TColor Pen(const QFrame* f) { return uDrawHelpers::FromQColor(f->palette().color(QPalette::WindowText)); }
+    static TColor Pen(const QFrame* f) { return uViewColours::PenColor(f); }
 
     QTemporaryDir Dir;
     std::string SavedProjectPath;
@@ -242,19 +243,19 @@ TEST_F(ConsoleTest, StatusPensFollowActiveRecordingAndConnection)
 
 TEST_F(ConsoleTest, ColoursAndFont)
 {
-    EXPECT_EQ(uConsoleSheet::ShapeBrush(Controls.ConsFontColor), 0xECFFFF);
+    EXPECT_EQ(uViewColours::FillColor(Controls.ConsFontColor), 0xECFFFF);
     EXPECT_EQ(Cons->MemoBackColor(), 0x474747);
     Cons->ApplyFontColor(0x0000FF);
     Cons->ApplyBackColor(0x112233);
     EXPECT_EQ(Cons->MemoFontColor(), 0x0000FF);
-    EXPECT_EQ(uConsoleSheet::ShapeBrush(Controls.ConsFontColor), 0x0000FF);
+    EXPECT_EQ(uViewColours::FillColor(Controls.ConsFontColor), 0x0000FF);
     EXPECT_EQ(Cons->MemoBackColor(), 0x112233);
-    EXPECT_EQ(uConsoleSheet::ShapeBrush(Controls.ConsBackColor), 0x112233);
+    EXPECT_EQ(uViewColours::FillColor(Controls.ConsBackColor), 0x112233);
     QFont f(QStringLiteral("Serif"));
     f.setPointSize(20);
     Cons->ApplyMemoFont(f);
     EXPECT_EQ(Sheet.Memo1->font().pointSize(), 20);
-    EXPECT_EQ(uConsoleSheet::ShapeBrush(Controls.ConsFontColor), 0x0000FF);
+    EXPECT_EQ(uViewColours::FillColor(Controls.ConsFontColor), 0x0000FF);
 }
 
 TEST_F(ConsoleTest, GeneralSectionKeys)
@@ -284,7 +285,7 @@ TEST_F(ConsoleTest, GeneralSectionKeys)
     font.Color = 0x00FF00;
     settings.SetConsoleFont(font);
     EXPECT_EQ(Cons->MemoFontColor(), 0x00FF00);
-    EXPECT_EQ(uConsoleSheet::ShapeBrush(Controls.ConsFontColor), 0x00FF00);
+    EXPECT_EQ(uViewColours::FillColor(Controls.ConsFontColor), 0x00FF00);
     uDrawHelpers::TBRFont back;
     settings.GetConsoleFont(back);
     EXPECT_EQ(back.Size, 14);
@@ -293,7 +294,7 @@ TEST_F(ConsoleTest, GeneralSectionKeys)
     TColor colour = 0x010203;
     settings.SetConsoleBackColor(colour);
     EXPECT_EQ(Cons->MemoBackColor(), 0x010203);
-    EXPECT_EQ(uConsoleSheet::ShapeBrush(Controls.ConsBackColor), 0x010203);
+    EXPECT_EQ(uViewColours::FillColor(Controls.ConsBackColor), 0x010203);
     TColor saved = 0;
     settings.GetConsoleBackColor(saved);
     EXPECT_EQ(saved, 0x010203);

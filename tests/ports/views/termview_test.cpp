@@ -1,4 +1,5 @@
 #include "ports/views/uConsoleSheet.h"
+#include "ports/views/uViewColours.h"
 #include "ports/views/uTermSheet.h"
 #include "ports/uComPort.h"
 #include "ports/uUDPPort.h"
@@ -164,7 +165,7 @@ protected:
             Term.AddReceivedCommand("'#" + std::to_string(i) + "F1;'", i % 2 == 0);
         }
     }
-    TColor Pen() const { return uDrawHelpers::FromQColor(Controls.StatusFrame->palette().color(QPalette::WindowText)); }
+    TColor Pen() const { return uViewColours::PenColor(Controls.StatusFrame); }
 
     QWidget Ribbon;
     TTerm Term;
