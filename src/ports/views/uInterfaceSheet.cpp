@@ -25,7 +25,6 @@
 
 #include <climits>
 
-using uDrawHelpers::FromQColor;
 using uDrawHelpers::ToQColor;
 
 namespace {
