@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include <chrono>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,13 @@
 namespace {
 
 using namespace std::chrono_literals;
+
+double ProcessCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
 
 class SerialPortTest : public TPortBusFixture {
 protected:
@@ -205,6 +213,15 @@ TEST_F(SerialPortTest, HangUpEndsTheConnectionAtTheNextTick)
     pty->Send("#5F12");
     std::this_thread::sleep_for(30ms);
     pty.reset(); // the peer goes away in the middle of a frame
+
+    // Until the next tick the reader sees the hang-up on every attempt; it
+    // pauses between attempts instead of spinning. A spinning reader would
+    // use the better part of the 300 ms.
+    const double cpuBefore = ProcessCpuMs();
+    std::this_thread::sleep_for(300ms);
+    EXPECT_LT(ProcessCpuMs() - cpuBefore, 150.0);
+    EXPECT_TRUE(Terminal.Connected); // no tick ran yet
+
     ASSERT_TRUE(PumpUntil([&] { return !Terminal.Connected; }));
     EXPECT_EQ(LostNotices() - notices, 1u);
     EXPECT_EQ(States.back(), 0);
