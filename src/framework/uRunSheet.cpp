@@ -2,6 +2,8 @@
 
 #include "foundation/uDebugLog.h"
 #include "foundation/uDrawHelpers.h"
+#include "framework/uBRControls.h"
+#include "framework/uSendAnim.h"
 
 #include <QAction>
 #include <QChildEvent>
@@ -148,7 +150,26 @@ bool TRunSheet::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
+void TRunSheet::AnimMessage(QEvent* event)
+{
+    TAnim::DispatchAnimMessage(event);
+}
+
+void TRunSheet::ValueMessage(QEvent* event)
+{
+    TBRElement::DispatchValueMessage(event);
+}
+
 bool TRunSheet::event(QEvent* event)
 {
+    if (event->type() == AnimMessageType) {
+        AnimMessage(event);
+        return true;
+    }
+    if (event->type() == ValueMessageType) {
+        ValueMessage(event);
+        return true;
+    }
     return QWidget::event(event);
 }
+static_assert(TAnimMessageEvent::EventType == TRunSheet::AnimMessageType);

@@ -65,6 +65,11 @@ public:
     void MenuItem_PasteClick();
     void MenuItem_DelClick();
 
+    // The two posted messages: start a send animation, hand a value update
+    // to its element. Both drop a message whose element is gone.
+    void AnimMessage(QEvent* event);
+    void ValueMessage(QEvent* event);
+
 protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,6 +1,11 @@
 #include "framework/uSendAnim.h"
 
 #include "foundation/uDrawHelpers.h"
+#include "framework/uBRControls.h"
+#include "framework/uElementContext.h"
+#include "framework/uSheet.h"
+
+#include <QCoreApplication>
 
 #include <QPalette>
 
@@ -20,6 +25,27 @@ TColor TAnim::KindColor(int kind)
     default:
         return OtherColor;
     }
+}
+
+void TAnim::PostAnim(TBRElement* element, int kind)
+{
+    TElementContext* context = TElementContext::Current();
+    if (!context || !element || !context->HostForm())
+        return;
+    QCoreApplication::postEvent(context->HostForm(), new TAnimMessageEvent(element->Serial(), kind));
+}
+
+bool TAnim::DispatchAnimMessage(QEvent* event)
+{
+    if (event->type() != TAnimMessageEvent::EventType)
+        return false;
+    const auto* message = static_cast<TAnimMessageEvent*>(event);
+    TElementContext* context = TElementContext::Current();
+    TBRElement* element = context ? context->FindLiveElement(message->Serial) : nullptr;
+    // An element deleted meanwhile, or one on another sheet, shows nothing.
+    if (element && element->Sheet() && element->Sheet() == TSheet::CurrentSheet())
+        CreateAnim(element, element->width(), 6, message->Kind);
+    return true;
 }
 
 TAnim* TAnim::CreateAnim(QWidget* parent, int x, int height, int kind)

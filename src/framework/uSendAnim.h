@@ -7,10 +7,25 @@
 // the animation stops without touching it again.
 #include "foundation/uTypes.h"
 
+#include <QEvent>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+
+#include <cstdint>
+
+class TBRElement;
+
+// Asks the GUI thread for a send animation on an element: the element's
+// serial number and the kind, posted to the sheet host form.
+class TAnimMessageEvent : public QEvent {
+public:
+    static constexpr QEvent::Type EventType = static_cast<QEvent::Type>(QEvent::User + 101);
+    TAnimMessageEvent(std::uint64_t serial, int kind) : QEvent(EventType), Serial(serial), Kind(kind) {}
+    const std::uint64_t Serial;
+    const int Kind;
+};
 
 class TAnim : public QObject {
 public:
@@ -26,6 +41,11 @@ public:
     // run (callers pass the control's width), height the bar height.
     static TAnim* CreateAnim(QWidget* parent, int x, int height, int kind);
     static TColor KindColor(int kind);
+    // Any thread; never waits. The host form starts the animation later in
+    // the GUI thread when the element still lies on the current sheet.
+    static void PostAnim(TBRElement* element, int kind);
+    // GUI thread: handles one posted animation message. True when it was one.
+    static bool DispatchAnimMessage(QEvent* event);
 
     // One tick; the timer calls it, tests may call it directly.
     void Step();

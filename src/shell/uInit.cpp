@@ -5,6 +5,8 @@
 #include "foundation/uFormatSettings.h"
 #include "foundation/uNotifys.h"
 #include "foundation/uRunCycle.h"
+#include "foundation/uSettings.h"
+#include "foundation/uFileLoad.h"
 #include "foundation/uTerminal.h"
 #include "foundation/uTickCount.h"
 #include "formula/UFunctions.h"
@@ -13,6 +15,7 @@
 #include "formula/udynamicfunctions.h"
 #include "framework/EmbeddedModalForm.h"
 #include "framework/uRunSheet.h"
+#include "framework/uSheet.h"
 #include "framework/uTabBar.h"
 #include "ports/uBRPort.h"
 #include "ports/uComPort.h"
@@ -28,6 +31,7 @@
 #include "shell/uSheetSelect.h"
 #include "shell/uShellElements.h"
 
+#include <QCheckBox>
 #include <QGridLayout>
 #include <QPointer>
 #include <QTimer>
@@ -37,6 +41,20 @@
 #include <thread>
 
 namespace {
+
+// Where the project's general section finds the compile-state switch and its
+// check box; the console's values stay in the plain holder until the console
+// binds them.
+class TShellGeneralSettings final : public TGeneralSettingsHolder {
+public:
+    bool CompileStateDisplay() const override { return TShellElements::CompileStateDisplay(); }
+    void SetCompileStateDisplay(bool on) override { TShellElements::SetCompileStateDisplay(on); }
+    void SetCompileStateCheckBox(bool on) override
+    {
+        if (TMainForm* form = TGlobal::MainForm())
+            form->CheckBoxCompileState->setChecked(on);
+    }
+};
 
 // The objects that Init builds. Widgets belong to the main window (Qt
 // parents); the rest is held here.
@@ -58,6 +76,7 @@ struct TObjects {
     std::unique_ptr<TRunCycle> Cycle;
     TBRPortRegistry Ports;
     TShellElements Elements;
+    TShellGeneralSettings GeneralSettings;
     std::vector<std::string> Trace;
     int SecondInitCount = 0;
     int ShutdownCount = 0;
@@ -162,6 +181,7 @@ void CreateTerminal(TMainForm& form)
     TObjects& o = Objects();
     o.Terminal = std::make_unique<TTerminal>();
     uTerminal::SetTerminal(o.Terminal.get());
+    o.Terminal->SetEvaluator(&TShellElements::Evaluator());
     o.Cycle = std::make_unique<TRunCycle>(o.Terminal->Connected);
     o.Cycle->SetPorts(&o.Ports);
     o.Cycle->SetElements(&o.Elements);
@@ -252,10 +272,11 @@ void TGlobal::Init(TMainForm& form)
     Step("TEmbeddedModalFormManager");
     Step("FormAbout");
     Step("FormGlobalSettings");
-    uPendingSubsystems::ProjectFileInit();
-    uPendingSubsystems::SheetBuildFLSet();
-    uPendingSubsystems::ProjectGeneralSettingsInit();
-    uPendingSubsystems::ComPortBuildFLSet();
+    TFileLoad::Init();
+    TSheet::BuildFLSet();
+    TProjectGeneralSettings::Init();
+    TProjectGeneralSettings::Instance->SetTarget(&o.GeneralSettings);
+    TComPort::BuildFLSet();
     uPendingSubsystems::UDPPortBuildFLSet();
     uPendingSubsystems::URLPortBuildFLSet();
     Step("ProjectFileSets");
@@ -341,6 +362,8 @@ void TGlobal::Release()
     if (o.Cycle)
         o.Cycle->Disconnect();
     TNotifys::SetView(nullptr);
+    if (TProjectGeneralSettings::Instance)
+        TProjectGeneralSettings::Instance->SetTarget(nullptr);
     TBRPort::FreeAll();
     TBRPort::SetRunCycle(nullptr);
     TBRPort::SetTerm(nullptr);

@@ -54,10 +54,6 @@ inline void CopyPastePaste() {}
 inline void EditKeyDown(int&) {}
 
 // ---- section files of the project ----
-inline void ProjectFileInit() {}
-inline void SheetBuildFLSet() {}
-inline void ProjectGeneralSettingsInit() {}
-inline void ComPortBuildFLSet() {}
 inline void UDPPortBuildFLSet() {}
 inline void URLPortBuildFLSet() {}
 

@@ -32,7 +32,8 @@ void CloseEditorAndChannelTable()
     uPendingSubsystems::ChannelTableHide();
 }
 
-// The formulas are compiled only while no port is connected.
+// The formulas are compiled only while no port is connected (the run
+// preparation itself checks that again).
 void PrepareRunUnlessConnected()
 {
     const TRunCycle* cycle = TGlobal::Cycle();

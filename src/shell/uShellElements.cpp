@@ -1,10 +1,17 @@
 #include "shell/uShellElements.h"
 
+#include "framework/uBRControls.h"
+#include "framework/uEditMode.h"
+#include "framework/uRunPreparation.h"
+#include "framework/uElementContext.h"
+#include "framework/uSheet.h"
+
+#include <memory>
+
 namespace {
 
 struct TState {
-    bool EditMode = false;
-    bool CompileStateDisplay = false;
+    std::unique_ptr<TElementContext> Context;
     bool TabStripPopup = false;
     int PrepareRuns = 0;
 };
@@ -18,60 +25,102 @@ void TShellElements::HideCompileStateAll()
     HideCompileState();
 }
 
-void TShellElements::StreamStartAll() {}
-
-void TShellElements::StreamStopAll() {}
-
-void TShellElements::RefreshChanged() {}
-
-void TShellElements::EditPanelInit(QWidget*)
+void TShellElements::StreamStartAll()
 {
-    State.EditMode = false;
+    TBRElement::StreamStartAll();
 }
 
-void TShellElements::InitSheets() {}
+void TShellElements::StreamStopAll()
+{
+    TBRElement::StreamStopAll();
+}
 
-void TShellElements::CreateRefreshList() {}
+void TShellElements::RefreshChanged()
+{
+    TBRElement::RefreshChanged();
+}
+
+void TShellElements::EditPanelInit(QWidget* hostForm)
+{
+    State.Context.reset();
+    State.Context = std::make_unique<TElementContext>(hostForm);
+    TEditPanel::Init();
+}
+
+void TShellElements::InitSheets()
+{
+    TSheet::InitSheets();
+}
+
+void TShellElements::CreateRefreshList()
+{
+    TBRElement::CreateRefreshList();
+}
 
 void TShellElements::ReleaseAll()
 {
+    State.Context.reset();
     State = TState{};
 }
 
-void TShellElements::SyncHandles() {}
+void TShellElements::SyncHandles()
+{
+    TSheet* sheet = TSheet::CurrentSheet();
+    if (!sheet)
+        return;
+    if (sheet->EditPanel) {
+        sheet->EditPanel->SyncHandles();
+        sheet->EditPanel->raise();
+    }
+    sheet->update();
+}
 
 void TShellElements::EnterRunMode()
 {
-    State.EditMode = false;
+    TSheet::EnterRunMode();
 }
 
 void TShellElements::EnterEditMode()
 {
-    State.EditMode = true;
+    TSheet::EnterEditMode();
 }
 
 bool TShellElements::EditMode()
 {
-    return State.EditMode;
+    return TEditPanel::EditMode();
 }
 
-void TShellElements::SetHiddenElementsVisible(bool) {}
+void TShellElements::SetHiddenElementsVisible(bool visible)
+{
+    UCalculate::SetHiddenElementsVisible(visible);
+}
 
-void TShellElements::ShowCompileStateAll() {}
+void TShellElements::ShowCompileStateAll()
+{
+    TBRElement::ShowCompileStateAll();
+}
 
-void TShellElements::HideCompileState() {}
+void TShellElements::HideCompileState()
+{
+    TBRElement::HideCompileStateAll();
+}
 
 void TShellElements::SetCompileStateDisplay(bool on)
 {
-    State.CompileStateDisplay = on;
+    TBRElement::SetCompileStateDisplay(on);
 }
 
 bool TShellElements::CompileStateDisplay()
 {
-    return State.CompileStateDisplay;
+    return TBRElement::CompileStateDisplay();
 }
 
-void TShellElements::ResetAllValues() {}
+void TShellElements::ResetAllValues()
+{
+    for (TSheet* sheet : TSheet::SheetList())
+        for (TBRElement* element : sheet->Elements)
+            element->ResetValue();
+}
 
 void TShellElements::SetTabStripPopup(bool on)
 {
@@ -83,9 +132,15 @@ bool TShellElements::TabStripPopup()
     return State.TabStripPopup;
 }
 
+TEvaluator& TShellElements::Evaluator()
+{
+    return UCalculate::ElementEvaluator();
+}
+
 void TShellElements::PrepareRun()
 {
     ++State.PrepareRuns;
+    UCalculate::PrepareRun();
 }
 
 int TShellElements::PrepareRunCount()

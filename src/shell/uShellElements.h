@@ -3,6 +3,7 @@
 // the elements, the run preparation of the formula engine, and the class
 // procedures that start-up, tab switching and the main window call.
 #include "foundation/uRunCycle.h"
+#include "foundation/uTerminal.h"
 
 class QWidget;
 
@@ -38,5 +39,7 @@ public:
     // The formula engine's run preparation; counted, so that a test can see
     // that start-up runs none.
     static void PrepareRun();
+    // Evaluates an element's formula when one of its channels changed.
+    static TEvaluator& Evaluator();
     static int PrepareRunCount();
 };

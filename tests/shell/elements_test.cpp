@@ -1,0 +1,165 @@
+// The main road with plain base elements on the current sheet: tab switching
+// with compile states, the receive simulation reaching an element, the value
+// reset, and the project-file sets.
+#include "shell_fixture.h"
+
+#include "foundation/uFileLoad.h"
+#include "foundation/uRunCycle.h"
+#include "foundation/uTerminal.h"
+#include "framework/uBRControls.h"
+#include "framework/uEditMode.h"
+#include "framework/uSheet.h"
+#include "framework/uTabBar.h"
+#include "ports/uBRPort.h"
+#include "shell/uInit.h"
+#include "shell/uShellElements.h"
+
+#include <QCheckBox>
+
+#include <functional>
+#include <QLineEdit>
+
+namespace {
+
+constexpr TColor Normal = 0x123456;
+constexpr TColor Compiled = 0x85C47D;
+constexpr TColor Grey = 0xC0C0C0;
+constexpr TColor Failed = 0x2222BD;
+
+class ElementRoadTest : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        Times2 = Add("#1*2", false);
+        Broken = Add("#1+", false);
+        Empty = Add("", false);
+        Off = Add("#1", true);
+    }
+
+    static TBRElement* Add(std::string source, bool disabled)
+    {
+        TBRElement* e = TBRElement::CreateOnCurrentSheet<TBRElement>();
+        TEditComp::CreateForElement(e);
+        e->Direction = 1;
+        e->Refresh = true;
+        e->SetSource(source);
+        e->SetDisabled(disabled);
+        TColor colour = Normal;
+        e->SetFrameColor(colour);
+        e->show();
+        return e;
+    }
+
+    std::vector<TColor> Frames() const
+    {
+        return {Times2->Frame.PenColor, Broken->Frame.PenColor, Empty->Frame.PenColor, Off->Frame.PenColor};
+    }
+
+    TBRElement* Times2 = nullptr;
+    TBRElement* Broken = nullptr;
+    TBRElement* Empty = nullptr;
+    TBRElement* Off = nullptr;
+};
+
+struct Row {
+    const char* action;
+    int tab;
+    bool editMode;
+    bool connected;
+    std::vector<TColor> frames;
+    bool disabledVisible;
+};
+
+void Play(const std::vector<Row>& rows, const std::function<void(const std::string&)>& act,
+          const std::function<std::vector<TColor>()>& frames, const TBRElement* off)
+{
+    for (const Row& row : rows) {
+        act(row.action);
+        SCOPED_TRACE(row.action);
+        EXPECT_EQ(TGlobal::TabBar()->TabIndex(), row.tab);
+        EXPECT_EQ(TEditPanel::EditMode(), row.editMode);
+        EXPECT_EQ(TGlobal::Cycle()->IsConnected(), row.connected);
+        EXPECT_EQ(frames(), row.frames);
+        EXPECT_EQ(!off->isHidden(), row.disabledVisible);
+    }
+}
+
+TEST_F(ElementRoadTest, TabSequenceWithCompileStates)
+{
+    TBRPort::FreeAll(); // as after a new project: no ports
+    const std::vector<TColor> normal{Normal, Normal, Normal, Normal};
+    const std::vector<TColor> states{Compiled, Failed, Grey, Grey};
+    auto act = [this](const std::string& a) {
+        if (a == "connect")
+            TGlobal::Cycle()->Connect();
+        else if (a == "disconnect")
+            TGlobal::Cycle()->Disconnect();
+        else
+            ClickTab(std::stoi(a.substr(4)));
+    };
+    Play({
+             {"tab 0", 0, false, false, states, true},
+             {"connect", 0, false, true, normal, false},
+             {"tab 2", 2, false, true, normal, false},
+             {"tab 0", 0, false, true, normal, false},
+             {"disconnect", 0, false, false, normal, false},
+             {"tab 3", 3, false, false, normal, false},
+             {"tab 0", 0, false, false, states, true},
+             {"tab 1", 1, true, false, normal, true},
+             {"tab 0", 0, false, false, states, true},
+             {"connect", 0, false, true, normal, false},
+             {"tab 1", 1, true, false, normal, true},
+         },
+         act, [this] { return Frames(); }, Off);
+}
+
+TEST_F(ElementRoadTest, CompileStateCheckBoxShowsAndHidesTheStates)
+{
+    ClickTab(0);
+    form->CheckBoxCompileState->setChecked(false);
+    EXPECT_EQ(Frames(), (std::vector<TColor>{Normal, Normal, Normal, Normal}));
+    EXPECT_TRUE(Off->isHidden());
+    form->CheckBoxCompileState->setChecked(true);
+    EXPECT_EQ(Frames(), (std::vector<TColor>{Compiled, Failed, Grey, Grey}));
+    EXPECT_FALSE(Off->isHidden());
+}
+
+TEST_F(ElementRoadTest, ReceiveSimulationReachesTheElementAtOnce)
+{
+    ClickTab(0);
+    form->EditSimulateRecv->setText(QStringLiteral("#1F10;"));
+    form->BitBtnRecvSimuClick();
+    EXPECT_EQ(AnimColour(form->PanelRecvSimu), QColor(0, 0x80, 0));
+    EXPECT_DOUBLE_EQ(Times2->GetValue(), 20.0);
+    EXPECT_FALSE(Times2->Changed.load()); // redrawn by the one display tick
+
+    form->EditSimulateRecv->setText(QStringLiteral("/#1F7;"));
+    form->BitBtnRecvSimuClick();
+    EXPECT_EQ(AnimColour(form->PanelRecvSimu), QColor(255, 0, 0));
+    EXPECT_DOUBLE_EQ(TGlobal::Terminal()->Channels[1].Value, 7.0);
+    EXPECT_DOUBLE_EQ(Times2->GetValue(), 20.0);
+}
+
+TEST_F(ElementRoadTest, ValueResetResetsEveryElement)
+{
+    ClickTab(0);
+    form->EditSimulateRecv->setText(QStringLiteral("#1F10;"));
+    form->BitBtnRecvSimuClick();
+    ASSERT_DOUBLE_EQ(Times2->GetValue(), 20.0);
+    form->ButtonValResetClick();
+    EXPECT_DOUBLE_EQ(Times2->GetValue(), 0.0);
+    EXPECT_DOUBLE_EQ(TGlobal::Terminal()->Channels[1].Value, 0.0);
+}
+
+TEST_F(ElementRoadTest, ProjectFileSetsInRegistrationOrder)
+{
+    std::vector<std::string> names;
+    for (const auto& set : TFileLoad::SetList())
+        names.push_back(set->Name());
+    ASSERT_GE(names.size(), 3U);
+    EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 3),
+              (std::vector<std::string>{"BRSHEET", "BRGENERAL", "BRCOMPORT"}));
+}
+
+} // namespace
