@@ -131,9 +131,9 @@ std::string TBRPort::QuotedFrame(std::string_view frame)
 void TBRPort::HandleFrame(std::string_view frame, bool calculate)
 {
     bool processed = false;
-    if (TTerminal* terminal = uTerminal::Terminal()) {
+    if (Bus) {
         try {
-            processed = terminal->ReceiveFrame(frame, &Filter, calculate);
+            processed = Bus->ReceiveFrame(frame, &Filter, calculate);
         } catch (const std::exception& e) {
             uDebugLog::DebugLn("TBRPort.HandleFrame", "evaluation failed:", e.what());
         } catch (...) {

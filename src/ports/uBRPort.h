@@ -21,6 +21,7 @@ class TFLSet;
 struct TFLSaveItem;
 class TRunCycle;
 class TTerm;
+class TTerminal;
 
 class TBRPort {
 public:
@@ -118,6 +119,9 @@ public:
 
     // Set by the start-up routine (tests set their own).
     static void SetBoxFactory(TPortBoxFactory* factory) { BoxFactory = factory; }
+    // The channel bus that received frames go to (TBRPortRegistry::Install).
+    static void SetBus(TTerminal* terminal) { Bus = terminal; }
+    static TTerminal* BusTerminal() { return Bus; }
     static void SetTerm(TTerm* term) { Term = term; }
     // The connection cycle, so that a port test never overlaps a connect.
     static void SetRunCycle(const TRunCycle* cycle) { RunCycle = cycle; }
@@ -152,5 +156,6 @@ private:
     static inline std::atomic<bool> FTesting{false};
     static inline TPortBoxFactory* BoxFactory = nullptr;
     static inline TTerm* Term = nullptr;
+    static inline TTerminal* Bus = nullptr;
     static inline const TRunCycle* RunCycle = nullptr;
 };

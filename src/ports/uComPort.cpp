@@ -158,7 +158,7 @@ void TComPort::Start()
 
 bool TComPort::CheckLost()
 {
-    const TTerminal* terminal = uTerminal::Terminal();
+    const TTerminal* terminal = BusTerminal();
     if (!terminal || !terminal->Connected)
         return true;
     // Thread changes only in this (the GUI) thread, so no lock is needed;

@@ -15,6 +15,7 @@ TBRPortRegistry& Registry()
 
 void TBRPortRegistry::Install(TTerminal& terminal, TTerm* term)
 {
+    TBRPort::SetBus(&terminal);
     TBRPort::SetTerm(term);
     TBRPort::SetRunCycle(&terminal.Run());
     terminal.Run().SetPorts(&Registry());
@@ -26,5 +27,6 @@ void TBRPortRegistry::Uninstall(TTerminal& terminal)
     terminal.Run().SetPorts(nullptr);
     TBRPort::SetRunCycle(nullptr);
     TBRPort::SetTerm(nullptr);
+    TBRPort::SetBus(nullptr);
     TFileLoad::PortWalk = nullptr;
 }

@@ -20,9 +20,8 @@ public:
     bool Testing() override { return TBRPort::Testing(); }
 
     // Start-up: the bus's cycle reaches the ports through the one registry,
-    // the ports reach the terminal view and the cycle, and a saved project
-    // walks the ports. The terminal itself is the one uTerminal::Terminal()
-    // names. Uninstall undoes it (tests, shutdown).
+    // the ports reach the bus, the terminal view and the cycle, and a saved
+    // project walks the ports. Uninstall undoes it (tests, shutdown).
     static void Install(TTerminal& terminal, TTerm* term);
     static void Uninstall(TTerminal& terminal);
 };
