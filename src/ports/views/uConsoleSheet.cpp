@@ -128,8 +128,8 @@ TColor StatusColor(bool on, bool connected)
 
 // ---------------------------------------------------------------- TCons
 
-TCons::TCons(TConsoleSheet& sheet, const TConsControls& controls, const std::atomic<bool>& connected)
-    : Sheet(sheet), Controls(controls), Connected(connected), DialogDir(QDir::currentPath())
+TCons::TCons(TConsoleSheet& sheet, const TConsControls& controls, TConnectedQuery connected)
+    : Sheet(sheet), Controls(controls), Connected(std::move(connected)), DialogDir(QDir::currentPath())
 {
     FLines = Sheet.Memo1->toPlainText().split(QLatin1Char('\n'));
     LineBuffer.SetLimit(LineLimit);
@@ -244,7 +244,7 @@ void TCons::SetActive(bool value)
 void TCons::SetRecording(bool value)
 {
     FRecording = value;
-    if (value && Connected.load())
+    if (value && Connected())
         OpenRecord();
     else if (!value && RecordText.isOpen())
         CloseRecord();
@@ -253,7 +253,7 @@ void TCons::SetRecording(bool value)
 
 void TCons::ShowStatus()
 {
-    const bool connected = Connected.load();
+    const bool connected = Connected();
     uViewColours::SetPenColor(Controls.StatusFrame1, uConsoleSheet::StatusColor(Active(), connected));
     uViewColours::SetPenColor(Controls.StatusFrameConsRec, uConsoleSheet::StatusColor(Recording(), connected));
 }

@@ -8,6 +8,7 @@
 #include "foundation/uSettings.h"
 #include "foundation/uTerminal.h"
 #include "foundation/uTypes.h"
+#include "ports/views/uBusState.h"
 
 #include <QFile>
 #include <QPlainTextEdit>
@@ -77,8 +78,8 @@ public:
     static constexpr TColor StartFontColor = 0xECFFFF;
     static constexpr TColor StartBackColor = 0x474747;
 
-    // `connected` is the channel bus's connection flag.
-    TCons(TConsoleSheet& sheet, const TConsControls& controls, const std::atomic<bool>& connected);
+    TCons(TConsoleSheet& sheet, const TConsControls& controls,
+          TConnectedQuery connected = uBusState::ProgramBusConnected);
     ~TCons() override;
     TCons(const TCons&) = delete;
     TCons& operator=(const TCons&) = delete;
@@ -139,7 +140,7 @@ private:
 
     TConsoleSheet& Sheet;
     TConsControls Controls;
-    const std::atomic<bool>& Connected;
+    TConnectedQuery Connected;
     std::atomic<bool> FActive{false};
     std::atomic<bool> FRecording{false};
     bool FOpenedBefore = false;

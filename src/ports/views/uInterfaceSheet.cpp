@@ -346,8 +346,8 @@ void TBoundEdit::focusOutEvent(QFocusEvent* event)
 
 // ---------------------------------------------------------------- the sheet
 
-TInterfaceSheet::TInterfaceSheet(const std::atomic<bool>& connected, QWidget* parent)
-    : QWidget(parent), Connected(connected)
+TInterfaceSheet::TInterfaceSheet(QWidget* parent, TConnectedQuery connected)
+    : QWidget(parent), Connected(std::move(connected))
 {
     setObjectName(QStringLiteral("InterfaceSheet"));
     uViewColours::SetFillColor(this, SheetColor);
@@ -625,7 +625,7 @@ void TInterfaceSheet::Select(TPortBox* box)
     FSelected = box;
     box->SetColor(TPortBox::SelectedColor);
     box->setFocus(Qt::MouseFocusReason);
-    if (Connected.load())
+    if (Connected())
         return;
     Notebook1->setCurrentIndex(box->Kind - 1);
     FEdited = box;
@@ -660,7 +660,7 @@ void TInterfaceSheet::LangUpdateAll()
 
 void TInterfaceSheet::DeleteMarked()
 {
-    if (Connected.load() || !FSelected)
+    if (Connected() || !FSelected)
         return;
     uDebugLog::DebugLn("DeleteMarked");
     Notebook1->hide();

@@ -5,12 +5,12 @@
 // connected the settings do not open and no port is deleted.
 #include "foundation/uTypes.h"
 #include "ports/uPortBox.h"
+#include "ports/views/uBusState.h"
 
 #include <QFrame>
 #include <QLineEdit>
 #include <QPointer>
 
-#include <atomic>
 #include <functional>
 #include <string>
 #include <vector>
@@ -129,8 +129,7 @@ public:
     static constexpr int FilterOnHeight = 344;
     static constexpr int FilterOffHeight = 270;
 
-    // `connected` is the channel bus's connection flag.
-    TInterfaceSheet(const std::atomic<bool>& connected, QWidget* parent = nullptr);
+    explicit TInterfaceSheet(QWidget* parent = nullptr, TConnectedQuery connected = uBusState::ProgramBusConnected);
     ~TInterfaceSheet() override;
 
     // ---- the port box factory ----
@@ -229,7 +228,7 @@ private:
     void Place(TPortBox* box, int top);
     int NextTop() const;
 
-    const std::atomic<bool>& Connected;
+    TConnectedQuery Connected;
     std::vector<TPortBox*> FBoxList;
     TPortBox* FSelected = nullptr;
     TPortBox* FEdited = nullptr;

@@ -104,8 +104,8 @@ void TTerminalSheet::resizeEvent(QResizeEvent* event)
 // ---------------------------------------------------------------- the view
 
 TTermView::TTermView(TTerm& term, TTerminalSheet& sheet, const TTermControls& controls,
-                     const std::atomic<bool>& connected)
-    : Term(term), Sheet(sheet), Controls(controls), Connected(connected)
+                     TConnectedQuery connected)
+    : Term(term), Sheet(sheet), Controls(controls), Connected(std::move(connected))
 {
 }
 
@@ -180,7 +180,7 @@ void TTermView::ClearAll()
 
 void TTermView::ShowStatus()
 {
-    uViewColours::SetPenColor(Controls.StatusFrame, uConsoleSheet::StatusColor(Term.Active.load(), Connected.load()));
+    uViewColours::SetPenColor(Controls.StatusFrame, uConsoleSheet::StatusColor(Term.Active.load(), Connected()));
 }
 
 void TTermView::UpdateActive()

@@ -5,12 +5,12 @@
 // the character box, received and sent frames into their grids.
 #include "foundation/uRunCycle.h"
 #include "ports/uTerm.h"
+#include "ports/views/uBusState.h"
 #include "ports/views/uTermBox.h"
 
 #include <QTableWidget>
 #include <QWidget>
 
-#include <atomic>
 #include <string_view>
 
 class QCheckBox;
@@ -50,7 +50,7 @@ public:
     static constexpr int PauseMs = 100;
 
     TTermView(TTerm& term, TTerminalSheet& sheet, const TTermControls& controls,
-              const std::atomic<bool>& connected);
+              TConnectedQuery connected = uBusState::ProgramBusConnected);
 
     // The 100 ms tick, while the view is active.
     void Flush();
@@ -79,7 +79,7 @@ private:
     TTerm& Term;
     TTerminalSheet& Sheet;
     TTermControls Controls;
-    const std::atomic<bool>& Connected;
+    TConnectedQuery Connected;
 };
 
 // The terminal and console views as the run cycle sees them.

@@ -67,7 +67,7 @@ protected:
         Controls.StatusFrameConsRec = new QFrame(&Ribbon);
         Controls.ConsFontColor = new QFrame(&Ribbon);
         Controls.ConsBackColor = new QFrame(&Ribbon);
-        Cons = std::make_unique<TCons>(Sheet, Controls, Connected);
+        Cons = std::make_unique<TCons>(Sheet, Controls, [this] { return Connected.load(); });
         Cons->Clear();
     }
     void TearDown() override

@@ -64,7 +64,7 @@ protected:
     }
 
     std::atomic<bool> Connected{false};
-    TInterfaceSheet Sheet{Connected};
+    TInterfaceSheet Sheet{nullptr, [this] { return Connected.load(); }};
     std::vector<std::string> Devices{"-"};
 };
 

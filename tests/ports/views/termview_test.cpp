@@ -151,7 +151,7 @@ protected:
         Controls.ComboPortChoice = new QComboBox(&Ribbon);
         Controls.StatusFrame = new QFrame(&Ribbon);
         TBRPort::SetTerm(&Term);
-        ViewPtr = std::make_unique<TTermView>(Term, Sheet, Controls, Connected);
+        ViewPtr = std::make_unique<TTermView>(Term, Sheet, Controls, [this] { return Connected.load(); });
     }
     void TearDown() override
     {
@@ -292,10 +292,9 @@ TEST(TrafficViews, FlushReachesOnlyActiveViews)
 {
     TTerm term;
     TTerminalSheet sheet;
-    std::atomic<bool> connected{false};
-    TTermView view(term, sheet, {}, connected);
+    TTermView view(term, sheet, {}, [] { return false; });
     TConsoleSheet consSheet;
-    TCons cons(consSheet, {}, connected);
+    TCons cons(consSheet, {}, [] { return false; });
     TTrafficViews views(view, term, cons);
 
     term.AddChar('a');
