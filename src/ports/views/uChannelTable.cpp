@@ -147,15 +147,21 @@ void TChSetList::Layout(int top)
 
 // ---------------------------------------------------------------- table
 
-TChannelTable::TChannelTable(QWidget* panel, QWidget* area, TTerminal& terminal)
-    : FPanel(panel), FArea(area), Terminal(terminal)
+TChannelTable::TChannelTable(QWidget* panel, QWidget* area, TTerminal* terminal)
+    : FPanel(panel), FArea(area), FTerminal(terminal)
 {
     PrepareRun = [this] {
-        UCalculate::PrepareRun(Terminal, TBRElement::FormulaElements(), &TBRElement::RebuildRefreshList);
+        if (TTerminal* bus = Bus())
+            UCalculate::PrepareRun(*bus, TBRElement::FormulaElements(), &TBRElement::RebuildRefreshList);
     };
     UnmarkAll = &TEditPanel::UnmarkAll;
     TitleIn = new TChTitel(area, TitleInText());
     TitleOut = new TChTitel(area, TitleOutText());
+}
+
+TTerminal* TChannelTable::Bus() const
+{
+    return FTerminal ? FTerminal : uTerminal::Terminal();
 }
 
 void TChannelTable::Show()
@@ -206,9 +212,10 @@ void TChannelTable::RowClick(TChannelSet* row)
         FSelectedRow->SetColor(TChannelSet::RowColor);
     FSelectedRow = row;
     row->SetColor(TChannelSet::SelectColor);
-    if (row->Channel < 0 || row->Channel >= TTerminal::ChannelCount)
+    const TTerminal* bus = Bus();
+    if (!bus || row->Channel < 0 || row->Channel >= TTerminal::ChannelCount)
         return;
-    const TKanal& kanal = Terminal.Channels[static_cast<std::size_t>(row->Channel)];
+    const TKanal& kanal = bus->Channels[static_cast<std::size_t>(row->Channel)];
     const TPtrList& users = row->Kind == 1 ? kanal.Listeners : kanal.Triggers;
     if (UnmarkAll)
         UnmarkAll();

@@ -75,8 +75,9 @@ private:
 class TChannelTable {
 public:
     // `panel` is the side panel shown and hidden as a whole; `area` is the
-    // scrolled widget the rows are placed in.
-    TChannelTable(QWidget* panel, QWidget* area, TTerminal& terminal);
+    // scrolled widget the rows are placed in. Without a terminal the table
+    // reads the program's channel bus, which may be built after the table.
+    TChannelTable(QWidget* panel, QWidget* area, TTerminal* terminal = nullptr);
 
     void Show();
     void Hide();
@@ -108,6 +109,7 @@ public:
 private:
     QWidget* FPanel;
     QWidget* FArea;
-    TTerminal& Terminal;
+    TTerminal* Bus() const;
+    TTerminal* FTerminal;
     TChannelSet* FSelectedRow = nullptr;
 };

@@ -25,7 +25,7 @@ protected:
         });
         Panel = std::make_unique<QWidget>();
         Area = new QWidget(Panel.get());
-        Table = std::make_unique<TChannelTable>(Panel.get(), Area, Terminal);
+        Table = std::make_unique<TChannelTable>(Panel.get(), Area, &Terminal);
         Table->MarkElement = [this](QWidget* control) { Marked.push_back(control); };
         Table->UnmarkAll = [this] { Marked.clear(); };
     }
