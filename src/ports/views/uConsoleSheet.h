@@ -97,6 +97,8 @@ public:
     void SetRecording(bool value);
     void ShowStatus();
     void ProcessLine(std::string_view text);
+    // The memo shows its last line.
+    void ScrollToEnd();
 
     // The dialogs, thin over the setters below.
     void ChooseRecordFile();
@@ -136,7 +138,6 @@ private:
     void OpenRecord();
     void CloseRecord();
     void SetMemoColours(TColor font, TColor back);
-    void ScrollToEnd();
 
     TConsoleSheet& Sheet;
     TConsControls Controls;

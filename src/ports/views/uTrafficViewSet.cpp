@@ -30,24 +30,30 @@ QWidget* ChannelArea(QScrollArea* scroll)
 
 } // namespace
 
-TTrafficViewSet::TTrafficViewSet(const TViewHosts& hosts, TTerm& term) : Hosts(hosts)
-{
-    Channels = std::make_unique<TChannelTable>(hosts.ChannelPanel, ChannelArea(hosts.ChannelScroll));
-    Interface = FillPage(hosts.InterfacePage, new TInterfaceSheet(hosts.InterfacePage));
-    TermSheet = FillPage(hosts.TerminalPage, new TTerminalSheet(hosts.TerminalPage));
-    TermView = std::make_unique<TTermView>(term, *TermSheet, hosts.Term);
-    TermView->ClearAll();
-    ConsSheet = FillPage(hosts.ConsolePage, new TConsoleSheet(hosts.ConsolePage));
-    Cons = std::make_unique<TCons>(*ConsSheet, hosts.Cons);
-    Cons->Clear();
-    RunViews = std::make_unique<TTrafficViews>(*TermView, term, *Cons);
-}
-
 TTrafficViewSet::~TTrafficViewSet() = default;
 
-void TTrafficViewSet::HookPorts()
+void TTrafficViewSet::BuildChannelTable(QWidget* panel, QScrollArea* scroll)
 {
+    Channels = std::make_unique<TChannelTable>(panel, ChannelArea(scroll));
+}
+
+void TTrafficViewSet::BuildInterface(QWidget* page)
+{
+    Interface = FillPage(page, new TInterfaceSheet(page));
     TBRPort::SetBoxFactory(Interface.data());
+}
+
+void TTrafficViewSet::BuildTerminal(QWidget* page, TTerm& term, const TTermControls& controls)
+{
+    TermSheet = FillPage(page, new TTerminalSheet(page));
+    TermView = std::make_unique<TTermView>(term, *TermSheet, controls);
+}
+
+void TTrafficViewSet::BuildConsole(QWidget* page, const TConsControls& controls)
+{
+    ConsControls = controls;
+    ConsSheet = FillPage(page, new TConsoleSheet(page));
+    Cons = std::make_unique<TCons>(*ConsSheet, controls);
 }
 
 void TTrafficViewSet::HookBus(TTerminal& terminal)
@@ -55,14 +61,15 @@ void TTrafficViewSet::HookBus(TTerminal& terminal)
     terminal.SetConsole(Cons.get());
 }
 
-void TTrafficViewSet::HookRun(TRunCycle& cycle)
+void TTrafficViewSet::HookRun(TRunCycle& cycle, TTerm& term)
 {
+    RunViews = std::make_unique<TTrafficViews>(*TermView, term, *Cons);
     cycle.SetViews(RunViews.get());
 }
 
 TGeneralSettingsTarget& TTrafficViewSet::SettingsTarget(TGeneralSettingsTarget& compileState)
 {
-    Settings = std::make_unique<TConsSettingsTarget>(*Cons, Hosts.Cons, compileState);
+    Settings = std::make_unique<TConsSettingsTarget>(*Cons, ConsControls, compileState);
     return *Settings;
 }
 

@@ -18,32 +18,28 @@ class TRunCycle;
 class TTerm;
 class TTerminal;
 
-// What the main window hands to the views.
-struct TViewHosts {
-    QWidget* InterfacePage = nullptr;
-    QWidget* TerminalPage = nullptr;
-    QWidget* ConsolePage = nullptr;
-    QWidget* ChannelPanel = nullptr;   // PanelChannelArea
-    QScrollArea* ChannelScroll = nullptr; // ScrollBox1
-    TConsControls Cons;
-    TTermControls Term;
-};
-
 class TTrafficViewSet {
 public:
-    // Builds the sheets into the pages; the producer half of the terminal
-    // view must outlive the set.
-    TTrafficViewSet(const TViewHosts& hosts, TTerm& term);
+    TTrafficViewSet() = default;
     ~TTrafficViewSet();
     TTrafficViewSet(const TTrafficViewSet&) = delete;
     TTrafficViewSet& operator=(const TTrafficViewSet&) = delete;
 
-    // The ports get their boxes from the interface sheet.
-    void HookPorts();
+    // The start-up routine builds the views one by one, each into what the
+    // main window provides. `panel` is PanelChannelArea, `scroll` its
+    // ScrollBox1.
+    void BuildChannelTable(QWidget* panel, QScrollArea* scroll);
+    // The ports get their boxes from the new interface sheet.
+    void BuildInterface(QWidget* page);
+    // The producer half must outlive the set.
+    void BuildTerminal(QWidget* page, TTerm& term, const TTermControls& controls);
+    void BuildConsole(QWidget* page, const TConsControls& controls);
+
     // The channel bus hands its channel-0 texts to the console.
     void HookBus(TTerminal& terminal);
-    // The run cycle flushes the views and reports the run to them.
-    void HookRun(TRunCycle& cycle);
+    // The run cycle flushes the terminal view and the console and reports
+    // the run to them.
+    void HookRun(TRunCycle& cycle, TTerm& term);
     // The general section reads and writes the console's values here; the
     // compile-state values go to `compileState`. Returns the target to bind.
     TGeneralSettingsTarget& SettingsTarget(TGeneralSettingsTarget& compileState);
@@ -59,6 +55,6 @@ public:
     std::unique_ptr<TTrafficViews> RunViews;
 
 private:
-    TViewHosts Hosts;
+    TConsControls ConsControls;
     std::unique_ptr<TConsSettingsTarget> Settings;
 };

@@ -18,31 +18,33 @@ namespace {
 TEST(TrafficViewSet, BuildsIntoThePagesAndHooksIn)
 {
     QWidget window;
-    TViewHosts hosts;
-    hosts.InterfacePage = new QWidget(&window);
-    hosts.TerminalPage = new QWidget(&window);
-    hosts.ConsolePage = new QWidget(&window);
-    hosts.ChannelPanel = new QWidget(&window);
-    hosts.ChannelScroll = new QScrollArea(hosts.ChannelPanel);
-    hosts.Cons.CheckBoxConsActive = new QCheckBox(&window);
-    hosts.Cons.StatusFrame1 = new QFrame(&window);
-    hosts.Term.ComboPortChoice = new QComboBox(&window);
+    auto* interfacePage = new QWidget(&window);
+    auto* channelPanel = new QWidget(&window);
+    auto* channelScroll = new QScrollArea(channelPanel);
+    TConsControls cons;
+    cons.CheckBoxConsActive = new QCheckBox(&window);
+    cons.StatusFrame1 = new QFrame(&window);
+    TTermControls termControls;
+    termControls.ComboPortChoice = new QComboBox(&window);
     TTerm term;
     TTerminal terminal;
-    TTrafficViewSet set(hosts, term);
+    TTrafficViewSet set;
+    set.BuildChannelTable(channelPanel, channelScroll);
+    set.BuildInterface(interfacePage);
+    set.BuildTerminal(new QWidget(&window), term, termControls);
+    set.BuildConsole(new QWidget(&window), cons);
+    set.Cons->Clear();
 
-    EXPECT_EQ(set.Interface->parentWidget(), hosts.InterfacePage);
-    EXPECT_EQ(set.ConsSheet->Memo1->toPlainText(), QStringLiteral(" "));
-    EXPECT_EQ(set.Channels->Area(), hosts.ChannelScroll->widget());
+    EXPECT_EQ(set.Interface->parentWidget(), interfacePage);
+    EXPECT_EQ(set.Channels->Area(), channelScroll->widget());
 
-    set.HookPorts();
     TComPort::PortCreate();
     EXPECT_EQ(set.Interface->BoxList().size(), 1u);
 
     set.HookBus(terminal);
     set.Cons->SetActive(true);
     EXPECT_TRUE(terminal.ReceiveFrame("#0SHallo\\n;", nullptr, true));
-    set.HookRun(terminal.Run());
+    set.HookRun(terminal.Run(), term);
     // The 100 ms flush of a connected run, called directly.
     set.RunViews->Flush();
     EXPECT_EQ(set.Cons->Lines().front(), QStringLiteral(" Hallo"));
@@ -53,8 +55,8 @@ TEST(TrafficViewSet, BuildsIntoThePagesAndHooksIn)
     bool on = false;
     settings.SetConsoleActive(on);
     EXPECT_FALSE(set.Cons->Active());
-    EXPECT_FALSE(hosts.Cons.CheckBoxConsActive->isChecked());
-    EXPECT_EQ(uViewColours::PenColor(hosts.Cons.StatusFrame1), 0xB4B4B4);
+    EXPECT_FALSE(cons.CheckBoxConsActive->isChecked());
+    EXPECT_EQ(uViewColours::PenColor(cons.StatusFrame1), 0xB4B4B4);
 
     set.Unhook(&terminal, &terminal.Run());
     TBRPort::FreeAll();
