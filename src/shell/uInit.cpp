@@ -27,6 +27,7 @@
 #include "shell/uLangUpdate.h"
 #include "shell/uMain.h"
 #include "shell/uPendingSubsystems.h"
+#include "shell/uTrafficBinding.h"
 #include "shell/uSettingLoader.h"
 #include "shell/uSheetSelect.h"
 #include "shell/uShellElements.h"
@@ -185,6 +186,7 @@ void CreateTerminal(TMainForm& form)
     o.Cycle = std::make_unique<TRunCycle>(o.Terminal->Connected);
     o.Cycle->SetPorts(&o.Ports);
     o.Cycle->SetElements(&o.Elements);
+    uTrafficBinding::HookBus(*o.Terminal, *o.Cycle, *o.Term);
     TBRPort::SetRunCycle(o.Cycle.get());
     QObject::connect(o.Cycle.get(), &TRunCycle::StateShown, &form,
                      [&form](int, TColor colour, const QString& caption, bool alive) {
@@ -263,9 +265,11 @@ void TGlobal::Init(TMainForm& form)
     o.TerminalSheet = CreatePage(form, "TerminalSheet");
     o.Term = std::make_unique<TTerm>();
     TBRPort::SetTerm(o.Term.get());
+    uTrafficBinding::CreateTerminalView(o.TerminalSheet, form, *o.Term);
     uPendingSubsystems::TermClearAll();
     Step("TerminalSheet+TTerm");
     o.ConsoleSheet = CreatePage(form, "ConsoleSheet");
+    uTrafficBinding::CreateConsole(o.ConsoleSheet, form);
     uPendingSubsystems::ConsClear();
     Step("ConsoleSheet+TCons");
     CreateDialogs(form);
@@ -275,7 +279,7 @@ void TGlobal::Init(TMainForm& form)
     TFileLoad::Init();
     TSheet::BuildFLSet();
     TProjectGeneralSettings::Init();
-    TProjectGeneralSettings::Instance->SetTarget(&o.GeneralSettings);
+    TProjectGeneralSettings::Instance->SetTarget(&uTrafficBinding::SettingsTarget(o.GeneralSettings));
     TComPort::BuildFLSet();
     uPendingSubsystems::UDPPortBuildFLSet();
     uPendingSubsystems::URLPortBuildFLSet();
@@ -365,6 +369,7 @@ void TGlobal::Release()
     if (TProjectGeneralSettings::Instance)
         TProjectGeneralSettings::Instance->SetTarget(nullptr);
     TBRPort::FreeAll();
+    uTrafficBinding::Release(o.Terminal.get(), o.Cycle.get());
     TBRPort::SetRunCycle(nullptr);
     TBRPort::SetTerm(nullptr);
     if (o.Cycle)

@@ -14,35 +14,35 @@ inline void PropertyEditorCloseEditor() {}
 inline void SheetBackgroundBuildListing() {}
 inline void ShowSheetBackgroundListing() {}
 
-// ---- channel table view ----
-inline void ChannelTableCreate() {}
-inline void ChannelTableHide() {}
-inline void ChannelTableShow() {}
+// ---- channel table view (uTrafficBinding) ----
+void ChannelTableCreate();
+void ChannelTableHide();
+void ChannelTableShow();
 
-// ---- interface sheet and port boxes ----
-inline void InterfaceSheetInit() {}
-inline void InterfaceSheetUpdateAdresses() {}
-inline void PortBoxUnselectAll() {}
-inline void PortBoxUpdateAll() {}
-inline void PortBoxDeleteMarked() {}
-inline void AddSerialDeviceNames() {}
+// ---- interface sheet and port boxes (uTrafficBinding) ----
+void InterfaceSheetInit();
+void InterfaceSheetUpdateAdresses();
+void PortBoxUnselectAll();
+void PortBoxUpdateAll();
+void PortBoxDeleteMarked();
+void AddSerialDeviceNames();
 // The UDP and URL port classes; false while they do not exist.
 inline bool UDPPortCreate() { return false; }
 inline bool URLPortCreate() { return false; }
 
-// ---- terminal and console views ----
-inline void TermClearAll() {}
-inline void TermFillPortChoice() {}
-inline void TermUpdateActive() {}
-inline void TermPortChoiceChange() {}
-inline void ConsClear() {}
-inline void ConsSetActive(bool) {}
-inline void ConsSetRecording(bool) {}
-inline void ConsChooseFont() {}
-inline void ConsChooseRecordFile() {}
-inline void ConsChooseFontColor() {}
-inline void ConsChooseBackColor() {}
-inline void ConsScrollToEnd() {}
+// ---- terminal and console views (uTrafficBinding) ----
+void TermClearAll();
+void TermFillPortChoice();
+void TermUpdateActive();
+void TermPortChoiceChange();
+void ConsClear();
+void ConsSetActive(bool on);
+void ConsSetRecording(bool on);
+void ConsChooseFont();
+void ConsChooseRecordFile();
+void ConsChooseFontColor();
+void ConsChooseBackColor();
+void ConsScrollToEnd();
 
 // ---- sheet editor and clipboard ----
 inline void CopyPasteCreate() {}
@@ -65,7 +65,7 @@ inline void AboutFillTexts() {}
 inline void LoadSettings() {}
 inline void ApplyAtStart() {}
 inline void CmdArgsEvaluate() {}
-inline void AdaptFontSizes() {}
+void AdaptFontSizes(); // uTrafficBinding
 
 // ---- file commands, view modes, language ----
 inline void FileNew() {}
