@@ -208,8 +208,10 @@ void TSheetBckgnd::ResizePicture()
 
 void TSheetBckgnd::UpdateSizeEdits()
 {
+    // The row is shared by all backgrounds; saving reads the mode of every
+    // sheet, which must not put another sheet's sizes into the fields.
     TEEEIntPaar* row = BckgndSizeEntry.data();
-    if (!row)
+    if (!row || !(TPropertyEditor::CurrentElement == TFLObjectRef(this)))
         return;
     const bool widthFree = PicMode == 0 || PicMode == 1;
     const bool heightFree = PicMode == 0 || PicMode == 2;

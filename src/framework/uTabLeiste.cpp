@@ -116,10 +116,8 @@ QImage uTabLeiste::ArrowImage(const QString& name)
 
 // --- TTab ---
 
-TTab::TTab(TTabLeiste* strip, const QString& caption) : QWidget(strip), FStrip(strip), FCaption(caption)
-{
-    setFont(strip->font());
-}
+// The caption font is the strip's, which it takes from the host form.
+TTab::TTab(TTabLeiste* strip, const QString& caption) : QWidget(strip), FStrip(strip), FCaption(caption) {}
 
 void TTab::SetCaption(const QString& caption)
 {

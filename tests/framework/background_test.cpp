@@ -170,6 +170,12 @@ TEST_F(BackgroundTest, ListingRowsAndSizeFields)
         B().GetShownWidth(shown);
         EXPECT_EQ(QString::number(shown), row.Width);
     }
+    // Another sheet's mode read (as saving does) leaves the fields alone.
+    Strip.AddTab();
+    int mode = 0;
+    Sheet(1)->Background.GetPicMode(mode);
+    EXPECT_EQ(size->Edit1->text(), QStringLiteral("400"));
+    EXPECT_FALSE(size->Edit1->isEnabled());
     // Typing a width in stretch mode scales and shows it.
     Set(&TSheetBckgnd::SetPicMode, 0);
     size->Edit1->setText(QStringLiteral("640"));
