@@ -97,6 +97,10 @@ TEST_F(ElementTest, RunAndEditModeSwitchPanelsAndColours)
     EXPECT_EQ(Host->palette().color(QPalette::Window), Colour(0xD2EAEC));
     EXPECT_EQ(Strip.Color, 0x222222);
 
+    Host->show();
+    TSheet::EnterEditMode();
+    EXPECT_EQ(Host->focusWidget(), Sheet(0)); // focus within the host form
+
     TSheet::EnterRunMode();
     EXPECT_FALSE(TEditPanel::EditMode());
     for (TSheet* sheet : TSheet::SheetList())
