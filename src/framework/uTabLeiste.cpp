@@ -348,6 +348,30 @@ TColor TTabLeiste::SharedTabColor()
     return TheSharedTabColor.load();
 }
 
+void TTabLeiste::AnchorToHost()
+{
+    QWidget* host = parentWidget();
+    if (!host)
+        return;
+    if (!FAnchored)
+        host->installEventFilter(this);
+    FAnchored = true;
+    FollowHost();
+}
+
+void TTabLeiste::FollowHost()
+{
+    const QWidget* host = parentWidget();
+    setGeometry(0, host->height() - 21, host->width(), 20);
+}
+
+bool TTabLeiste::eventFilter(QObject* watched, QEvent* event)
+{
+    if (FAnchored && watched == parentWidget() && event->type() == QEvent::Resize)
+        FollowHost();
+    return QWidget::eventFilter(watched, event);
+}
+
 void TTabLeiste::BuildMenu()
 {
     Popup = new QMenu(this);

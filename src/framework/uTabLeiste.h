@@ -114,6 +114,11 @@ public:
     void SetTabColor(TColor color) override;
     void ResetTabs() override;
 
+    // Places the strip along the bottom of its parent (left 0, 21 pixels
+    // above the bottom edge, full width, 20 high) and keeps it there when the
+    // parent is resized.
+    void AnchorToHost();
+
     // --- menu commands on PopupTab ---
     void DeleteTab();
     void MoveTabLeft();
@@ -167,6 +172,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void customEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // Answers the formula function "sheet" from values that the GUI thread
@@ -185,11 +191,13 @@ private:
     };
 
     void BuildMenu();
+    void FollowHost();
     void PublishState();
     int SelectableCount() const;
     void ActivateTab(int index, bool active);
 
     int FActiveIndex = 0;
+    bool FAnchored = false;
     QPointer<TTab> FRenameTab;
     TSheetSwitch FSheetSwitch{*this};
 };

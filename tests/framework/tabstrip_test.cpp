@@ -41,7 +41,7 @@ protected:
         TSheet::InitSheets();
         Strip = new TTabLeiste(Host.get());
         Strip->show();
-        Strip->setGeometry(0, 600, 800, 20);
+        Strip->AnchorToHost();
         TSheet::ConnectTabStrip(*Strip);
     }
     void TearDown() override
@@ -112,6 +112,14 @@ TEST_F(TabStripTest, CreationGeometry)
     EXPECT_EQ(actions[4]->text(), QStringLiteral("Nach Rechts"));
     EXPECT_TRUE(actions[5]->isSeparator());
     EXPECT_EQ(actions[6]->text(), QStringLiteral("Umbenennen"));
+}
+
+TEST_F(TabStripTest, TheStripFollowsTheBottomOfItsHost)
+{
+    EXPECT_EQ(Strip->geometry(), QRect(0, 600, 800, 20));
+    Host->resize(500, 421);
+    EXPECT_EQ(Strip->geometry(), QRect(0, 400, 500, 20));
+    EXPECT_EQ(Strip->RightArrow->x(), 479);
 }
 
 TEST_F(TabStripTest, TabWidthsAreClampedAndCaptionsFromAFileRearrange)
@@ -323,7 +331,9 @@ TEST_F(TabStripTest, ArrowsPageThroughTabsThatDoNotFit)
     Tabs(6, 400);
     EXPECT_EQ(Widths(), (std::vector<int>{90, 80, 80, 80, 80, 80}));
     check({{31, 121, 201, 281, 361, -1}, 0, 3, false, true}, "start");
-    Strip->RightArrowClick(); // the rest fits: the last tab aligns at the right end
+    // The rest fits: the last tab aligns at the right end.
+    Mouse(Strip->RightArrow, QEvent::MouseButtonPress, QPoint(10, 10), Qt::LeftButton);
+    Mouse(Strip->RightArrow, QEvent::MouseButtonRelease, QPoint(10, 10), Qt::LeftButton);
     check({{-1, -1, 41, 121, 201, 281}, 2, 5, true, false}, "right");
     Strip->RightArrowClick();
     check({{-1, -1, 41, 121, 201, 281}, 2, 5, true, false}, "right again");
@@ -339,7 +349,8 @@ TEST_F(TabStripTest, ArrowsPageThroughTabsThatDoNotFit)
     EXPECT_EQ(Strip->FirstVisible, 2);
     // The dummy activates the tab before the first shown.
     Strip->SetActiveTab(3);
-    Strip->DummyClick();
+    Mouse(Strip->Dummy, QEvent::MouseButtonPress, QPoint(5, 5), Qt::LeftButton);
+    Mouse(Strip->Dummy, QEvent::MouseButtonRelease, QPoint(5, 5), Qt::LeftButton);
     EXPECT_EQ(Strip->ActiveIndex(), 1);
     check({{-1, 31, 121, 201, 281, 361}, 1, 4, true, true}, "dummy");
     EXPECT_EQ(TSheet::CurrentSheet(), Sheet(1));
