@@ -432,10 +432,6 @@ std::string ColorToText(TColor color)
 
 std::string FixDecimals(std::string_view text, int n, bool pad)
 {
-    // "Nan", "+Inf" and "-Inf" are shown as they are.
-    if (std::none_of(text.begin(), text.end(), IsDigit)) {
-        return std::string(text);
-    }
     if (n < 0) {
         n = 0;
     }

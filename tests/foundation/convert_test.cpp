@@ -364,8 +364,8 @@ TEST(Convert, FixDecimalsCutsOrPadsAndKeepsTheExponent)
         {"1E-5", 2, false, "1E-5"},
         {"2.5e-7", 0, false, "2e-7"},
         {"3.14", -1, false, "3"},
-        {"Nan", 2, true, "Nan"},
-        {"+Inf", 2, true, "+Inf"},
+        {"Nan", 2, true, "Nan.00"},
+        {"+Inf", 2, true, "+Inf.00"},
         {"", 2, false, ""},
     };
     for (const Case& c : cases) {

@@ -1,0 +1,89 @@
+// The numeric display on the 400 ms refresh tick: one RefreshChanged over
+// 200 displays whose value changed (offscreen platform), and the number text
+// of one value (general format, fraction cut, unit).
+#include "elements/indicators/uBRNumericDisp.h"
+#include "foundation/uFileLoad.h"
+#include "framework/uElementContext.h"
+#include "framework/uSheet.h"
+#include "framework/uSheetTabStrip.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+namespace {
+
+class TBenchTabStrip : public TSheetTabStrip {
+public:
+    QString GetCaption(int) const override { return {}; }
+    void SetCaption(int, const QString&) override {}
+    void AddTab() override {}
+    void SetActiveTab(int) override {}
+    int ActiveIndex() const override { return 0; }
+    void SetTabColor(TColor) override {}
+    void ResetTabs() override {}
+};
+
+} // namespace
+
+static void BM_numeric_display_tick(benchmark::State& state)
+{
+    TFileLoad::Init();
+    TSheet::BuildFLSet();
+    TBRNumericDisp::BuildFLSet();
+    auto host = std::make_unique<QWidget>();
+    host->resize(800, 621);
+    auto context = std::make_unique<TElementContext>(host.get());
+    TBenchTabStrip strip;
+    TSheet::ConnectTabStrip(strip);
+    TSheet::InitSheets();
+    std::vector<TBRElement*> displays;
+    for (int i = 0; i < 200; ++i) {
+        TBRElement* d = TBRNumericDisp::ElemCreate();
+        d->move((i % 4) * 200, (i / 4) * 12);
+        displays.push_back(d);
+    }
+    TBRElement::RebuildRefreshList();
+    host->show();
+    double v = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (TBRElement* d : displays)
+            d->SetValue(v += 1.37);
+        state.ResumeTiming();
+        TBRElement::RefreshChanged();
+    }
+    context.reset();
+    host.reset();
+}
+BENCHMARK(BM_numeric_display_tick)->Unit(benchmark::kMillisecond);
+
+static void BM_NumberText(benchmark::State& state)
+{
+    const std::array<double, 8> values{13.3, -1234.5678, 2.0 / 3.0, 0.000001, 1.5E20, 12.0, 98765.4321, -0.5};
+    const QString unit = QStringLiteral(" V");
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const double v = values[i % values.size()] * static_cast<double>(1 + i % 125);
+        QString text = TBRNumericDisp::NumberText(v, static_cast<int>(i % 4), (i & 1) != 0, unit, (i & 2) != 0);
+        benchmark::DoNotOptimize(text);
+        ++i;
+    }
+}
+BENCHMARK(BM_NumberText);
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,293 @@
+#include "elements/indicators/uBRNumericDisp.h"
+
+#include "foundation/uConvert.h"
+#include "foundation/uFileLoad.h"
+#include "framework/uControlTexts.h"
+#include "framework/uEEChoiceEntries.h"
+#include "framework/uEEColorEntries.h"
+#include "framework/uEENumEntries.h"
+#include "framework/uEETextEntries.h"
+#include "framework/uEETitleEntries.h"
+#include "framework/uEditMode.h"
+#include "framework/uElementClass.h"
+#include "framework/uPropertyEditor.h"
+
+#include <algorithm>
+
+namespace {
+
+TClassListing ClassListing;
+
+// The first `count` characters (code points, so no character is split).
+QString FirstChars(const QString& text, int count)
+{
+    qsizetype units = 0;
+    for (int chars = 0; chars < count && units < text.size(); ++chars)
+        units += text.at(units).isHighSurrogate() && units + 1 < text.size() ? 2 : 1;
+    return text.left(units);
+}
+
+} // namespace
+
+TBRNumericDisp::TBRNumericDisp(QWidget* owner) : TBRElement(owner)
+{
+    Kind = ClassKind;
+    TypeName = QStringLiteral("BRNumericDisp");
+    Direction = fdNumberIn;
+    FileSet = ClassSet();
+    Refresh = true;
+    StoreValue(0.0);
+    Numeric.store(true);
+    resize(DefaultWidth, DefaultHeight);
+    ValueText = MakeLabel(Qt::AlignRight | Qt::AlignVCenter);
+    NameText = MakeLabel(Qt::AlignLeft | Qt::AlignVCenter);
+    ValueText->setText(QStringLiteral("0"));
+    TEditComp::CreateForElement(this);
+    PanelResize(this);
+    UpdateDisplay();
+}
+
+QLabel* TBRNumericDisp::MakeLabel(Qt::Alignment alignment)
+{
+    auto* label = new QLabel(this);
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(alignment);
+    label->setAutoFillBackground(false);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    label->setGeometry(8, 8, std::max(width() - 16, 0), std::max(height() - 16, 0));
+    ApplyFont(label);
+    label->show();
+    return label;
+}
+
+void TBRNumericDisp::ApplyFont(QLabel* label) const
+{
+    label->setFont(uDrawHelpers::ToQFont(FFont));
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, uDrawHelpers::ToQColor(FFont.Color));
+    label->setPalette(palette);
+}
+
+// --- class procedures ---
+
+TBRElement* TBRNumericDisp::ElemCreate()
+{
+    return CreateOnCurrentSheet<TBRNumericDisp>();
+}
+
+TEEListing* TBRNumericDisp::Listing()
+{
+    return ClassListing.Get();
+}
+
+TFLSet* TBRNumericDisp::ClassSet()
+{
+    return uElementClass::FindSet(SectionKey);
+}
+
+void TBRNumericDisp::BuildListing()
+{
+    using E = TBRElement;
+    using N = TBRNumericDisp;
+    const TControlTexts& c = TControlTexts::Current();
+    const TNumericDispTexts& t = TNumericDispTexts::Current();
+    uElementClass::BeginListing(ClassListing);
+    TEEETitelActive::Add(t.snumititel, &E::GetDisabled, &E::SetDisabled);
+    TEEELinie::Add();
+    TEEEZeichenUAuswahl::Add(c.sbrname, c.sbrshow, &E::GetDenom, &E::SetDenom, &N::GetShowName, &N::SetShowName);
+    TEEEEingangUAuswahl::Add(&E::GetSource, &E::SetSource, &N::GetShowSource, &N::SetShowSource);
+    TEEEZeichenUAuswahl::Add(c.sbrunit, c.sbrshow, &N::GetUnit, &N::SetUnit, &N::GetShowUnit, &N::SetShowUnit);
+    TEEELinie::Add();
+    TEEEIntPaar::Add(c.sbrpos, c.sbrposx, c.sbrposy, &E::GetLeft, &E::SetLeft, &E::GetTop, &E::SetTop);
+    TEEEIntPaar::Add(c.sbrsize, c.sbrwidth, c.sbrheight, &E::GetElemWidth, &E::SetElemWidth, &E::GetElemHeight,
+                     &E::SetElemHeight);
+    TEEELinie::Add();
+    TEEEIntFeld::Add(t.snumidecimal, &N::GetDecimal, &N::SetDecimal);
+    TEEEAuswahlFeld::Add(t.snumifixeddecim, QString(), &N::GetFixedDecimal, &N::SetFixedDecimal);
+    TEEELinie::Add();
+    TEEEFont::Add(c.sbrfont, &N::GetFont, &N::SetFont);
+    TEEEFarbe::Add(c.sbrbackcol, &E::GetBckGndColor, &E::SetBckGndColor);
+    TEEEFarbe::Add(c.sbrframecol, &E::GetFrameColor, &E::SetFrameColor);
+    TEEEIntFeld::Add(c.sbrframewidth, &E::GetFrameWidth, &E::SetFrameWidth);
+    TEEELinie::Add();
+    TEEEBeschreibung::Add(DescriptionHeight, t.snumidescr);
+    TEEELinie::Add();
+}
+
+void TBRNumericDisp::BuildFLSet()
+{
+    using E = TBRElement;
+    using N = TBRNumericDisp;
+    TFLSet::Create(SectionKey, &N::ElemCreate);
+    TFLEBool::Create("disabled", &E::GetDisabled, &E::SetDisabled);
+    TFLEString::Create("denom", &E::GetDenom, &E::SetDenom);
+    TFLEString::Create("source", &E::GetSource, &E::SetSource);
+    TFLEString::Create("unit", &N::GetUnit, &N::SetUnit);
+    TFLEIntXY::Create("position", &E::GetLeft, &E::SetLeft, &E::GetTop, &E::SetTop);
+    TFLEIntXY::Create("size", &E::GetElemWidth, &E::SetElemWidth, &E::GetElemHeight, &E::SetElemHeight);
+    TFLEBool::Create("showName", &N::GetShowName, &N::SetShowName);
+    TFLEBool::Create("showSource", &N::GetShowSource, &N::SetShowSource);
+    TFLEBool::Create("showUnit", &N::GetShowUnit, &N::SetShowUnit);
+    TFLEInteger::Create("decimal", &N::GetDecimal, &N::SetDecimal);
+    TFLEBool::Create("fixedDecimal", &N::GetFixedDecimal, &N::SetFixedDecimal);
+    TFLEFont::Create("font", &N::GetFont, &N::SetFont);
+    TFLEColor::Create("bckGndColor", &E::GetBckGndColor, &E::SetBckGndColor);
+    TFLEColor::Create("frameColor", &E::GetFrameColor, &E::SetFrameColor);
+    TFLEInteger::Create("framewidth", &E::GetFrameWidth, &E::SetFrameWidth);
+}
+
+QString TBRNumericDisp::NumberText(double value, int decimal, bool fixedDecimal, const QString& unit, bool showUnit)
+{
+    QString text = QString::fromStdString(
+        uConvert::FixDecimals(uConvert::RealToGeneralText(value), decimal, fixedDecimal));
+    if (showUnit)
+        text += unit;
+    return text;
+}
+
+// --- overrides ---
+
+void TBRNumericDisp::UpdateDisplay()
+{
+    // Cleared before the value is read: a value stored meanwhile marks the
+    // element again and is shown on the next tick.
+    Changed.store(false);
+    if (!Numeric.load())
+        return;
+    ValueText->setText(NumberText(GetValue(), FDecimal, FFixedDecimal, FUnit, FShowUnit));
+}
+
+void TBRNumericDisp::ResetValue()
+{
+    // Zero, not the reset value; stored as a number so that it shows even
+    // after a text.
+    SetValue(0.0);
+    UpdateDisplay();
+}
+
+void TBRNumericDisp::UpdateLabels()
+{
+    QString caption;
+    if (FShowName && !Denom.isEmpty())
+        caption += Denom + QLatin1Char('=');
+    if (FShowSource && !Source.isEmpty())
+        caption += Source + QLatin1Char('=');
+    NameText->setText(caption);
+    PanelResize(this);
+}
+
+void TBRNumericDisp::SourceChanged()
+{
+    UpdateLabels();
+}
+
+void TBRNumericDisp::PanelResize(QObject*)
+{
+    if (!ValueText || !NameText)
+        return; // the base constructor's first resize
+    const int f = FrameWidth;
+    const int n = uDrawHelpers::TextWidthOf(NameText->text(), NameText->font());
+    const int h = std::max(height() - 2 * f, 0);
+    NameText->setGeometry(f + 3, f, n, h);
+    ValueText->setGeometry(f + n - 3, f, std::max(width() - 2 * f - n, 0), h);
+}
+
+void TBRNumericDisp::Clone()
+{
+    LastClone = CloneThroughFileSet();
+}
+
+TEEListing* TBRNumericDisp::GetEditorListing()
+{
+    return Listing();
+}
+
+// --- accessors ---
+
+void TBRNumericDisp::GetDecimal(int& value)
+{
+    value = FDecimal;
+}
+
+void TBRNumericDisp::SetDecimal(int& value)
+{
+    uConvert::LimitInt(value, 0, MaxDecimal);
+    FDecimal = value;
+    SetValue(GetValue());
+    UpdateDisplay();
+    NotifyChanged(this);
+}
+
+void TBRNumericDisp::GetFixedDecimal(bool& value)
+{
+    value = FFixedDecimal;
+}
+
+void TBRNumericDisp::SetFixedDecimal(bool& value)
+{
+    FFixedDecimal = value;
+    UpdateDisplay();
+    NotifyChanged(this);
+}
+
+void TBRNumericDisp::GetUnit(std::string& value)
+{
+    value = FUnit.toStdString();
+}
+
+void TBRNumericDisp::SetUnit(std::string& value)
+{
+    FUnit = FirstChars(QString::fromStdString(value), MaxUnitChars);
+    UpdateDisplay();
+    NotifyChanged(this);
+}
+
+void TBRNumericDisp::GetShowName(bool& value)
+{
+    value = FShowName;
+}
+
+void TBRNumericDisp::SetShowName(bool& value)
+{
+    FShowName = value;
+    UpdateLabels();
+    NotifyChanged(this);
+}
+
+void TBRNumericDisp::GetShowSource(bool& value)
+{
+    value = FShowSource;
+}
+
+void TBRNumericDisp::SetShowSource(bool& value)
+{
+    FShowSource = value;
+    UpdateLabels();
+    NotifyChanged(this);
+}
+
+void TBRNumericDisp::GetShowUnit(bool& value)
+{
+    value = FShowUnit;
+}
+
+void TBRNumericDisp::SetShowUnit(bool& value)
+{
+    FShowUnit = value;
+    UpdateDisplay();
+    NotifyChanged(this);
+}
+
+void TBRNumericDisp::GetFont(uDrawHelpers::TBRFont& value)
+{
+    uDrawHelpers::CopyFont(value, FFont);
+}
+
+void TBRNumericDisp::SetFont(uDrawHelpers::TBRFont& value)
+{
+    uDrawHelpers::CopyFont(FFont, value);
+    ApplyFont(ValueText);
+    ApplyFont(NameText);
+    PanelResize(this);
+    NotifyChanged(this);
+}

@@ -1,0 +1,98 @@
+#pragma once
+// The numeric display: shows the number that its formula computes from the
+// received channels, with a chosen number of fraction digits (cut, never
+// rounded) and an optional unit, right-aligned; an optional caption at its
+// left shows the element's name and/or its formula. It shows numbers only
+// and sends nothing.
+#include "foundation/uDrawHelpers.h"
+#include "framework/uBRControls.h"
+
+#include <QLabel>
+#include <QString>
+
+#include <string>
+
+// The display's own captions in the current language.
+struct TNumericDispTexts {
+    QString snumititel = QStringLiteral("Numerische Digitalanzeige");
+    QString snumidecimal = QStringLiteral("Nachkommastellen");
+    QString snumifixeddecim = QStringLiteral("Feste Kommastellen");
+    QString snumidescr = QStringLiteral(
+        "Zeigt den Zahlenwert, den die Eingangsregel berechnet.\r"
+        "Die Eingänge müssen Zahlenrahmen (\"F\") sein.\r"
+        "Beispiel: Eingang \"#5+1\", der Rahmen \"#5F12,3;\" wird als 13,3 angezeigt.");
+
+    static TNumericDispTexts& Current()
+    {
+        static TNumericDispTexts texts;
+        return texts;
+    }
+};
+
+class TBRNumericDisp : public TBRElement {
+public:
+    static constexpr int ClassKind = 2;
+    static constexpr const char* SectionKey = "BRNUMERICDISP";
+    static constexpr int DefaultWidth = 200;
+    static constexpr int DefaultHeight = 50;
+    static constexpr int TextFontSize = 16;
+    static constexpr int MaxDecimal = 20;
+    static constexpr int MaxUnitChars = 10;
+    static constexpr int DescriptionHeight = 140;
+
+    explicit TBRNumericDisp(QWidget* owner);
+
+    // A new display on the current sheet at 0, 0 (the class factory).
+    static TBRElement* ElemCreate();
+    static void BuildListing();
+    static void BuildFLSet();
+    // The class listing and set, or null before they were built.
+    static TEEListing* Listing();
+    static TFLSet* ClassSet();
+
+    // The shown text of a number: general format (15 significant digits,
+    // "." as separator), the fraction cut to `decimal` digits (padded with
+    // zeros when fixed), then the unit when shown.
+    static QString NumberText(double value, int decimal, bool fixedDecimal, const QString& unit, bool showUnit);
+
+    void UpdateDisplay() override;
+    void ResetValue() override;
+    void UpdateLabels() override;
+    void SourceChanged() override;
+    void PanelResize(QObject* sender) override;
+    void Clone() override;
+    TEEListing* GetEditorListing() override;
+
+    // Accessors shared by the listing and the section set.
+    void GetDecimal(int& value);
+    void SetDecimal(int& value);
+    void GetFixedDecimal(bool& value);
+    void SetFixedDecimal(bool& value);
+    void GetUnit(std::string& value);
+    void SetUnit(std::string& value);
+    void GetShowName(bool& value);
+    void SetShowName(bool& value);
+    void GetShowSource(bool& value);
+    void SetShowSource(bool& value);
+    void GetShowUnit(bool& value);
+    void SetShowUnit(bool& value);
+    void GetFont(uDrawHelpers::TBRFont& value);
+    void SetFont(uDrawHelpers::TBRFont& value);
+
+    QLabel* ValueText = nullptr;
+    QLabel* NameText = nullptr;
+    // The copy made by the last Clone (null when none).
+    TBRElement* LastClone = nullptr;
+
+private:
+    QLabel* MakeLabel(Qt::Alignment alignment);
+    void ApplyFont(QLabel* label) const;
+
+    int FDecimal = 2;
+    bool FFixedDecimal = false;
+    QString FUnit;
+    bool FShowName = false;
+    bool FShowSource = false;
+    bool FShowUnit = false;
+    uDrawHelpers::TBRFont FFont{"default", TextFontSize};
+};

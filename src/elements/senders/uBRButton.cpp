@@ -1,0 +1,326 @@
+#include "elements/senders/uBRButton.h"
+
+#include "foundation/uFileLoad.h"
+#include "framework/uControlTexts.h"
+#include "framework/uEEChoiceEntries.h"
+#include "framework/uEEColorEntries.h"
+#include "framework/uEENumEntries.h"
+#include "framework/uEETextEntries.h"
+#include "framework/uEETitleEntries.h"
+#include "framework/uEditMode.h"
+#include "framework/uElementClass.h"
+#include "framework/uPropertyEditor.h"
+
+#include <QMouseEvent>
+#include <QPointer>
+
+#include <algorithm>
+
+namespace {
+
+TClassListing ClassListing;
+// The two payload rows, shown by the mode.
+QPointer<TEEEintrag> TextRow;
+QPointer<TEEEintrag> NumberRow;
+
+const char* const ModeNames[] = {"standard", "doubleNotify", "freeText", "freeNumber"};
+
+void SetEntryActive(TFLSet* set, std::string_view key, bool active)
+{
+    if (!set)
+        return;
+    for (const auto& entry : set->Entries())
+        if (entry->Key() == key)
+            entry->Active = active;
+}
+
+void ShowRow(TEEEintrag* row, bool visible)
+{
+    if (row)
+        row->setVisible(visible);
+}
+
+} // namespace
+
+TBRButton::TBRButton(QWidget* owner) : TBRAnimElement(owner)
+{
+    Kind = ClassKind;
+    TypeName = QStringLiteral("BRButton");
+    Direction = fdOut;
+    FileSet = ClassSet();
+    resize(DefaultWidth, DefaultHeight);
+    B1 = new QPushButton(this);
+    B1->setGeometry(6, 6, width() - 12, height() - 12);
+    B1->installEventFilter(this);
+    QObject::connect(B1, &QPushButton::clicked, this, [this] { B1MouseClick(); });
+    B1->show();
+    Frame.BrushColor = DefaultBackground;
+    PanelResize(this);
+    TEditComp::CreateForElement(this);
+    std::string denom = TButtonTexts::Current().sbuttitel.toStdString();
+    SetDenom(denom);
+    FShowDenom = true;
+    UpdateLabels();
+    NotifyChanged(this);
+    Refresh = false;
+    FMode = bmStandard;
+    ShowAnim = true;
+}
+
+// --- class procedures ---
+
+TBRElement* TBRButton::ElemCreate()
+{
+    return CreateOnCurrentSheet<TBRButton>();
+}
+
+TEEListing* TBRButton::Listing()
+{
+    return ClassListing.Get();
+}
+
+TFLSet* TBRButton::ClassSet()
+{
+    return uElementClass::FindSet(SectionKey);
+}
+
+void TBRButton::BuildListing()
+{
+    using E = TBRElement;
+    using A = TBRAnimElement;
+    using B = TBRButton;
+    const TControlTexts& c = TControlTexts::Current();
+    const TButtonTexts& t = TButtonTexts::Current();
+    const bool created = uElementClass::BeginListing(ClassListing);
+    TEEETitelActive::Add(t.sbuttitel, &E::GetDisabled, &E::SetDisabled);
+    TEEELinie::Add();
+    TEEEZeichenUAuswahl::Add(c.sbrname, c.sbrshow, &E::GetDenom, &E::SetDenom, &B::GetShowDenom, &B::SetShowDenom);
+    TEEEAusgangUAuswahl::Add(&E::GetSource, &E::SetSource, &B::GetShowSource, &B::SetShowSource);
+    TEEELinie::Add();
+    TEEEIntPaar::Add(c.sbrpos, c.sbrposx, c.sbrposy, &E::GetLeft, &E::SetLeft, &E::GetTop, &E::SetTop);
+    TEEEIntPaar::Add(c.sbrsize, c.sbrwidth, c.sbrheight, &E::GetElemWidth, &E::SetElemWidth, &E::GetElemHeight,
+                     &E::SetElemHeight);
+    TEEELinie::Add();
+    TEEEAuswahlbox::Add(c.sbrmodus, t.Modes(), &B::GetMode, &B::SetMode);
+    TEEEintrag* textRow = TEEEZeichenfeld::Add(t.sbutausgabetext, &B::GetFreeText, &B::SetFreeText);
+    TEEEintrag* numberRow = TEEERealFeld::Add(t.sbutausgabewert, &B::GetFreeNumber, &B::SetFreeNumber);
+    TEEELinie::Add();
+    TEEEAuswahlFeld::Add(c.sbranimation, c.sbrshow, &A::GetShowAnim, &A::SetShowAnim);
+    TEEELinie::Add();
+    TEEEFont::Add(c.sbrfont, &B::GetFont, &B::SetFont);
+    TEEEFarbe::Add(c.sbrframecol, &E::GetFrameColor, &E::SetFrameColor);
+    TEEEIntFeld::Add(c.sbrframewidth, &E::GetFrameWidth, &E::SetFrameWidth);
+    TEEELinie::Add();
+    TEEEBeschreibung::Add(DescriptionHeight, t.sbutdescr);
+    TEEELinie::Add();
+    if (created) {
+        textRow->hide();
+        numberRow->hide();
+        TEEListing::Arrange(ClassListing.Get());
+    }
+    TextRow = textRow;
+    NumberRow = numberRow;
+}
+
+void TBRButton::BuildFLSet()
+{
+    using E = TBRElement;
+    using A = TBRAnimElement;
+    using B = TBRButton;
+    TFLSet::Create(SectionKey, &B::ElemCreate);
+    TFLEBool::Create("disabled", &E::GetDisabled, &E::SetDisabled);
+    TFLEString::Create("denom", &E::GetDenom, &E::SetDenom);
+    TFLEString::Create("source", &E::GetSource, &E::SetSource);
+    TFLEBool::Create("showDenom", &B::GetShowDenom, &B::SetShowDenom);
+    TFLEBool::Create("showSource", &B::GetShowSource, &B::SetShowSource);
+    TFLEIntXY::Create("position", &E::GetLeft, &E::SetLeft, &E::GetTop, &E::SetTop);
+    TFLEIntXY::Create("size", &E::GetElemWidth, &E::SetElemWidth, &E::GetElemHeight, &E::SetElemHeight);
+    TFLEEnum& mode = TFLEEnum::Create("mode", &B::GetMode, &B::SetMode);
+    mode.Names.assign(std::begin(ModeNames), std::end(ModeNames));
+    TFLEString::Create("freeText", &B::GetFreeText, &B::SetFreeText);
+    TFLEReal::Create("freeNumber", &B::GetFreeNumber, &B::SetFreeNumber);
+    TFLEFont::Create("font", &B::GetFont, &B::SetFont);
+    TFLEColor::Create("frameColor", &E::GetFrameColor, &E::SetFrameColor);
+    TFLEInteger::Create("framewidth", &E::GetFrameWidth, &E::SetFrameWidth);
+    TFLEBool::Create("showAnim", &A::GetShowAnim, &A::SetShowAnim);
+}
+
+// --- sending ---
+
+void TBRButton::Send(std::string_view payload)
+{
+    LastSend = uSendSteps::Send(*this, payload);
+}
+
+std::string TBRButton::ClickPayload() const
+{
+    switch (FMode) {
+    case bmStandard:
+        return "F1";
+    case bmFreeText:
+        return uSendSteps::TextPayload(FFreeText);
+    case bmFreeNumber:
+        return uSendSteps::NumberPayload(FFreeNumber);
+    default:
+        return {};
+    }
+}
+
+void TBRButton::B1MouseClick()
+{
+    const std::string payload = ClickPayload();
+    if (!payload.empty())
+        Send(payload);
+}
+
+void TBRButton::B1MouseDown(Qt::MouseButton)
+{
+    if (FMode == bmDoubleNotify)
+        Send("F1");
+}
+
+void TBRButton::B1MouseUp(Qt::MouseButton)
+{
+    if (FMode == bmDoubleNotify)
+        Send("F0");
+}
+
+bool TBRButton::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == B1) {
+        // Every mouse button; the keyboard never comes this way.
+        if (event->type() == QEvent::MouseButtonPress)
+            B1MouseDown(static_cast<QMouseEvent*>(event)->button());
+        else if (event->type() == QEvent::MouseButtonRelease)
+            B1MouseUp(static_cast<QMouseEvent*>(event)->button());
+    }
+    return TBRAnimElement::eventFilter(watched, event);
+}
+
+// --- overrides ---
+
+void TBRButton::UpdateLabels()
+{
+    if (!B1)
+        return;
+    QString caption;
+    if (FShowDenom && FShowSource)
+        caption = Denom + QStringLiteral(" =>") + Source;
+    else if (FShowDenom)
+        caption = Denom;
+    else if (FShowSource)
+        caption = QStringLiteral("=>") + Source;
+    B1->setText(caption);
+}
+
+void TBRButton::SourceChanged()
+{
+    UpdateLabels();
+}
+
+void TBRButton::PanelResize(QObject*)
+{
+    if (!B1)
+        return;
+    const int fw = FrameWidth;
+    B1->setGeometry(fw - 1, fw - 1, std::max(width() - 2 * fw + 2, 0), std::max(height() - 2 * fw + 2, 0));
+}
+
+void TBRButton::Clone()
+{
+    LastClone = CloneThroughFileSet();
+}
+
+TEEListing* TBRButton::GetEditorListing()
+{
+    return Listing();
+}
+
+void TBRButton::UpdateModeEntries()
+{
+    const bool text = FMode == bmFreeText;
+    const bool number = FMode == bmFreeNumber;
+    SetEntryActive(FileSet, "freeText", text);
+    SetEntryActive(FileSet, "freeNumber", number);
+    if (TEEListing* listing = ClassListing.Get()) {
+        ShowRow(TextRow, text);
+        ShowRow(NumberRow, number);
+        TEEListing::Arrange(listing);
+    }
+}
+
+// --- accessors ---
+
+void TBRButton::GetFont(uDrawHelpers::TBRFont& value)
+{
+    uDrawHelpers::CopyFont(value, FFont);
+}
+
+void TBRButton::SetFont(uDrawHelpers::TBRFont& value)
+{
+    uDrawHelpers::CopyFont(FFont, value);
+    B1->setFont(uDrawHelpers::ToQFont(FFont));
+    QPalette palette = B1->palette();
+    if (FFont.Color != uDrawHelpers::clDefault)
+        palette.setColor(QPalette::ButtonText, uDrawHelpers::ToQColor(FFont.Color));
+    else
+        palette.setColor(QPalette::ButtonText, QPalette().color(QPalette::ButtonText));
+    B1->setPalette(palette);
+    NotifyChanged(this);
+}
+
+void TBRButton::GetShowSource(bool& value)
+{
+    value = FShowSource;
+}
+
+void TBRButton::SetShowSource(bool& value)
+{
+    FShowSource = value;
+    UpdateLabels();
+    NotifyChanged(this);
+}
+
+void TBRButton::GetShowDenom(bool& value)
+{
+    value = FShowDenom;
+}
+
+void TBRButton::SetShowDenom(bool& value)
+{
+    FShowDenom = value;
+    UpdateLabels();
+    NotifyChanged(this);
+}
+
+void TBRButton::GetMode(int& value)
+{
+    value = FMode;
+    UpdateModeEntries();
+}
+
+void TBRButton::SetMode(int& value)
+{
+    FMode = std::clamp(value, static_cast<int>(bmStandard), static_cast<int>(bmFreeNumber));
+    UpdateModeEntries();
+}
+
+void TBRButton::GetFreeText(std::string& value)
+{
+    value = FFreeText.toStdString();
+}
+
+void TBRButton::SetFreeText(std::string& value)
+{
+    FFreeText = QString::fromStdString(value);
+}
+
+void TBRButton::GetFreeNumber(double& value)
+{
+    value = FFreeNumber;
+}
+
+void TBRButton::SetFreeNumber(double& value)
+{
+    FFreeNumber = value;
+}

@@ -1,0 +1,112 @@
+#pragma once
+// The push button: sends one frame on its output channel when clicked, or
+// one on press and one on release ("F1" / "F0"), through the common sending
+// steps. It has no input; its formula is the output channel reference.
+#include "foundation/uDrawHelpers.h"
+#include "framework/uBRControls.h"
+#include "framework/uSendSteps.h"
+
+#include <QPushButton>
+#include <QString>
+#include <QStringList>
+
+#include <string>
+#include <string_view>
+
+// The button's own captions in the current language.
+struct TButtonTexts {
+    QString sbuttitel = QStringLiteral("Taster");
+    QString sbutstandard = QStringLiteral("Standard (F1)");
+    QString sbutonoff = QStringLiteral("Ein-Aus-Signal (F1+F0)");
+    QString sbutfreitext = QStringLiteral("Freitext Zeichen (S)");
+    QString sbutfreizahl = QStringLiteral("Freitext Zahl (F)");
+    QString sbutausgabetext = QStringLiteral("Ausgabetext (S):");
+    QString sbutausgabewert = QStringLiteral("Ausgabewert (F):");
+    QString sbutdescr = QStringLiteral(
+        "Sendet beim Klicken einen Rahmen auf dem Ausgangskanal.\r"
+        "Standard: \"F1\"; Ein-Aus-Signal: \"F1\" beim Drücken, \"F0\" beim Loslassen;\r"
+        "Freitext: \"S\" und der Text; Freie Zahl: \"F\" und der Wert.\r"
+        "Beispiel: Ausgang \"#5\" sendet \"#5F1;\".");
+
+    QStringList Modes() const { return {sbutstandard, sbutonoff, sbutfreitext, sbutfreizahl}; }
+
+    static TButtonTexts& Current()
+    {
+        static TButtonTexts texts;
+        return texts;
+    }
+};
+
+class TBRButton : public TBRAnimElement {
+public:
+    enum TMode : int { bmStandard = 0, bmDoubleNotify = 1, bmFreeText = 2, bmFreeNumber = 3 };
+
+    static constexpr int ClassKind = 8;
+    static constexpr const char* SectionKey = "BRBUTTON";
+    static constexpr int DefaultWidth = 100;
+    static constexpr int DefaultHeight = 50;
+    static constexpr TColor DefaultBackground = 0x707070;
+    static constexpr int DescriptionHeight = 140;
+
+    explicit TBRButton(QWidget* owner);
+
+    // A new button on the current sheet (the class factory).
+    static TBRElement* ElemCreate();
+    static void BuildListing();
+    static void BuildFLSet();
+    static TEEListing* Listing();
+    static TFLSet* ClassSet();
+
+    // The common sending steps with this payload; the outcome is kept in
+    // LastSend.
+    void Send(std::string_view payload);
+
+    // Handlers of B1: its click (a left release over it, or the keyboard),
+    // and the press and release of any mouse button.
+    void B1MouseClick();
+    void B1MouseDown(Qt::MouseButton button);
+    void B1MouseUp(Qt::MouseButton button);
+
+    void UpdateLabels() override;
+    void SourceChanged() override;
+    void PanelResize(QObject* sender) override;
+    void Clone() override;
+    TEEListing* GetEditorListing() override;
+
+    // Accessors shared by the listing and the section set.
+    void GetFont(uDrawHelpers::TBRFont& value);
+    void SetFont(uDrawHelpers::TBRFont& value);
+    void GetShowSource(bool& value);
+    void SetShowSource(bool& value);
+    void GetShowDenom(bool& value);
+    void SetShowDenom(bool& value);
+    // Both switch the payload entries and rows to the mode.
+    void GetMode(int& value);
+    void SetMode(int& value);
+    void GetFreeText(std::string& value);
+    void SetFreeText(std::string& value);
+    void GetFreeNumber(double& value);
+    void SetFreeNumber(double& value);
+
+    // Only the payload of the mode is saved and edited: "freeText" in mode
+    // freeText, "freeNumber" in mode freeNumber, neither otherwise.
+    void UpdateModeEntries();
+
+    QPushButton* B1 = nullptr;
+    // What the last send did (kind of the animation, the frame queued).
+    TSendOutcome LastSend;
+    TBRElement* LastClone = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    std::string ClickPayload() const;
+
+    bool FShowSource = false;
+    bool FShowDenom = true;
+    int FMode = bmStandard;
+    QString FFreeText;
+    double FFreeNumber = 0.0;
+    uDrawHelpers::TBRFont FFont;
+};

@@ -1,0 +1,32 @@
+#pragma once
+// What every element class does with its class-wide listing and section
+// set: build the listing the first time and re-run the same build after a
+// language switch, and find its registered set again. Both live only as long
+// as the property editor and the section-file engine keep them (a fresh
+// start frees them), so a class never holds on to a freed one.
+#include <QPointer>
+#include <QScrollArea>
+
+#include <string_view>
+
+class TEEListing;
+class TFLSet;
+
+// A class's listing, with a guard that notices when the editor freed it
+// (its area goes with it).
+struct TClassListing {
+    TEEListing* Listing = nullptr;
+    QPointer<QScrollArea> Area;
+    // The listing while it lives, else null.
+    TEEListing* Get() const { return Area ? Listing : nullptr; }
+};
+
+namespace uElementClass {
+
+// The registered project set of that name, or null.
+TFLSet* FindSet(std::string_view name);
+// Starts a class listing build: re-runs the build on the listing while it
+// lives, else makes a new one and stores it. True when the listing is new.
+bool BeginListing(TClassListing& listing);
+
+} // namespace uElementClass

@@ -1,0 +1,34 @@
+#pragma once
+// A small stand-in for a device on the other end of a UDP port: it sends
+// frames such as "#5F12.3;" to the program and collects every datagram the
+// program sends back. The command-line tool and the end-to-end tests share
+// it.
+#include "ports/uUDPBlockSocket.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+class TDeviceSim {
+public:
+    // Binds to bindAddress:bindPort ("0": any free port) and sends to the
+    // program's address and port. False (with LastError) when either fails.
+    bool Open(std::string_view bindAddress, std::string_view bindPort, std::string_view programAddress,
+              std::string_view programPort);
+    int LocalPort() const { return Socket.LocalPort(); }
+    std::string LastError() const { return Socket.LastErrorDesc(); }
+
+    bool SendFrame(std::string_view frame);
+    // The frames of the next datagram that arrives within the time-out (the
+    // program sends one frame per datagram, but a datagram may hold more);
+    // empty when none came.
+    std::vector<std::string> Receive(int timeoutMs);
+
+    // "#" + channel + "F" + value with "." as separator, as a device sends.
+    static std::string NumberFrame(int channel, double value);
+    // Cuts "#...;" frames out of a datagram; text outside frames is dropped.
+    static std::vector<std::string> CutFrames(std::string_view datagram);
+
+private:
+    TUDPBlockSocket Socket;
+};
