@@ -90,7 +90,11 @@ TEST_F(CalculateTest, ANameThatBeginsAnotherIsNoClash)
 
 TEST_F(CalculateTest, ATableTakesExactlyOneArgument)
 {
-    AddTable("Kurve");
+    TTestTable& table = AddTable("Kurve");
+    const TDynaFunctionDefins& entry = table.DynaFunction();
+    EXPECT_FALSE(entry.VarArgs);
+    EXPECT_EQ(entry.ArgCount, 1);
+    EXPECT_EQ(entry.MaxArgs, 1);
     TBRElement& none = Add(fdNumberIn, "kurve()");
     TBRElement& two = Add(fdNumberIn, "kurve(#1;#2)");
     Prepare();
