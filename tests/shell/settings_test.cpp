@@ -1,0 +1,112 @@
+// Writing the settings file: the section "BRGLOBALGENERAL" with its seven
+// keys in registration order, and a file that cannot be written.
+#include "foundation/uFileLoad.h"
+#include "foundation/uGlobalSettings.h"
+#include "shell/uGlobalSettingsSection.h"
+#include "shell/uLangUpdate.h"
+#include "shell/uSettingLoader.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <gtest/gtest.h>
+
+namespace {
+
+class SettingsWriteTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        old = QDir::currentPath();
+        QDir::setCurrent(dir.path());
+        TSettingLoad::Init();
+        TGlobalSettingsSection::Init();
+    }
+    void TearDown() override
+    {
+        TSettingLoad::Release();
+        TLanguage::LangCode = "nn";
+        TFileLoad::ProjectPath.clear();
+        TFileLoad::FileName.clear();
+        TGlobalSettings::SetDecimalSeparator(dsSystem);
+        QDir::setCurrent(old);
+    }
+    std::vector<std::string> Lines() const
+    {
+        std::vector<std::string> lines;
+        QFile file(QDir(dir.path()).filePath("brenlo.settings"));
+        if (file.open(QIODevice::ReadOnly)) {
+            QTextStream in(&file);
+            while (!in.atEnd())
+                lines.push_back(in.readLine().toStdString());
+        }
+        return lines;
+    }
+
+    QTemporaryDir dir;
+    QString old;
+};
+
+TEST_F(SettingsWriteTest, WritesEveryKeyInRegistrationOrder)
+{
+    TLanguage::LangCode = "de";
+    TFileLoad::ProjectPath = "/home/pi/anlagen/";
+    TFileLoad::FileName = "/home/pi/anlagen/kessel.brlo";
+    TGlobalSettings::SetDecimalSeparator(dsKomma);
+    TGlobalSettingsSection::Instance().AutoLoadProject = true;
+    TGlobalSettingsSection::Instance().StartInRunMode = true;
+    TSettingLoad::SaveSettings();
+    EXPECT_EQ(Lines(), (std::vector<std::string>{
+                           "BRGLOBALGENERAL",
+                           "brVersion \"V1.01\"",
+                           "language \"de\"",
+                           "projectPath \"/home/pi/anlagen/\"",
+                           "lastProjectFile \"kessel.brlo\"",
+                           "decimalSeparator komma",
+                           "autoLoadProject true",
+                           "startInRunMode true",
+                       }));
+}
+
+TEST_F(SettingsWriteTest, AProjectElsewhereKeepsItsFullName)
+{
+    TFileLoad::ProjectPath = "/home/pi/anlagen/";
+    TFileLoad::FileName = "/tmp/other/kessel.brlo";
+    TGlobalSettings::SetDecimalSeparator(dsPoint);
+    TSettingLoad::SaveSettings();
+    const auto lines = Lines();
+    ASSERT_EQ(lines.size(), 8U);
+    EXPECT_EQ(lines[4], "lastProjectFile \"/tmp/other/kessel.brlo\"");
+    EXPECT_EQ(lines[5], "decimalSeparator point");
+}
+
+TEST_F(SettingsWriteTest, AFileThatCannotBeWrittenIsLeftAlone)
+{
+    // A directory in the file's place: nothing can be written, nothing is
+    // reported, and the program goes on.
+    ASSERT_TRUE(QDir(dir.path()).mkdir("brenlo.settings"));
+    TSettingLoad::SaveSettings();
+    EXPECT_TRUE(QFileInfo(QDir(dir.path()).filePath("brenlo.settings")).isDir());
+}
+
+TEST_F(SettingsWriteTest, WritingReplacesTheWholeFile)
+{
+    {
+        QFile file(QDir(dir.path()).filePath("brenlo.settings"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(2000, 'x'));
+    }
+    TSettingLoad::SaveSettings();
+    EXPECT_EQ(Lines().size(), 8U);
+}
+
+TEST(SettingsWithoutInit, SavingBeforeStartUpDoesNothing)
+{
+    TSettingLoad::Release();
+    TSettingLoad::SaveSettings();
+    SUCCEED();
+}
+
+} // namespace
