@@ -14,7 +14,9 @@
 #include "formula/uOperatorTable.h"
 #include "formula/udynamicfunctions.h"
 #include "framework/EmbeddedModalForm.h"
+#include "framework/uPropertyEditor.h"
 #include "framework/uRunSheet.h"
+#include "framework/uSheetBckgnd.h"
 #include "framework/uSheet.h"
 #include "framework/uTabBar.h"
 #include "ports/uBRPort.h"
@@ -115,14 +117,8 @@ void CreateRunSheet(TMainForm& form)
     sheet->setFont(font);
     static_cast<QGridLayout*>(form.Panel1->layout())->addWidget(sheet, 0, 0);
     sheet->show();
-    sheet->Ops.EditKeyDown = [](int& key, Qt::KeyboardModifiers) { uPendingSubsystems::EditKeyDown(key); };
     sheet->Ops.Save = [] { uPendingSubsystems::FileSave(); };
     sheet->Ops.Open = [] { uPendingSubsystems::FileOpen(); };
-    sheet->Ops.ToFront = [] { uPendingSubsystems::EditPanelToFront(); };
-    sheet->Ops.ToBack = [] { uPendingSubsystems::EditPanelToBack(); };
-    sheet->Ops.Copy = [] { uPendingSubsystems::CopyPasteCopy(); };
-    sheet->Ops.Paste = [] { uPendingSubsystems::CopyPastePaste(); };
-    sheet->Ops.DeleteMarked = [] { uPendingSubsystems::EditPanelDeleteMarked(); };
     Objects().RunSheet = sheet;
 }
 
@@ -242,20 +238,24 @@ void TGlobal::Init(TMainForm& form)
     TShellElements::EditPanelInit(o.RunSheet);
     TShellElements::InitSheets();
     Step("TEditPanel.Init+TSheet.InitSheets");
+    TShellElements::CreateTabStrip(o.RunSheet);
     Step("TTabLeiste");
     Pause();
     Step("Pause");
     uDrawHelpers::InitMeasureBitmap();
     Step("InitMeasureBitmap");
-    uPendingSubsystems::CopyPasteCreate();
+    // The element clipboard has no object of its own: its format is named
+    // when it is used.
     Step("TCopyPaste");
     Step("TSheetSelect");
     CreateTabBar(form);
     Step("TTabBar");
-    uPendingSubsystems::PropertyEditorEEInit();
-    uPendingSubsystems::PropertyEditorCloseEditor();
+    TPropertyEditor::SetHost(&form, form.PanelProperties);
+    TPropertyEditor::PanelResizeHook = [&form] { form.PanelPropertiesResize(); };
+    TPropertyEditor::EEInit();
+    TPropertyEditor::CloseEditor();
     Step("TPropertyEditor.EEInit+CloseEditor");
-    uPendingSubsystems::SheetBackgroundBuildListing();
+    TSheetBckgnd::BuildListing();
     Step("TSheetBckgnd.BuildListing");
     uPendingSubsystems::ChannelTableCreate();
     Step("TChannelTable");
@@ -380,6 +380,9 @@ void TGlobal::Release()
     o.Term.reset();
     o.AboutItem.reset();
     o.SettingsItem.reset();
+    TPropertyEditor::PanelResizeHook = nullptr;
+    TPropertyEditor::EEInit();
+    TPropertyEditor::SetHost(nullptr, nullptr);
     TShellElements::ReleaseAll();
     TSettingLoad::Release();
     o.TickCounter.reset();

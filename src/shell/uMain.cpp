@@ -7,9 +7,14 @@
 #include "foundation/uTerminal.h"
 #include "framework/EmbeddedModalForm.h"
 #include "framework/IconButton.h"
+#include "framework/uEditMode.h"
+#include "framework/uPropertyEditor.h"
 #include "framework/uRibbonButton.h"
 #include "framework/uSendAnim.h"
+#include "framework/uSheet.h"
+#include "framework/uSheetBckgnd.h"
 #include "framework/uTabBar.h"
+#include "formula/uMemFunctions.h"
 #include "ports/uBRPort.h"
 #include "ports/uComPort.h"
 #include "shell/uElementCatalogue.h"
@@ -591,7 +596,7 @@ void TMainForm::ButtonValResetClick()
     if (TTerminal* terminal = TGlobal::Terminal())
         terminal->ClearValues();
     TShellElements::ResetAllValues();
-    uPendingSubsystems::MemFunctionResetAll();
+    TMemFunction::ResetAll();
     TNotifys::Reset();
 }
 
@@ -675,7 +680,7 @@ void TMainForm::ButtonFSCloseClick()
 
 void TMainForm::ButtonDeleteClick()
 {
-    uPendingSubsystems::EditPanelDeleteMarked();
+    TEditPanel::DeleteMarked();
 }
 
 QPoint TMainForm::GroupMenuPoint(const QWidget* button) const
@@ -697,15 +702,16 @@ void TMainForm::AddElementClick(int classNumber)
 
 void TMainForm::ButtonKanallisteClick()
 {
-    uPendingSubsystems::PropertyEditorCloseEditor();
+    TPropertyEditor::CloseEditor();
     uPendingSubsystems::ChannelTableShow();
 }
 
 void TMainForm::ButtonHintergrundClick()
 {
     uPendingSubsystems::ChannelTableHide();
-    uPendingSubsystems::PropertyEditorCloseEditor();
-    uPendingSubsystems::ShowSheetBackgroundListing();
+    TPropertyEditor::CloseEditor();
+    if (TSheet* sheet = TSheet::CurrentSheet())
+        TEEListing::ShowListing(TSheetBckgnd::Listing(), &sheet->Background);
 }
 
 void TMainForm::CheckBoxConsActiveChange()

@@ -8,12 +8,6 @@
 
 namespace uPendingSubsystems {
 
-// ---- property editor ----
-inline void PropertyEditorEEInit() {}
-inline void PropertyEditorCloseEditor() {}
-inline void SheetBackgroundBuildListing() {}
-inline void ShowSheetBackgroundListing() {}
-
 // ---- channel table view (uTrafficBinding) ----
 void ChannelTableCreate();
 void ChannelTableHide();
@@ -44,21 +38,9 @@ void ConsChooseFontColor();
 void ConsChooseBackColor();
 void ConsScrollToEnd();
 
-// ---- sheet editor and clipboard ----
-inline void CopyPasteCreate() {}
-inline void EditPanelDeleteMarked() {}
-inline void EditPanelToFront() {}
-inline void EditPanelToBack() {}
-inline void CopyPasteCopy() {}
-inline void CopyPastePaste() {}
-inline void EditKeyDown(int&) {}
-
 // ---- section files of the project ----
 inline void UDPPortBuildFLSet() {}
 inline void URLPortBuildFLSet() {}
-
-// ---- formula engine: the run preparation ----
-inline void MemFunctionResetAll() {}
 
 // ---- second start-up stage ----
 inline void AboutFillTexts() {}

@@ -2,6 +2,7 @@
 
 #include "foundation/uDebugLog.h"
 #include "foundation/uRunCycle.h"
+#include "framework/uPropertyEditor.h"
 #include "framework/uRunSheet.h"
 #include "framework/uTabBar.h"
 #include "ports/uBRPort.h"
@@ -28,7 +29,7 @@ void ShowPage(QWidget* shown)
 
 void CloseEditorAndChannelTable()
 {
-    uPendingSubsystems::PropertyEditorCloseEditor();
+    TPropertyEditor::CloseEditor();
     uPendingSubsystems::ChannelTableHide();
 }
 

@@ -2,16 +2,48 @@
 
 #include "framework/uBRControls.h"
 #include "framework/uEditMode.h"
+#include "framework/uPropertyEditor.h"
 #include "framework/uRunPreparation.h"
+#include "framework/uRunSheet.h"
+#include "framework/uTabLeiste.h"
 #include "framework/uElementContext.h"
 #include "framework/uSheet.h"
+
+#include <QEvent>
+#include <QPointer>
 
 #include <memory>
 
 namespace {
 
+// Keeps the tab strip along the bottom edge of the host form.
+class TStripAnchor : public QObject {
+public:
+    TStripAnchor(QWidget* host, QWidget* strip) : QObject(host), FHost(host), FStrip(strip)
+    {
+        host->installEventFilter(this);
+        Place();
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == FHost && event->type() == QEvent::Resize)
+            Place();
+        return false;
+    }
+
+private:
+    void Place()
+    {
+        if (FStrip)
+            FStrip->setGeometry(0, FHost->height() - 21, FHost->width(), 20);
+    }
+    QWidget* FHost;
+    QPointer<QWidget> FStrip;
+};
+
 struct TState {
     std::unique_ptr<TElementContext> Context;
+    QPointer<TTabLeiste> Strip;
     bool TabStripPopup = false;
     int PrepareRuns = 0;
 };
@@ -40,11 +72,23 @@ void TShellElements::RefreshChanged()
     TBRElement::RefreshChanged();
 }
 
-void TShellElements::EditPanelInit(QWidget* hostForm)
+void TShellElements::EditPanelInit(TRunSheet* hostForm)
 {
     State.Context.reset();
     State.Context = std::make_unique<TElementContext>(hostForm);
+    State.Context->CloseEditor = [] { TPropertyEditor::CloseEditor(); };
     TEditPanel::Init();
+    if (hostForm)
+        TEditPanel::ConnectHost(*hostForm);
+}
+
+void TShellElements::CreateTabStrip(TRunSheet* hostForm)
+{
+    auto* strip = new TTabLeiste(hostForm);
+    new TStripAnchor(hostForm, strip);
+    strip->show();
+    TSheet::ConnectTabStrip(*strip);
+    State.Strip = strip;
 }
 
 void TShellElements::InitSheets()
@@ -59,6 +103,7 @@ void TShellElements::CreateRefreshList()
 
 void TShellElements::ReleaseAll()
 {
+    delete State.Strip.data();
     State.Context.reset();
     State = TState{};
 }
@@ -125,11 +170,13 @@ void TShellElements::ResetAllValues()
 void TShellElements::SetTabStripPopup(bool on)
 {
     State.TabStripPopup = on;
+    if (State.Strip)
+        State.Strip->Initialized = on;
 }
 
 bool TShellElements::TabStripPopup()
 {
-    return State.TabStripPopup;
+    return State.Strip ? State.Strip->Initialized : State.TabStripPopup;
 }
 
 TEvaluator& TShellElements::Evaluator()

@@ -6,6 +6,7 @@
 #include "foundation/uTerminal.h"
 
 class QWidget;
+class TRunSheet;
 
 class TShellElements final : public TRunElements {
 public:
@@ -14,9 +15,13 @@ public:
     void StreamStopAll() override;
     void RefreshChanged() override;
 
-    // Start-up: the element and sheet-editor state inside the host form.
-    static void EditPanelInit(QWidget* hostForm);
+    // Start-up: the element and sheet-editor state inside the host form,
+    // whose keys and menu commands go to the sheet editor.
+    static void EditPanelInit(TRunSheet* hostForm);
     static void InitSheets();
+    // The sheet tab strip along the host form's bottom edge (height 20),
+    // following the host's width and height.
+    static void CreateTabStrip(TRunSheet* hostForm);
     static void CreateRefreshList();
     static void ReleaseAll();
     // The current sheet's edit handles follow their elements; repaint.

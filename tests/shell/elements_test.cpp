@@ -8,7 +8,9 @@
 #include "foundation/uTerminal.h"
 #include "framework/uBRControls.h"
 #include "framework/uEditMode.h"
+#include "framework/uRunSheet.h"
 #include "framework/uSheet.h"
+#include "framework/uTabLeiste.h"
 #include "framework/uTabBar.h"
 #include "ports/uBRPort.h"
 #include "shell/uInit.h"
@@ -150,6 +152,38 @@ TEST_F(ElementRoadTest, ValueResetResetsEveryElement)
     form->ButtonValResetClick();
     EXPECT_DOUBLE_EQ(Times2->GetValue(), 0.0);
     EXPECT_DOUBLE_EQ(TGlobal::Terminal()->Channels[1].Value, 0.0);
+}
+
+TEST_F(ElementRoadTest, DeleteButtonRemovesTheMarkedElements)
+{
+    TEditPanel::MarkElement(Broken);
+    TEditPanel::MarkElement(Empty);
+    form->ButtonDeleteClick();
+    EXPECT_EQ(TSheet::CurrentSheet()->Elements, (std::vector<TBRElement*>{Times2, Off}));
+}
+
+TEST_F(ElementRoadTest, BackgroundButtonOpensTheBackgroundListing)
+{
+    EXPECT_TRUE(form->PanelProperties->isHidden());
+    form->ButtonHintergrundClick();
+    EXPECT_FALSE(form->PanelProperties->isHidden());
+    EXPECT_EQ(form->PanelProperties->height(), form->height() - 120);
+    ClickTab(0); // the run tab closes the editor
+    EXPECT_TRUE(form->PanelProperties->isHidden());
+}
+
+TEST_F(ElementRoadTest, TheSheetTabStripSitsAtTheBottomOfTheHost)
+{
+    TTabLeiste* strip = nullptr;
+    for (QObject* child : TGlobal::RunSheet()->children())
+        if (auto* s = dynamic_cast<TTabLeiste*>(child))
+            strip = s;
+    ASSERT_NE(strip, nullptr);
+    const QWidget* host = TGlobal::RunSheet();
+    EXPECT_EQ(strip->geometry(), QRect(0, host->height() - 21, host->width(), 20));
+    EXPECT_TRUE(strip->Initialized); // its menu opens in edit mode
+    form->resize(1100, 600);
+    EXPECT_EQ(strip->geometry(), QRect(0, host->height() - 21, host->width(), 20));
 }
 
 TEST_F(ElementRoadTest, ProjectFileSetsInRegistrationOrder)
