@@ -1,6 +1,7 @@
 // The numeric display on the 400 ms refresh tick: one RefreshChanged over
-// 200 displays whose value changed (offscreen platform), and the number text
-// of one value (general format, fraction cut, unit).
+// 200 displays whose value changed (offscreen platform; the repaint that the
+// new texts schedule runs later in the event loop and is not counted), and
+// the number text of one value (general format, fraction cut, unit).
 #include "elements/indicators/uBRNumericDisp.h"
 #include "foundation/uFileLoad.h"
 #include "framework/uElementContext.h"
