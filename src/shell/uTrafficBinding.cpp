@@ -1,5 +1,6 @@
 #include "shell/uTrafficBinding.h"
 
+#include "framework/uElementContext.h"
 #include "ports/views/uPlatformForms.h"
 #include "ports/views/uTrafficViewSet.h"
 #include "shell/uInit.h"
@@ -30,6 +31,9 @@ namespace uTrafficBinding {
 void CreateChannelTable(TMainForm& form)
 {
     Built().BuildChannelTable(form.PanelChannelArea, form.ScrollBox1);
+    // The sheet editor hides the table when the user works on the sheet.
+    if (TElementContext* context = TElementContext::Current())
+        context->HideChannelTable = [] { uPendingSubsystems::ChannelTableHide(); };
 }
 
 void CreateInterfaceSheet(QWidget* page)

@@ -1,5 +1,6 @@
 #include "foundation/uSettings.h"
 #include "foundation/uTerminal.h"
+#include "framework/uElementContext.h"
 #include "ports/uBRPort.h"
 #include "ports/views/uTrafficViewSet.h"
 #include "shell/uInit.h"
@@ -57,6 +58,16 @@ TEST_F(TrafficViewsTest, TerminalTabFillsThePortChoice)
     ClickTab(TSheetSelect::TabTerminal);
     EXPECT_EQ(form->ComboPortChoice->count(), TBRPort::PortCount());
     EXPECT_TRUE(form->ComboPortChoice->itemText(0).startsWith(QStringLiteral("1: ")));
+}
+
+TEST_F(TrafficViewsTest, SheetEditorHidesTheChannelTable)
+{
+    Views().Channels->Show();
+    EXPECT_FALSE(form->PanelChannelArea->isHidden());
+    TElementContext* context = TElementContext::Current();
+    ASSERT_TRUE(context && context->HideChannelTable);
+    context->HideChannelTable();
+    EXPECT_TRUE(form->PanelChannelArea->isHidden());
 }
 
 } // namespace

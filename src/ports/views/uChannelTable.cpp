@@ -155,6 +155,7 @@ TChannelTable::TChannelTable(QWidget* panel, QWidget* area, TTerminal* terminal)
             UCalculate::PrepareRun(*bus, TBRElement::FormulaElements(), &TBRElement::RebuildRefreshList);
     };
     UnmarkAll = &TEditPanel::UnmarkAll;
+    MarkElement = &TEditPanel::MarkElement;
     TitleIn = new TChTitel(area, TitleInText());
     TitleOut = new TChTitel(area, TitleOutText());
 }
@@ -223,9 +224,9 @@ void TChannelTable::RowClick(TChannelSet* row)
         return;
     for (TBRElement* element : users) {
         // A hidden sub-element stands for its owner.
-        QWidget* control = element->Attached ? element->parentWidget() : element;
-        if (control)
-            MarkElement(control);
+        TBRElement* shown = element->Attached ? dynamic_cast<TBRElement*>(element->parentWidget()) : element;
+        if (shown)
+            MarkElement(shown);
     }
 }
 

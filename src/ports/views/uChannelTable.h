@@ -95,11 +95,9 @@ public:
     // routine may replace it. By default the run preparation over every
     // element of every sheet.
     std::function<void()> PrepareRun;
-    // Marking on the sheets. The edit mode's marking is reached through
-    // these, so that this table and the sheet editor do not include each
-    // other; the default unmarking is the edit panels' own.
+    // Marking on the sheets; by default the sheet editor's own.
     std::function<void()> UnmarkAll;
-    std::function<void(QWidget* control)> MarkElement;
+    std::function<void(TBRElement* element)> MarkElement;
 
     QPointer<TChTitel> TitleIn;
     QPointer<TChTitel> TitleOut;

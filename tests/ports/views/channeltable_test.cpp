@@ -26,7 +26,7 @@ protected:
         Panel = std::make_unique<QWidget>();
         Area = new QWidget(Panel.get());
         Table = std::make_unique<TChannelTable>(Panel.get(), Area, &Terminal);
-        Table->MarkElement = [this](QWidget* control) { Marked.push_back(control); };
+        Table->MarkElement = [this](TBRElement* element) { Marked.push_back(element); };
         Table->UnmarkAll = [this] { Marked.clear(); };
     }
     void TearDown() override
@@ -68,7 +68,7 @@ protected:
     std::unique_ptr<QWidget> Panel;
     QWidget* Area = nullptr;
     std::unique_ptr<TChannelTable> Table;
-    std::vector<QWidget*> Marked;
+    std::vector<TBRElement*> Marked;
 };
 
 TEST_F(ChannelTableTest, EmptyProject)
@@ -122,12 +122,12 @@ TEST_F(ChannelTableTest, ClickMarksUsersAndOwners)
     TChannelSet* in7 = Table->Inputs.Rows()[1];
     ASSERT_EQ(in7->Channel, 7);
     Table->RowClick(in7);
-    EXPECT_EQ(Marked, (std::vector<QWidget*>{a, b, owner}));
+    EXPECT_EQ(Marked, (std::vector<TBRElement*>{a, b, owner}));
     EXPECT_EQ(in7->Color(), TChannelSet::SelectColor);
 
     TChannelSet* out7 = Table->Outputs.Rows()[0];
     Table->RowClick(out7);
-    EXPECT_EQ(Marked, std::vector<QWidget*>{sender});
+    EXPECT_EQ(Marked, std::vector<TBRElement*>{sender});
     EXPECT_EQ(in7->Color(), 0xE0E0E0);
 
     // Hovering: the selected row keeps its colour, another row lights up.
@@ -153,6 +153,26 @@ TEST_F(ChannelTableTest, ClickMarksUsersAndOwners)
     EXPECT_EQ(Table->SelectedRow(), again);
     Table->Hide();
     EXPECT_EQ(Table->SelectedRow(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ChannelTableTest, DefaultMarkingGoesThroughTheSheetEditor)
+{
+    TProbeElement* reader = Input("#4");
+    auto* owner = TBRElement::CreateOnCurrentSheet<TProbeOwner>();
+    owner->Subs[0]->Direction = fdNumberIn;
+    owner->Subs[0]->Source = QStringLiteral("#4");
+    TChannelTable table(Panel.get(), Area, &Terminal);
+    table.Show();
+    ASSERT_EQ(table.Inputs.Rows().size(), 1u);
+    table.RowClick(table.Inputs.Rows()[0]);
+    ASSERT_EQ(TEditPanel::MarkCount(), 2);
+    EXPECT_EQ(TEditPanel::Mark(0)->Element, reader);
+    EXPECT_EQ(TEditPanel::Mark(1)->Element, owner);
+    TEditPanel::UnmarkAll();
 }
 
 } // namespace
