@@ -402,6 +402,7 @@ TSettingsPage TInterfaceSheet::NewPage(const QString& title, bool withList)
     page.Panel->setGeometry(8, 0, 240, FilterOnHeight);
     uViewColours::SetFillColor(page.Panel, PanelColor);
     GreyLine(page.Panel, 0, 240);
+    page.BottomLine = GreyLine(page.Panel, FilterOnHeight - 1, 240);
     Caption(page.Panel, title, 8, 8, true);
     page.Enabled = new QCheckBox(page.Panel);
     page.Enabled->move(210, 8);
@@ -814,6 +815,7 @@ void TInterfaceSheet::CheckBoxFilterChange(const TSettingsPage& page)
 {
     const bool on = page.Filter->isChecked();
     page.Panel->resize(page.Panel->width(), on ? FilterOnHeight : FilterOffHeight);
+    page.BottomLine->move(0, page.Panel->height() - 1);
     if (page.ListPanel)
         page.ListPanel->resize(page.ListPanel->width(), page.Panel->height());
     if (TBRPort* port = EditedPort()) {

@@ -115,6 +115,7 @@ private:
 struct TSettingsPage {
     QWidget* Page = nullptr;
     QFrame* Panel = nullptr;
+    QFrame* BottomLine = nullptr; // follows the panel's height
     QFrame* ListPanel = nullptr; // serial and UDP pages
     QCheckBox* Enabled = nullptr;
     QCheckBox* Filter = nullptr;

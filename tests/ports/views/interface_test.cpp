@@ -210,6 +210,7 @@ TEST_F(InterfaceSheetTest, BoundFieldsAreClampedAndShownWithHash)
     Sheet.ComPage.Filter->click();
     EXPECT_FALSE(com.Filter.FilterActive);
     EXPECT_EQ(Sheet.ComPage.Panel->height(), 270);
+    EXPECT_EQ(Sheet.ComPage.BottomLine->y(), 269);
     EXPECT_EQ(Box(0)->FilterLabel->text(), QString());
 }
 
