@@ -1,23 +1,272 @@
 #include "shell/uFileHandling.h"
 
+#include "foundation/uFileLoad.h"
+#include "foundation/uFileNames.h"
+#include "foundation/uRunCycle.h"
+#include "framework/uBusyPanel.h"
+#include "framework/uEditMode.h"
+#include "framework/uElementContext.h"
+#include "framework/uPropertyEditor.h"
+#include "framework/uSheet.h"
+#include "framework/uSheetTabStrip.h"
+#include "framework/uTabBar.h"
+#include "ports/uBRPort.h"
+#include "shell/uGlobalSettingsSection.h"
 #include "shell/uInit.h"
 #include "shell/uMain.h"
+#include "shell/uSheetSelect.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPointer>
 
 namespace {
-QString TheApplicationTitle = QStringLiteral("Brenlo");
+
+constexpr int MaxTitleNameLength = 32;
+
+// Qt's own file dialog and message box, parented to the page area.
+class TQtChooser final : public TFileHandling::TChooser {
+public:
+    QString Choose(const TFileHandling::TDialog& d) override
+    {
+        QFileDialog dialog(Parent(), d.Title, d.Directory, d.Filter);
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        if (d.MustExist) {
+            dialog.setAcceptMode(QFileDialog::AcceptOpen);
+            dialog.setFileMode(QFileDialog::ExistingFile);
+        } else {
+            dialog.setAcceptMode(QFileDialog::AcceptSave);
+            dialog.setFileMode(QFileDialog::AnyFile);
+        }
+        if (!d.DefaultSuffix.isEmpty())
+            dialog.setDefaultSuffix(d.DefaultSuffix);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return {};
+        return dialog.selectedFiles().constFirst();
+    }
+    void Message(const QString& text) override
+    {
+        QMessageBox::information(Parent(), TFileHandling::Texts().WindowTitle, text);
+    }
+
+private:
+    static QWidget* Parent() { return TGlobal::MainForm(); }
+};
+
+struct TState {
+    TFileHandling::TTexts Texts;
+    TFileHandling::TDialog Open;
+    TFileHandling::TDialog Save;
+    QString ApplicationTitle = QStringLiteral("Brenlo");
+    TQtChooser QtChooser;
+    TFileHandling::TChooser* Chooser = nullptr;
+    QPointer<TBusyPanel> Busy;
+};
+
+TState& State()
+{
+    static TState state;
+    return state;
+}
+
+TFileHandling::TChooser& Chooser()
+{
+    TState& s = State();
+    return s.Chooser ? *s.Chooser : s.QtChooser;
+}
+
+void ApplyDialogTitles()
+{
+    TState& s = State();
+    s.Open.Title = s.Texts.FileOpen;
+    s.Save.Title = s.Texts.FileSave;
+}
+
+// Shows the busy display for as long as it lives.
+class TBusyScope {
+public:
+    TBusyScope() { TFileLoad::ShowBusy(true); }
+    ~TBusyScope() { TFileLoad::ShowBusy(false); }
+    TBusyScope(const TBusyScope&) = delete;
+    TBusyScope& operator=(const TBusyScope&) = delete;
+};
+
+void Disconnect()
+{
+    if (TRunCycle* cycle = TGlobal::Cycle())
+        cycle->Disconnect();
+}
+
+void SelectEditTab()
+{
+    if (TTabBar* bar = TGlobal::TabBar())
+        bar->SetTabIndex(TSheetSelect::TabEdit);
+}
+
+TSheetTabStrip* TabStrip()
+{
+    TElementContext* context = TElementContext::Current();
+    return context ? context->TabStrip : nullptr;
+}
+
+// Every sheet but the first goes, the first loses its elements and becomes
+// the current sheet with its background reset.
+void ClearSheets()
+{
+    TElementContext* context = TElementContext::Current();
+    if (!context)
+        return;
+    if (TSheet* current = TSheet::CurrentSheet())
+        current->hide();
+    TBRPort::FreeAll();
+    for (int i = static_cast<int>(TSheet::SheetList().size()) - 1; i >= 1; --i)
+        TSheet::SheetDelete(i);
+    if (TSheet::SheetList().empty())
+        return;
+    TSheet* first = TSheet::SheetList().front();
+    TSheet::DeleteElements(first);
+    if (TSheetTabStrip* strip = TabStrip())
+        strip->ResetTabs();
+    context->CurrentSheet = first;
+    first->Background.Reset();
+    first->show();
+    // The first "BRSHEET" of the next load fills this sheet.
+    TSheet::SetFirstSheetFree(true);
+}
+
+bool WriteProject()
+{
+    const bool ok = TFileLoad::SaveProject();
+    if (!ok)
+        Chooser().Message(State().Texts.MsgSaveError);
+    return ok;
+}
+
 } // namespace
+
+TFileHandling::TTexts& TFileHandling::Texts()
+{
+    return State().Texts;
+}
+
+void TFileHandling::Create(QWidget* contentPanel)
+{
+    TState& s = State();
+    const QString dir = QDir::currentPath();
+    s.Open = TDialog{{}, dir, QStringLiteral("Brenlo Projekt (*.brlo)"), {}, true};
+    s.Save = TDialog{{}, dir, QStringLiteral("Brenlo Projekt (*.brlo)"), QStringLiteral("brlo"), false};
+    ApplyDialogTitles();
+    delete s.Busy.data();
+    if (contentPanel)
+        s.Busy = new TBusyPanel(contentPanel);
+}
+
+void TFileHandling::SetChooser(TChooser* chooser)
+{
+    State().Chooser = chooser;
+}
+
+void TFileHandling::New()
+{
+    Disconnect();
+    TEditPanel::UnmarkAll();
+    TPropertyEditor::CloseEditor();
+    ClearSheets();
+    TFileLoad::FileName.clear();
+    SelectEditTab();
+    UpdateTitle(false);
+}
+
+void TFileHandling::Open()
+{
+    const QString chosen = Chooser().Choose(State().Open);
+    if (chosen.isEmpty())
+        return;
+    New();
+    SetProjectFile(chosen.toStdString());
+    bool ok = false;
+    {
+        TBusyScope busy;
+        ok = TFileLoad::LoadProject();
+    }
+    if (!ok)
+        Chooser().Message(State().Texts.MsgOpenError);
+    SelectEditTab();
+    if (TSheetTabStrip* strip = TabStrip())
+        strip->SetActiveTab(0);
+    UpdateTitle(true);
+}
+
+void TFileHandling::SaveAs()
+{
+    const QString chosen = Chooser().Choose(State().Save);
+    if (!chosen.isEmpty()) {
+        SetProjectFile(chosen.toStdString());
+        const bool ok = TFileLoad::SaveProject();
+        UpdateTitle(true);
+        if (!ok)
+            Chooser().Message(State().Texts.MsgSaveError);
+    }
+    TPropertyEditor::CloseEditor();
+}
+
+void TFileHandling::Save()
+{
+    if (TFileLoad::FileName.empty()) {
+        SaveAs();
+        return;
+    }
+    WriteProject();
+    TPropertyEditor::CloseEditor();
+}
 
 void TFileHandling::UpdateTitle(bool named)
 {
-    // The project name joins the title once the project files are part of
-    // the program; until then every project is unnamed.
-    (void)named;
-    TheApplicationTitle = QStringLiteral("Brenlo");
+    TState& s = State();
+    QString caption = s.Texts.WindowTitle;
+    s.ApplicationTitle = QStringLiteral("Brenlo");
+    if (named) {
+        const std::string name = uFileNames::ExtractName(uFileNames::MakeRelativePath(TFileLoad::FileName));
+        const QString shown = QString::fromStdString(name).left(MaxTitleNameLength);
+        caption = shown + QStringLiteral(" - ") + caption;
+        s.ApplicationTitle = shown + QStringLiteral(" - Brenlo");
+    }
     if (TMainForm* form = TGlobal::MainForm())
-        form->setWindowTitle(WindowTitle);
+        form->setWindowTitle(caption);
 }
 
 QString TFileHandling::ApplicationTitle()
 {
-    return TheApplicationTitle;
+    return State().ApplicationTitle;
+}
+
+void TFileHandling::LangUpdate()
+{
+    ApplyDialogTitles();
+    if (!TFileLoad::FileName.empty())
+        UpdateTitle(true);
+}
+
+TFileHandling::TDialog& TFileHandling::OpenDialog()
+{
+    return State().Open;
+}
+
+TFileHandling::TDialog& TFileHandling::SaveDialog()
+{
+    return State().Save;
+}
+
+void TFileHandling::SetInitialDirectory(const QString& directory)
+{
+    State().Open.Directory = directory;
+    State().Save.Directory = directory;
+}
+
+void TFileHandling::SetProjectFile(const std::string& name)
+{
+    TFileLoad::FileName = name;
+    TFileLoad::ProjectPath = uFileNames::ExtractPath(name);
+    TGlobalSettingsSection::Instance().LastProjectFile = name;
 }

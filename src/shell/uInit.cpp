@@ -25,6 +25,7 @@
 #include "ports/uTerm.h"
 #include "shell/uElementCatalogue.h"
 #include "shell/uFileHandling.h"
+#include "shell/uGlobalSettingsForm.h"
 #include "shell/uGlobalSettingsSection.h"
 #include "shell/uLangUpdate.h"
 #include "shell/uMain.h"
@@ -117,8 +118,8 @@ void CreateRunSheet(TMainForm& form)
     sheet->setFont(font);
     static_cast<QGridLayout*>(form.Panel1->layout())->addWidget(sheet, 0, 0);
     sheet->show();
-    sheet->Ops.Save = [] { uPendingSubsystems::FileSave(); };
-    sheet->Ops.Open = [] { uPendingSubsystems::FileOpen(); };
+    sheet->Ops.Save = [] { TFileHandling::Save(); };
+    sheet->Ops.Open = [] { TFileHandling::Open(); };
     Objects().RunSheet = sheet;
 }
 
@@ -159,9 +160,7 @@ void CreateDialogs(TMainForm& form)
     o.AboutItem->ShowTitle = true;
     o.AboutItem->Title = QStringLiteral("Über Brenlo");
 
-    auto* settings = new QWidget(&form);
-    settings->setObjectName(QStringLiteral("FormGlobalSettings"));
-    settings->resize(442, 145);
+    auto* settings = new TFormGlobalSettings(&form);
     settings->hide();
     o.FormGlobalSettings = settings;
     o.SettingsItem = std::make_unique<TEmbeddedModalFormItem>(o.ModalHost.data(), settings);
@@ -300,6 +299,7 @@ void TGlobal::Init(TMainForm& form)
     Step("ElementClasses");
     CreateTerminal(form);
     Step("TTerminal");
+    TFileHandling::Create(form.Panel1);
     Step("TFileHandling");
     TShellElements::SetCompileStateDisplay(true);
     Step("CompileStateDisplay");
@@ -337,9 +337,9 @@ void TGlobal::SecondInit()
     Step("SecondInit.SyncHandles");
     uPendingSubsystems::AboutFillTexts();
     Step("TFormAbout.FillTexts");
-    uPendingSubsystems::LoadSettings();
+    TSettingLoad::LoadSettings();
     Step("TSettingLoad.LoadSettings");
-    uPendingSubsystems::ApplyAtStart();
+    TGlobalSettingsSection::ApplyAtStart();
     Step("TGlobalSettings.ApplyAtStart");
     uPendingSubsystems::CmdArgsEvaluate();
     Step("TCmdArgs.Evaluate");

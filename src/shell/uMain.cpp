@@ -18,6 +18,8 @@
 #include "ports/uBRPort.h"
 #include "ports/uComPort.h"
 #include "shell/uElementCatalogue.h"
+#include "shell/uFileHandling.h"
+#include "shell/uGlobalSettingsForm.h"
 #include "shell/uInit.h"
 #include "shell/uPendingSubsystems.h"
 #include "shell/uSettingLoader.h"
@@ -268,16 +270,22 @@ void TMainForm::BuildRunPage()
     ButtonFullWindow = Ribbon(p, "ButtonFullWindow", QStringLiteral("Vollfenster"), QRect(630, 18, 121, 30));
     ButtonFullScreen = Ribbon(p, "ButtonFullScreen", QStringLiteral("Vollbild"), QRect(630, 52, 121, 30));
 
-    GroupTitle(p, QStringLiteral("Meldungen"), 760);
+    GroupTitle(p, QStringLiteral("Meldungen"), 824);
+    // A notice is red while lit (enabled) and grey while dark (disabled).
     auto notice = [p](const char* name, const QString& text, int y) {
         auto* label = new QLabel(text, p);
         label->setObjectName(QString::fromLatin1(name));
-        label->move(760, y);
+        label->setGeometry(824, y, 136, 24);
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::Active, QPalette::WindowText, Qt::red);
+        palette.setColor(QPalette::Inactive, QPalette::WindowText, Qt::red);
+        palette.setColor(QPalette::Disabled, QPalette::WindowText, Qt::gray);
+        label->setPalette(palette);
         label->setEnabled(false);
         return label;
     };
-    LabelNotifySendLoss = notice("LabelNotifySendLoss", QStringLiteral("Paketverlust (Senden)"), 18);
-    LabelNotifyRecvLoss = notice("LabelNotifyRecvLoss", QStringLiteral("Paketverlust (Empfang)"), 40);
+    LabelNotifyRecvLoss = notice("LabelNotifyRecvLoss", QStringLiteral("Paketverlust (Empfang)"), 18);
+    LabelNotifySendLoss = notice("LabelNotifySendLoss", QStringLiteral("Paketverlust (Senden)"), 40);
     LabelNotifyConnLost = notice("LabelNotifyConnLost", QStringLiteral("Verbindungsabbruch"), 62);
 
     connect(ButtonConnect, &TRibbonButton::clicked, this, &TMainForm::ButtonConnectClick);
@@ -548,22 +556,22 @@ void TMainForm::FormCloseQuery()
 
 void TMainForm::NewClick()
 {
-    uPendingSubsystems::FileNew();
+    TFileHandling::New();
 }
 
 void TMainForm::OpenClick()
 {
-    uPendingSubsystems::FileOpen();
+    TFileHandling::Open();
 }
 
 void TMainForm::SaveAsClick()
 {
-    uPendingSubsystems::FileSaveAs();
+    TFileHandling::SaveAs();
 }
 
 void TMainForm::SaveClick()
 {
-    uPendingSubsystems::FileSave();
+    TFileHandling::Save();
 }
 
 QPoint TMainForm::ExtrasMenuPoint() const
@@ -812,9 +820,12 @@ void TMainForm::MenuItem_SettingsClick()
     TEmbeddedModalFormItem* item = TGlobal::SettingsItem();
     if (!item || !NotConnected())
         return;
-    uPendingSubsystems::SettingsLoadFromSettings();
+    auto* form = dynamic_cast<TFormGlobalSettings*>(TGlobal::FormGlobalSettings());
+    if (!form)
+        return;
+    form->LoadFromSettings();
     if (item->Execute())
-        uPendingSubsystems::SettingsApplyToSettings();
+        form->ApplyToSettings();
 }
 
 void TMainForm::MenuItem_AboutClick()

@@ -44,23 +44,14 @@ inline void URLPortBuildFLSet() {}
 
 // ---- second start-up stage ----
 inline void AboutFillTexts() {}
-inline void LoadSettings() {}
-inline void ApplyAtStart() {}
 inline void CmdArgsEvaluate() {}
 void AdaptFontSizes(); // uTrafficBinding
 
-// ---- file commands, view modes, language ----
-inline void FileNew() {}
-inline void FileOpen() {}
-inline void FileSave() {}
-inline void FileSaveAs() {}
+// ---- view modes, language ----
 inline void EnterFullWindow() {}
 inline void EnterFullScreen() {}
 inline void LeaveFullWindow() {}
 inline void LeaveFullScreen() {}
 inline void SetLanguage(const std::string&) {}
-// The settings dialog's own steps.
-inline void SettingsLoadFromSettings() {}
-inline void SettingsApplyToSettings() {}
 
 } // namespace uPendingSubsystems

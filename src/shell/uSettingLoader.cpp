@@ -57,3 +57,15 @@ void TSettingLoad::SaveSettings()
     if (!SettingsFile->CloseFile())
         uDebugLog::DebugLn("SaveSettings: not written");
 }
+
+void TSettingLoad::LoadSettings()
+{
+    if (!SettingsFile || !SettingsFile->OpenRead(FileName))
+        return;
+    // Closes the file on every way out.
+    struct TCloser {
+        TSectionFile& File;
+        ~TCloser() { File.CloseFile(); }
+    } closer{*SettingsFile};
+    SettingsFile->LoadSections();
+}

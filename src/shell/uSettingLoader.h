@@ -31,6 +31,10 @@ public:
     // Writes every set in list order; the file is replaced. A file that
     // cannot be written is not reported and the old one stays.
     static void SaveSettings();
+    // Reads the file and hands each section to the first set whose name
+    // begins its header line. A missing file is not an error: every setting
+    // keeps its start value.
+    static void LoadSettings();
     // Frees the list (end of the program, tests).
     static void Release();
     // The settings file's sets; null before Init.

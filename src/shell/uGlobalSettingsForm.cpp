@@ -1,0 +1,81 @@
+#include "shell/uGlobalSettingsForm.h"
+
+#include "foundation/uGlobalSettings.h"
+#include "shell/uGlobalSettingsSection.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+
+namespace {
+
+constexpr int LabelX = 24;
+constexpr int ControlX = 256;
+constexpr int ControlWidth = 160;
+
+QLabel* RowLabel(QWidget* parent, const QString& text, int y)
+{
+    auto* label = new QLabel(text, parent);
+    label->move(LabelX, y);
+    return label;
+}
+
+QComboBox* RowList(QWidget* parent, const char* name, int y)
+{
+    auto* list = new QComboBox(parent);
+    list->setObjectName(QString::fromLatin1(name));
+    list->setGeometry(ControlX, y, ControlWidth, list->sizeHint().height());
+    return list;
+}
+
+} // namespace
+
+TFormGlobalSettings::TTexts& TFormGlobalSettings::Texts()
+{
+    static TTexts texts;
+    return texts;
+}
+
+TFormGlobalSettings::TFormGlobalSettings(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("FormGlobalSettings"));
+    resize(DesignWidth, DesignHeight);
+    LabelDecSep = RowLabel(this, QStringLiteral("Dezimaltrenner"), 16);
+    ComboBoxDecSep = RowList(this, "ComboBoxDecSep", 16);
+    LabelOnStart = RowLabel(this, QStringLiteral("Beim Programmstart"), 62);
+    CheckBoxLoadLastProject = new QCheckBox(QStringLiteral("Letztes Projekt laden"), this);
+    CheckBoxLoadLastProject->setObjectName(QStringLiteral("CheckBoxLoadLastProject"));
+    CheckBoxLoadLastProject->setGeometry(ControlX, 62, ControlWidth, CheckBoxLoadLastProject->sizeHint().height());
+    LabelModeOnStart = RowLabel(this, QStringLiteral("Modus nach Programmstart"), 96);
+    ComboBoxModeOnStart = RowList(this, "ComboBoxModeOnStart", 96);
+    LangUpdate();
+}
+
+void TFormGlobalSettings::LoadFromSettings()
+{
+    const TGlobalSettingsSection& s = TGlobalSettingsSection::Instance();
+    ComboBoxDecSep->setCurrentIndex(static_cast<int>(TGlobalSettings::DecimalSeparatorMode()));
+    ComboBoxModeOnStart->setCurrentIndex(s.StartInRunMode ? 1 : 0);
+    CheckBoxLoadLastProject->setChecked(s.AutoLoadProject);
+}
+
+void TFormGlobalSettings::ApplyToSettings()
+{
+    TGlobalSettingsSection& s = TGlobalSettingsSection::Instance();
+    TGlobalSettings::SetDecimalSeparator(static_cast<TDecimalSeparator>(ComboBoxDecSep->currentIndex()));
+    s.StartInRunMode = ComboBoxModeOnStart->currentIndex() == 1;
+    s.AutoLoadProject = CheckBoxLoadLastProject->isChecked();
+}
+
+void TFormGlobalSettings::LangUpdate()
+{
+    const TTexts& t = Texts();
+    const int decSep = ComboBoxDecSep->currentIndex();
+    const int mode = ComboBoxModeOnStart->currentIndex();
+    ComboBoxDecSep->clear();
+    ComboBoxDecSep->addItems({t.System, t.Punkt, t.Komma});
+    ComboBoxModeOnStart->clear();
+    ComboBoxModeOnStart->addItems({t.Bearbeiten, t.Ausfuehren});
+    ComboBoxDecSep->setCurrentIndex(decSep < 0 ? 0 : decSep);
+    ComboBoxModeOnStart->setCurrentIndex(mode < 0 ? 0 : mode);
+}
