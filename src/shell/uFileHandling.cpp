@@ -157,6 +157,8 @@ void TFileHandling::Create(QWidget* contentPanel)
     s.Open = TDialog{{}, dir, QStringLiteral("Brenlo Projekt (*.brlo)"), {}, true};
     s.Save = TDialog{{}, dir, QStringLiteral("Brenlo Projekt (*.brlo)"), QStringLiteral("brlo"), false};
     ApplyDialogTitles();
+    // The project file saves the ports after its general section.
+    TFileLoad::PortWalk = [] { return TBRPort::SaveItems(); };
     delete s.Busy.data();
     if (contentPanel)
         s.Busy = new TBusyPanel(contentPanel);

@@ -1,0 +1,231 @@
+// New, open, save and save as against real files in a temporary working
+// directory, with a scripted chooser in place of the dialogs.
+#include "filecommands_fixture.h"
+
+#include "foundation/uFileLoad.h"
+#include "foundation/uRunCycle.h"
+#include "framework/uBRControls.h"
+#include "framework/uElementContext.h"
+#include "framework/uSheet.h"
+#include "framework/uTabLeiste.h"
+#include "framework/uRunSheet.h"
+#include "framework/uTabBar.h"
+#include "ports/uBRPort.h"
+#include "shell/uGlobalSettingsSection.h"
+#include "shell/uInit.h"
+#include "shell/uSheetSelect.h"
+
+#include <QFile>
+
+namespace {
+
+const QString OpenError = QStringLiteral("Fehler beim Öffnen der Datei.");
+const QString SaveError = QStringLiteral("Fehler beim Speichern: Datei kann nicht geöffnet werden.");
+
+int TabStripCount()
+{
+    TElementContext* context = TElementContext::Current();
+    auto* strip = context ? dynamic_cast<TTabLeiste*>(context->TabStrip) : nullptr;
+    return strip ? strip->TabCount() : 1;
+}
+
+int TabIndex()
+{
+    return TGlobal::TabBar()->TabIndex();
+}
+
+QByteArray ReadAll(const QString& name)
+{
+    QFile file(name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+TEST_F(FileCommandsTest, NewLeavesOneEmptySheetAndNoPort)
+{
+    TSheet::NewSheet();
+    TSheet::NewSheet();
+    TBRElement::CreateOnCurrentSheet<TBRElement>();
+    ASSERT_EQ(TSheet::SheetList().size(), 3U);
+    ASSERT_GE(TBRPort::PortCount(), 1);
+    TFileLoad::FileName = "/home/pi/anlagen/kessel.brlo";
+    TFileLoad::ProjectPath = "/home/pi/anlagen/";
+    TSheet::SetFirstSheetFree(false);
+    ClickTab(TSheetSelect::TabRun);
+
+    form->NewClick();
+
+    ASSERT_EQ(TSheet::SheetList().size(), 1U);
+    EXPECT_EQ(TSheet::CurrentSheet(), TSheet::SheetList().front());
+    EXPECT_TRUE(TSheet::CurrentSheet()->Elements.empty());
+    EXPECT_FALSE(TSheet::CurrentSheet()->isHidden());
+    EXPECT_TRUE(TSheet::FirstSheetFree());
+    EXPECT_EQ(TabStripCount(), 1);
+    EXPECT_EQ(TBRPort::PortCount(), 0);
+    EXPECT_EQ(TabIndex(), TSheetSelect::TabEdit);
+    EXPECT_EQ(form->windowTitle(), "Brenlo");
+    EXPECT_EQ(TFileHandling::ApplicationTitle(), "Brenlo");
+    EXPECT_EQ(TFileLoad::FileName, "");
+    EXPECT_EQ(TFileLoad::ProjectPath, "/home/pi/anlagen/");
+}
+
+TEST_F(FileCommandsTest, NewWhileConnectedDisconnectsFirst)
+{
+    TBRPort::FreeAll();
+    TGlobal::Cycle()->Connect();
+    ASSERT_TRUE(TGlobal::Cycle()->IsConnected());
+    TFileHandling::New();
+    EXPECT_FALSE(TGlobal::Cycle()->IsConnected());
+    EXPECT_EQ(TSheet::SheetList().size(), 1U);
+}
+
+TEST_F(FileCommandsTest, DialogsAskForBrenloProjectsInTheWorkingDirectory)
+{
+    form->OpenClick();
+    form->SaveAsClick();
+    ASSERT_EQ(chooser.Asked.size(), 2U);
+    const auto& open = chooser.Asked[0];
+    const auto& save = chooser.Asked[1];
+    EXPECT_EQ(open.Title, "Öffnen");
+    EXPECT_EQ(open.Filter, "Brenlo Projekt (*.brlo)");
+    EXPECT_TRUE(open.MustExist);
+    EXPECT_EQ(open.Directory, QDir::currentPath());
+    EXPECT_EQ(save.Title, "Speichern unter");
+    EXPECT_EQ(save.DefaultSuffix, "brlo");
+    EXPECT_FALSE(save.MustExist);
+    EXPECT_EQ(save.Directory, QDir::currentPath());
+
+    TFileHandling::Texts().FileOpen = QStringLiteral("Open");
+    TFileHandling::Texts().FileSave = QStringLiteral("Save as");
+    TFileHandling::LangUpdate();
+    EXPECT_EQ(TFileHandling::OpenDialog().Title, "Open");
+    EXPECT_EQ(TFileHandling::SaveDialog().Title, "Save as");
+    EXPECT_EQ(form->windowTitle(), "Brenlo") << "an unnamed project keeps the plain title";
+    TFileHandling::Texts() = TFileHandling::TTexts{};
+    TFileHandling::LangUpdate();
+}
+
+TEST_F(FileCommandsTest, CancelledDialogsChangeNothing)
+{
+    TSheet::NewSheet();
+    form->OpenClick();
+    EXPECT_EQ(TSheet::SheetList().size(), 2U) << "a cancelled open does not clear the project";
+    EXPECT_GE(TBRPort::PortCount(), 1);
+
+    form->SaveClick(); // unnamed: save as
+    form->SaveAsClick();
+    EXPECT_EQ(chooser.Asked.size(), 3U);
+    EXPECT_EQ(chooser.Asked[1].Title, "Speichern unter");
+    EXPECT_EQ(TFileLoad::FileName, "");
+    EXPECT_EQ(form->windowTitle(), "Brenlo");
+    EXPECT_TRUE(chooser.Messages.empty());
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(FileCommandsTest, SaveAsThenOpenRestoresTheProject)
+{
+    const QString name = InDir(QStringLiteral("kessel.brlo"));
+    chooser.Answers = {name};
+    form->SaveAsClick();
+    ASSERT_TRUE(chooser.Messages.empty());
+    EXPECT_EQ(TFileLoad::FileName, Std(name));
+    EXPECT_EQ(TFileLoad::ProjectPath, Std(dir.path()) + "/");
+    EXPECT_EQ(form->windowTitle(), "kessel - Brenlo");
+    EXPECT_EQ(TFileHandling::ApplicationTitle(), "kessel - Brenlo");
+    const QByteArray saved = ReadAll(name);
+    EXPECT_TRUE(saved.startsWith("BRGENERAL\n"));
+    EXPECT_TRUE(saved.contains("\nBRCOMPORT\n"));
+    EXPECT_TRUE(saved.contains("\nBRSHEET\n"));
+
+    TFileHandling::New();
+    ASSERT_EQ(TBRPort::PortCount(), 0);
+    std::vector<bool> busy;
+    TFileLoad::BusyHook = [&busy](bool on) { busy.push_back(on); };
+    ClickTab(TSheetSelect::TabRun);
+    chooser.Answers = {name};
+    form->OpenClick();
+    EXPECT_TRUE(chooser.Messages.empty());
+    EXPECT_EQ(busy, (std::vector<bool>{true, false}));
+    EXPECT_EQ(TBRPort::PortCount(), 1);
+    EXPECT_EQ(TSheet::SheetList().size(), 1U);
+    EXPECT_EQ(TabIndex(), TSheetSelect::TabEdit);
+    EXPECT_EQ(form->windowTitle(), "kessel - Brenlo");
+    EXPECT_EQ(TGlobalSettingsSection::Instance().LastProjectFile, Std(name));
+
+    // Saving again under its name writes the same ports and sheets, without
+    // a dialog.
+    const auto asked = chooser.Asked.size();
+    QFile::remove(name);
+    form->SaveClick();
+    EXPECT_EQ(chooser.Asked.size(), asked);
+    const auto tail = [](const QByteArray& bytes) { return bytes.mid(bytes.indexOf("BRCOMPORT")).toStdString(); };
+    EXPECT_EQ(tail(ReadAll(name)), tail(saved));
+}
+
+TEST_F(FileCommandsTest, AFileThatDoesNotReadKeepsItsNameAndReports)
+{
+    // A directory named like a project cannot be read as a file.
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("kaputt.brlo")));
+    const QString name = InDir(QStringLiteral("kaputt.brlo"));
+    chooser.Answers = {name};
+    form->OpenClick();
+    ASSERT_EQ(chooser.Messages.size(), 1U);
+    EXPECT_EQ(chooser.Messages[0], OpenError);
+    EXPECT_EQ(TFileLoad::FileName, Std(name));
+    EXPECT_EQ(form->windowTitle(), "kaputt - Brenlo");
+    EXPECT_EQ(TBRPort::PortCount(), 0) << "the project was cleared before reading";
+}
+
+TEST_F(FileCommandsTest, AFileThatCannotBeWrittenKeepsItsNameAndReports)
+{
+    // A path below a regular file cannot be created, not even by root.
+    WriteFile(QStringLiteral("plain.txt"), "x");
+    const QString name = InDir(QStringLiteral("plain.txt/anlage.brlo"));
+    chooser.Answers = {name};
+    form->SaveAsClick();
+    ASSERT_EQ(chooser.Messages.size(), 1U);
+    EXPECT_EQ(chooser.Messages[0], SaveError);
+    EXPECT_EQ(TFileLoad::FileName, Std(name));
+    EXPECT_EQ(form->windowTitle(), "anlage - Brenlo");
+
+    form->SaveClick();
+    ASSERT_EQ(chooser.Messages.size(), 2U);
+    EXPECT_EQ(chooser.Messages[1], SaveError);
+    EXPECT_EQ(chooser.Asked.size(), 1U) << "a named project is saved without a dialog";
+}
+
+TEST_F(FileCommandsTest, TitleShowsTheFirst32CharactersOfTheName)
+{
+    struct TRow {
+        std::string ProjectPath;
+        std::string FileName;
+        QString Shown;
+    };
+    const std::string name40 = "abcdefghijklmnopqrstuvwxyz0123456789ABCD";
+    const TRow rows[] = {
+        {"/home/pi/anlagen/", "/home/pi/anlagen/kessel.brlo", "kessel"},
+        {"/home/pi/anlagen/", "/home/pi/anlagen/" + name40 + ".brlo", QString::fromStdString(name40.substr(0, 32))},
+        {"/home/pi/", "/home/pi/anlagen/kessel.brlo", "/home/pi/anlagen/kessel"},
+        {"/home/pi/", "/home/pi/alt.2/x.brlo", "/home/pi/alt.2/x"},
+    };
+    for (const TRow& row : rows) {
+        TFileLoad::ProjectPath = row.ProjectPath;
+        TFileLoad::FileName = row.FileName;
+        TFileHandling::UpdateTitle(true);
+        EXPECT_EQ(form->windowTitle(), row.Shown + " - Brenlo") << row.FileName;
+        EXPECT_EQ(TFileHandling::ApplicationTitle(), row.Shown + " - Brenlo") << row.FileName;
+    }
+    TFileHandling::UpdateTitle(false);
+    EXPECT_EQ(form->windowTitle(), "Brenlo");
+}
+
+TEST_F(FileCommandsTest, SaveAndOpenKeysOfTheRunSheetReachTheCommands)
+{
+    const QString name = InDir(QStringLiteral("taste.brlo"));
+    chooser.Answers = {name};
+    TGlobal::RunSheet()->Ops.Save();
+    EXPECT_TRUE(QFile::exists(name));
+    TGlobal::RunSheet()->Ops.Open();
+    EXPECT_EQ(chooser.Asked.back().Title, "Öffnen");
+}
+
+} // namespace
