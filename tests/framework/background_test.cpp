@@ -1,5 +1,8 @@
 #include "element_probes.h"
 
+#include "framework/uEEChoiceEntries.h"
+#include "framework/uEEColorEntries.h"
+#include "framework/uEEFileEntries.h"
 #include "framework/uEETitleEntries.h"
 #include "framework/uEENumEntries.h"
 #include "framework/uPropertyEditor.h"
@@ -7,7 +10,10 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QTemporaryDir>
 
@@ -136,7 +142,25 @@ TEST_F(BackgroundTest, ListingRowsAndSizeFields)
     auto* title = dynamic_cast<TEEETitel*>(listing->Entries[0]);
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(title->Caption, QStringLiteral("Blatthintergrund"));
-    EXPECT_NE(dynamic_cast<TEEELinie*>(listing->Entries[1]), nullptr);
+    for (std::size_t line : {1u, 4u, 8u, 10u})
+        EXPECT_NE(dynamic_cast<TEEELinie*>(listing->Entries[line]), nullptr) << line;
+    auto* run = dynamic_cast<TEEEFarbe*>(listing->Entries[2]);
+    auto* edit = dynamic_cast<TEEEFarbe*>(listing->Entries[3]);
+    auto* modeRow = dynamic_cast<TEEEAuswahlbox*>(listing->Entries[5]);
+    auto* file = dynamic_cast<TEEEBildDatei*>(listing->Entries[7]);
+    auto* text = dynamic_cast<TEEEBeschreibung*>(listing->Entries[9]);
+    ASSERT_TRUE(run && edit && modeRow && file && text);
+    EXPECT_EQ(run->Caption, QStringLiteral("Ausführen"));
+    EXPECT_EQ(edit->Caption, QStringLiteral("Bearbeiten"));
+    EXPECT_EQ(modeRow->Label->text(), QStringLiteral("Bildmodus"));
+    EXPECT_EQ(modeRow->ComboBox->count(), 4);
+    EXPECT_EQ(file->Caption, QStringLiteral("Bilddatei"));
+    EXPECT_TRUE(text->Memo->toPlainText().startsWith(QStringLiteral("Hintergrundfarben und Hintergrundbild.\nDie")));
+    EXPECT_EQ(text->height(), 80);
+    ASSERT_NE(TSheetBckgnd::SizeEntry(), nullptr);
+    EXPECT_EQ(TSheetBckgnd::SizeEntry()->Caption, QStringLiteral("Abmaße"));
+    EXPECT_EQ(TSheetBckgnd::SizeEntry()->Caption1, QStringLiteral("Breite"));
+    EXPECT_EQ(TSheetBckgnd::SizeEntry()->Caption2, QStringLiteral("Höhe"));
     EXPECT_EQ(listing->Entries[6], TSheetBckgnd::SizeEntry());
     EXPECT_EQ(TSheetBckgnd::ModeWords(), (QStringList{QStringLiteral("Strecken"), QStringLiteral("Feste Breite"),
                                                       QStringLiteral("Feste Höhe"), QStringLiteral("Originalgröße")}));
