@@ -215,9 +215,10 @@ bool TSectionFile::ReadLine(std::string& line)
     std::string_view view(bytes.constData(), static_cast<std::size_t>(bytes.size()));
     if (view.ends_with('\n')) {
         view.remove_suffix(1);
-        if (view.ends_with('\r')) {
-            view.remove_suffix(1);
-        }
+    }
+    // Also the last line of a file with CR LF line ends that lacks its LF.
+    if (view.ends_with('\r')) {
+        view.remove_suffix(1);
     }
     line.assign(view);
     return true;

@@ -147,7 +147,7 @@ public:
     // (codes 0 to 32), then a line feed. A failure is reported by CloseFile.
     void WriteLine(std::string_view text);
     // The pushed-back line if there is one, else the next line of the file
-    // without its LF or CR LF; false at the end of the file.
+    // without its LF, CR LF or final CR; false at the end of the file.
     bool ReadLine(std::string& line);
     void PushBack(std::string line);
 

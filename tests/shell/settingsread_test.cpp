@@ -140,6 +140,8 @@ TEST_F(SettingsReadTest, HandEditedFilesSetWhatTheyHold)
          "lastProjectFile \"/srv/a.brlo\"\n"
          "decimalSeparator semicolon\n",
          "nn", "", "/srv/a.brlo", dsSystem, false, false},
+        {"CR LF line ends, the last line without its LF",
+         "BRGLOBALGENERAL\r\nautoLoadProject true\r\nstartInRunMode true\r", "nn", "", "", dsSystem, true, true},
         {"a key-only header line is not a section", "BRGLOBALGENERALX\nlanguage \"en\"\n", "en", "", "", dsSystem,
          false, false},
     };
