@@ -7,6 +7,7 @@
 #include "framework/uBRControls.h"
 #include "framework/uElementContext.h"
 #include "framework/uSheet.h"
+#include "framework/uSheetTabStrip.h"
 #include "framework/uTabLeiste.h"
 #include "framework/uRunSheet.h"
 #include "framework/uTabBar.h"
@@ -123,6 +124,10 @@ TEST_F(FileCommandsTest, CancelledDialogsChangeNothing)
 
 TEST_F(FileCommandsTest, SaveAsThenOpenRestoresTheProject)
 {
+    TSheetTabStrip* strip = TElementContext::Current()->TabStrip;
+    ASSERT_NE(strip, nullptr);
+    strip->AddTab();
+    ASSERT_EQ(TSheet::SheetList().size(), 2U);
     const QString name = InDir(QStringLiteral("kessel.brlo"));
     chooser.Answers = {name};
     form->SaveAsClick();
@@ -146,7 +151,11 @@ TEST_F(FileCommandsTest, SaveAsThenOpenRestoresTheProject)
     EXPECT_TRUE(chooser.Messages.empty());
     EXPECT_EQ(busy, (std::vector<bool>{true, false}));
     EXPECT_EQ(TBRPort::PortCount(), 1);
-    EXPECT_EQ(TSheet::SheetList().size(), 1U);
+    // The first sheet section filled the sheet that the new project kept.
+    EXPECT_EQ(TSheet::SheetList().size(), 2U);
+    EXPECT_EQ(TabStripCount(), 2);
+    EXPECT_EQ(strip->ActiveIndex(), 0);
+    EXPECT_EQ(TSheet::CurrentSheet(), TSheet::SheetList().front());
     EXPECT_EQ(TabIndex(), TSheetSelect::TabEdit);
     EXPECT_EQ(form->windowTitle(), "kessel - Brenlo");
     EXPECT_EQ(TGlobalSettingsSection::Instance().LastProjectFile, Std(name));
