@@ -25,9 +25,7 @@ std::string FreeUdpPort()
 void UdpPeerTest::SetUp()
 {
     ElementClassTest::SetUp();
-    TBRPort::SetTerm(&Term);
-    TBRPort::SetRunCycle(&Terminal.Run());
-    Terminal.Run().SetPorts(&Registry);
+    TBRPortRegistry::Install(Terminal, &Term);
     TNotifys::Reset();
     Port = &TUDPPort::PortCreate();
     Port->Ip = "127.0.0.1";
@@ -41,9 +39,7 @@ void UdpPeerTest::TearDown()
 {
     Terminal.Disconnect();
     TBRPort::FreeAll();
-    Terminal.Run().SetPorts(nullptr);
-    TBRPort::SetRunCycle(nullptr);
-    TBRPort::SetTerm(nullptr);
+    TBRPortRegistry::Uninstall(Terminal);
     ElementClassTest::TearDown();
 }
 

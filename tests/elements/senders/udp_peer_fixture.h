@@ -1,7 +1,7 @@
 #pragma once
 // The element fixture with a real connection: one UDP port on 127.0.0.1
-// whose other end is the device simulator, wired the way start-up wires
-// the port registry, the terminal view and the run cycle.
+// whose other end is the device simulator, wired to the bus the way
+// start-up wires it.
 #include "elements/element_fixture.h"
 
 #include "ports/uPortRegistry.h"
@@ -38,7 +38,6 @@ protected:
     std::vector<std::string> FramesAtDevice();
 
     TTerm Term;
-    TBRPortRegistry Registry;
     TDeviceSim Device;
     TUDPPort* Port = nullptr;
 };
