@@ -21,6 +21,8 @@
 #include "framework/uTabBar.h"
 #include "ports/uBRPort.h"
 #include "ports/uComPort.h"
+#include "ports/uUDPPort.h"
+#include "ports/uURLPort.h"
 #include "ports/uPortRegistry.h"
 #include "ports/uTerm.h"
 #include "shell/uElementCatalogue.h"
@@ -77,8 +79,7 @@ struct TObjects {
     std::unique_ptr<TVirtualTickcount64> TickCounter;
     std::unique_ptr<TTerm> Term;
     std::unique_ptr<TTerminal> Terminal;
-    std::unique_ptr<TRunCycle> Cycle;
-    TBRPortRegistry Ports;
+    TRunCycle* Cycle = nullptr; // the bus's own connection cycle
     TShellElements Elements;
     TShellGeneralSettings GeneralSettings;
     std::vector<std::string> Trace;
@@ -178,18 +179,17 @@ void CreateTerminal(TMainForm& form)
     o.Terminal = std::make_unique<TTerminal>();
     uTerminal::SetTerminal(o.Terminal.get());
     o.Terminal->SetEvaluator(&TShellElements::Evaluator());
-    o.Cycle = std::make_unique<TRunCycle>(o.Terminal->Connected);
-    o.Cycle->SetPorts(&o.Ports);
+    o.Cycle = &o.Terminal->Run();
+    TBRPortRegistry::Install(*o.Terminal, o.Term.get());
     o.Cycle->SetElements(&o.Elements);
     uTrafficBinding::HookBus(*o.Terminal, *o.Cycle, *o.Term);
-    TBRPort::SetRunCycle(o.Cycle.get());
-    QObject::connect(o.Cycle.get(), &TRunCycle::StateShown, &form,
+    QObject::connect(o.Cycle, &TRunCycle::StateShown, &form,
                      [&form](int, TColor colour, const QString& caption, bool alive) {
                          form.ShowConnectState(colour, caption, alive);
                      });
-    QObject::connect(o.Cycle.get(), &TRunCycle::BlinkShown, &form,
+    QObject::connect(o.Cycle, &TRunCycle::BlinkShown, &form,
                      [&form](TColor colour) { form.ShowBlink(colour); });
-    QObject::connect(o.Cycle.get(), &TRunCycle::InterfaceTabRequested, &form, [] {
+    QObject::connect(o.Cycle, &TRunCycle::InterfaceTabRequested, &form, [] {
         if (TTabBar* bar = TGlobal::TabBar())
             bar->SetTabIndex(TSheetSelect::TabInterface);
     });
@@ -280,8 +280,8 @@ void TGlobal::Init(TMainForm& form)
     TProjectGeneralSettings::Init();
     TProjectGeneralSettings::Instance->SetTarget(&uTrafficBinding::SettingsTarget(o.GeneralSettings));
     TComPort::BuildFLSet();
-    uPendingSubsystems::UDPPortBuildFLSet();
-    uPendingSubsystems::URLPortBuildFLSet();
+    TUDPPort::BuildFLSet();
+    TURLPort::BuildFLSet();
     Step("ProjectFileSets");
     TComPort::PortCreate();
     Step("TComPort.PortCreate");
@@ -369,12 +369,15 @@ void TGlobal::Release()
     if (TProjectGeneralSettings::Instance)
         TProjectGeneralSettings::Instance->SetTarget(nullptr);
     TBRPort::FreeAll();
-    uTrafficBinding::Release(o.Terminal.get(), o.Cycle.get());
-    TBRPort::SetRunCycle(nullptr);
+    uTrafficBinding::Release(o.Terminal.get(), o.Cycle);
+    if (o.Terminal)
+        TBRPortRegistry::Uninstall(*o.Terminal);
     TBRPort::SetTerm(nullptr);
-    if (o.Cycle)
-        QObject::disconnect(o.Cycle.get(), nullptr, nullptr, nullptr);
-    o.Cycle.reset();
+    if (o.Cycle) {
+        QObject::disconnect(o.Cycle, nullptr, nullptr, nullptr);
+        o.Cycle->SetElements(nullptr);
+    }
+    o.Cycle = nullptr;
     uTerminal::SetTerminal(nullptr);
     o.Terminal.reset();
     o.Term.reset();
@@ -451,7 +454,7 @@ TTerminal* TGlobal::Terminal()
 
 TRunCycle* TGlobal::Cycle()
 {
-    return Objects().Cycle.get();
+    return Objects().Cycle;
 }
 
 TVirtualTickcount64* TGlobal::TickCounter()

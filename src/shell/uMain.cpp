@@ -17,6 +17,8 @@
 #include "formula/uMemFunctions.h"
 #include "ports/uBRPort.h"
 #include "ports/uComPort.h"
+#include "ports/uUDPPort.h"
+#include "ports/uURLPort.h"
 #include "shell/uElementCatalogue.h"
 #include "shell/uFileHandling.h"
 #include "shell/uGlobalSettingsForm.h"
@@ -432,9 +434,6 @@ void TMainForm::BuildInterfacePage()
     BitBtnCom = Ribbon(p, "BitBtnCom", QStringLiteral("Serielle"), QRect(134, 18, 137, 30));
     BitBtnUDP = Ribbon(p, "BitBtnUDP", QStringLiteral("UDP-Verbindung"), QRect(134, 52, 137, 30));
     BitBtnURL = Ribbon(p, "BitBtnURL", QStringLiteral("URL-Anfrage"), QRect(280, 18, 137, 30));
-    // Port classes that are not part of the program yet cannot be added.
-    BitBtnUDP->setEnabled(false);
-    BitBtnURL->setEnabled(false);
     GroupTitle(p, QStringLiteral("Hilfsmittel"), 426);
     ButtonTest = Ribbon(p, "ButtonTest", QStringLiteral("Verbindungstest"), QRect(426, 18, 137, 30));
     GroupTitle(p, QStringLiteral("Hilfe"), 572);
@@ -795,13 +794,13 @@ void TMainForm::BitBtnComClick()
 void TMainForm::BitBtnUDPClick()
 {
     if (NotConnected())
-        uPendingSubsystems::UDPPortCreate();
+        TUDPPort::PortCreate();
 }
 
 void TMainForm::BitBtnURLClick()
 {
     if (NotConnected())
-        uPendingSubsystems::URLPortCreate();
+        TURLPort::PortCreate();
 }
 
 void TMainForm::ButtonTestClick()

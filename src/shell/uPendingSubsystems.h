@@ -20,9 +20,6 @@ void PortBoxUnselectAll();
 void PortBoxUpdateAll();
 void PortBoxDeleteMarked();
 void AddSerialDeviceNames();
-// The UDP and URL port classes; false while they do not exist.
-inline bool UDPPortCreate() { return false; }
-inline bool URLPortCreate() { return false; }
 
 // ---- terminal and console views (uTrafficBinding) ----
 void TermClearAll();
@@ -37,10 +34,6 @@ void ConsChooseRecordFile();
 void ConsChooseFontColor();
 void ConsChooseBackColor();
 void ConsScrollToEnd();
-
-// ---- section files of the project ----
-inline void UDPPortBuildFLSet() {}
-inline void URLPortBuildFLSet() {}
 
 // ---- second start-up stage ----
 inline void AboutFillTexts() {}

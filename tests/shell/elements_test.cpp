@@ -191,9 +191,9 @@ TEST_F(ElementRoadTest, ProjectFileSetsInRegistrationOrder)
     std::vector<std::string> names;
     for (const auto& set : TFileLoad::SetList())
         names.push_back(set->Name());
-    ASSERT_GE(names.size(), 3U);
-    EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 3),
-              (std::vector<std::string>{"BRSHEET", "BRGENERAL", "BRCOMPORT"}));
+    ASSERT_GE(names.size(), 5U);
+    EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 5),
+              (std::vector<std::string>{"BRSHEET", "BRGENERAL", "BRCOMPORT", "BRUDPPORT", "BRURLPORT"}));
 }
 
 } // namespace

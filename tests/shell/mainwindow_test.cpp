@@ -184,9 +184,13 @@ TEST_F(MainWindowTest, PortsAreAddedOnlyWhileNotConnected)
     TBRPort::FreeAll();
     Cycle().Connect();
     form->BitBtnComClick();
+    form->BitBtnUDPClick();
+    form->BitBtnURLClick();
     EXPECT_EQ(TBRPort::PortCount(), 0);
-    EXPECT_FALSE(form->BitBtnUDP->isEnabled());
-    EXPECT_FALSE(form->BitBtnURL->isEnabled());
+    Cycle().Disconnect();
+    form->BitBtnUDPClick();
+    form->BitBtnURLClick();
+    EXPECT_EQ(TBRPort::PortCount(), 2);
 }
 
 TEST_F(MainWindowTest, DialogsOpenOnlyWhileNotConnected)

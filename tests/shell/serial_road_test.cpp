@@ -2,12 +2,15 @@
 #include "shell_fixture.h"
 
 #include "foundation/uRunCycle.h"
+#include "foundation/uTerminal.h"
 #include "ports/pty_fixture.h"
 #include "ports/uBRPort.h"
 #include "ports/uComPort.h"
 #include "shell/uInit.h"
 
 #include <QLineEdit>
+
+#include <mutex>
 
 namespace {
 
@@ -30,6 +33,21 @@ TEST_F(SerialRoadTest, SendSimulationReachesTheConnectedPort)
     EXPECT_FALSE(TGlobal::Cycle()->IsConnected());
     form->BitBtnSendSimuClick();
     EXPECT_EQ(AnimColour(form->PanelSendSimu), QColor(255, 255, 0));
+}
+
+TEST_F(SerialRoadTest, AFrameFromThePortReachesTheChannelTable)
+{
+    TPtyPair pty;
+    TBRPort::FreeAll();
+    TComPort::PortCreate().Port = pty.SlaveName();
+    form->ButtonConnectClick();
+    ASSERT_TRUE(TGlobal::Cycle()->IsConnected());
+    pty.Send("#3F4;");
+    TTerminal* terminal = TGlobal::Terminal();
+    EXPECT_TRUE(WaitUntil([terminal] {
+        std::lock_guard<std::recursive_mutex> lock(terminal->ReceiveLock);
+        return terminal->Channels[3].Value == 4.0;
+    }));
 }
 
 TEST_F(SerialRoadTest, CloseWhileConnectedToAPortEndsItsThreads)

@@ -6,6 +6,10 @@
 set -u
 program=$1
 mode=${2:-offscreen}
+if [ ! -x "$program" ]; then
+    echo "no program at $program"
+    exit 1
+fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1
