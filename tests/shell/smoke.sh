@@ -16,9 +16,9 @@ cd "$work" || exit 1
 
 if [ "$mode" = xvfb ]; then
     unset QT_QPA_PLATFORM
-    xvfb-run -a "$program" &
+    xvfb-run -a "$program" 2>stderr.txt &
 else
-    QT_QPA_PLATFORM=offscreen "$program" &
+    QT_QPA_PLATFORM=offscreen "$program" 2>stderr.txt &
 fi
 launcher=$!
 
@@ -62,10 +62,16 @@ wait "$launcher"
 rc=$?
 if [ "$rc" -ne 0 ]; then
     echo "exit code $rc"
+    cat stderr.txt
     exit 1
 fi
 if ! grep -qx 'BRGLOBALGENERAL' brenlo.settings; then
     echo "no settings file"
+    exit 1
+fi
+# No thread may outlive its owner.
+if grep -q "destroyed while" stderr.txt; then
+    cat stderr.txt
     exit 1
 fi
 echo "ok ($mode)"
