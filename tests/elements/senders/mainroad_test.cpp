@@ -76,8 +76,16 @@ TEST_F(MainRoadTest, ExampleProjectHoldsTheDisplayAndTheButton)
                                           "../../../examples/first-panel/first-panel.brlo";
     ASSERT_TRUE(std::filesystem::exists(example)) << example;
     TSheet::DeleteElements(Sheet(0));
+    TUDPPort::BuildFLSet();
     TFileLoad::FileName = example.string();
     ASSERT_TRUE(TFileLoad::LoadProject());
+    ASSERT_EQ(TBRPort::PortCount(), 2); // the fixture's port and the example's
+    auto* udp = dynamic_cast<TUDPPort*>(TBRPort::PortAt(1));
+    ASSERT_NE(udp, nullptr);
+    EXPECT_EQ(udp->Ip, "127.0.0.1");
+    EXPECT_EQ(udp->Port, "15005");
+    EXPECT_EQ(udp->ClientIp, "127.0.0.1");
+    EXPECT_EQ(udp->ClientPort, "15006");
     const auto& elements = Sheet(0)->Elements;
     ASSERT_EQ(elements.size(), 2u);
     auto* display = dynamic_cast<TBRNumericDisp*>(elements[0]);
