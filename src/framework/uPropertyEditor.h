@@ -246,7 +246,7 @@ inline std::string StdStr(const QString& s)
 {
     return s.toStdString();
 }
-// The first n characters of a caption (the design keeps short copies).
+// The first n characters of a caption (listings keep short copies).
 inline QString CutCaption(const QString& s, int n)
 {
     return s.left(n);

@@ -1,5 +1,8 @@
 #include "shell/uElementCatalogue.h"
 
+#include "elements/indicators/uBRNumericDisp.h"
+#include "elements/senders/uBRButton.h"
+
 #include <cstring>
 
 namespace uElementCatalogue {
@@ -11,14 +14,20 @@ constexpr TElementClass Missing(int number, const char* name, const char* key)
     return TElementClass{number, name, key, nullptr, nullptr, nullptr};
 }
 
+template <class T>
+constexpr TElementClass Built(int number, const char* name, const char* key)
+{
+    return TElementClass{number, name, key, &T::ElemCreate, &T::BuildListing, &T::BuildFLSet};
+}
+
 const std::array<TElementClass, ClassCount> TheClasses{{
     Missing(1, "TBRAnalogDisp", "BRANALOGDISP"),
-    Missing(2, "TBRNumericDisp", "BRNUMERICDISP"),
+    Built<TBRNumericDisp>(2, "TBRNumericDisp", "BRNUMERICDISP"),
     Missing(3, "TBRTimeChart", "BRTIMECHART"),
     Missing(4, "TBRXYChart", "BRXYCHART"),
     Missing(5, "TBRRemoteLabel", "BRREMOTELABEL"),
     Missing(6, "TBRStringSend", "BRSTRINGSEND"),
-    Missing(7, "TBRButton", "BRBUTTON"),
+    Built<TBRButton>(7, "TBRButton", "BRBUTTON"),
     Missing(8, "TBRled", "BRLED"),
     Missing(9, "TBRBlinkLED", "BRBLINKLED"),
     Missing(10, "TBRFileRec", "BRFILEREC"),
