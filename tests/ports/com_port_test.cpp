@@ -1,11 +1,9 @@
 #include "ports/uComPort.h"
+#include "ports/port_section_fixture.h"
 
 #include "foundation/uFileLoad.h"
 
 #include <gtest/gtest.h>
-
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <string>
 #include <vector>
@@ -62,34 +60,9 @@ TEST(ComPort, EmptyParityKeepsTheLetter)
     EXPECT_EQ(text, "E");
 }
 
-class ComPortSection : public ::testing::Test {
+class ComPortSection : public PortSectionFixture {
 protected:
-    QTemporaryDir Dir;
-    void SetUp() override
-    {
-        TFileLoad::Init();
-        TComPort::BuildFLSet();
-        TFileLoad::PortWalk = [] { return TBRPort::SaveItems(); };
-        TFileLoad::FileName = Dir.filePath("ports.brlo").toStdString();
-    }
-    void TearDown() override
-    {
-        TBRPort::FreeAll();
-        TFileLoad::PortWalk = nullptr;
-        TFileLoad::Init();
-    }
-    static std::string FileText()
-    {
-        QFile f(QString::fromStdString(TFileLoad::FileName));
-        f.open(QIODevice::ReadOnly);
-        return f.readAll().toStdString();
-    }
-    static void WriteFile(const std::string& text)
-    {
-        QFile f(QString::fromStdString(TFileLoad::FileName));
-        f.open(QIODevice::WriteOnly);
-        f.write(text.data(), static_cast<qint64>(text.size()));
-    }
+    void BuildSets() override { TComPort::BuildFLSet(); }
 };
 
 TEST_F(ComPortSection, DefaultPortSavesTheNineLines)

@@ -1,39 +1,21 @@
 #include "ports/uUDPPort.h"
 #include "ports/uURLPort.h"
+#include "ports/port_section_fixture.h"
 
 #include "foundation/uFileLoad.h"
 
 #include <gtest/gtest.h>
 
-#include <QFile>
-#include <QTemporaryDir>
-
 #include <string>
 
 namespace {
 
-class NetPortSection : public ::testing::Test {
+class NetPortSection : public PortSectionFixture {
 protected:
-    QTemporaryDir Dir;
-    void SetUp() override
+    void BuildSets() override
     {
-        TFileLoad::Init();
         TUDPPort::BuildFLSet();
         TURLPort::BuildFLSet();
-        TFileLoad::PortWalk = [] { return TBRPort::SaveItems(); };
-        TFileLoad::FileName = Dir.filePath("ports.brlo").toStdString();
-    }
-    void TearDown() override
-    {
-        TBRPort::FreeAll();
-        TFileLoad::PortWalk = nullptr;
-        TFileLoad::Init();
-    }
-    static std::string FileText()
-    {
-        QFile f(QString::fromStdString(TFileLoad::FileName));
-        f.open(QIODevice::ReadOnly);
-        return f.readAll().toStdString();
     }
 };
 
