@@ -3,6 +3,7 @@
 // strip and a terminal (ElementTest), the property editor and the formula
 // engine ready, the run cycle's view of the elements, and saving or loading
 // one element's section through a real file.
+#include "support/formula_engine.h"
 #include "framework/element_probes.h"
 
 #include "foundation/uFileLoad.h"
@@ -35,12 +36,7 @@ protected:
     void SetUp() override
     {
         ElementTest::SetUp();
-        static std::once_flag once;
-        std::call_once(once, [] {
-            uOperatorTable::InitOperators();
-            UFunctions::InitFunctions();
-            TInterpreter::Init();
-        });
+        InitFormulaEngine();
         TPropertyEditor::EEInit();
         Terminal.Run().SetElements(&RunElements);
         Terminal.SetEvaluator(&Evaluator);

@@ -7,16 +7,6 @@
 
 #include <mutex>
 
-void InitFormulaEngine()
-{
-    static std::once_flag once;
-    std::call_once(once, [] {
-        uOperatorTable::InitOperators();
-        UFunctions::InitFunctions();
-        TInterpreter::Init();
-    });
-}
-
 std::unique_ptr<TCompiled> Compile(std::string_view source)
 {
     InitFormulaEngine();

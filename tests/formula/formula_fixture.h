@@ -4,6 +4,7 @@
 #include "foundation/uLists.h"
 #include "foundation/uTerminal.h"
 #include "formula/ULexer.h"
+#include "support/formula_engine.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +26,6 @@ struct TCompiled {
 };
 
 // Fills the operator and function tables once.
-void InitFormulaEngine();
 
 // Tokenises and, when that succeeds, parses.
 std::unique_ptr<TCompiled> Compile(std::string_view source);

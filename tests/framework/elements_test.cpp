@@ -1,3 +1,4 @@
+#include "support/formula_engine.h"
 #include "element_probes.h"
 
 #include "formula/UFunctions.h"
@@ -521,12 +522,7 @@ TEST_F(ElementTest, AnOwnerTakesItsSubElementsWithIt)
 
 TEST_F(ElementTest, TheFormulaEngineCompilesAndFeedsElementsOfEverySheet)
 {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        uOperatorTable::InitOperators();
-        UFunctions::InitFunctions();
-        TInterpreter::Init();
-    });
+    InitFormulaEngine();
     TProbeElement* input = NewProbe();
     Strip.AddTab();
     Strip.SetActiveTab(1);

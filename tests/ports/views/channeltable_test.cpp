@@ -1,3 +1,4 @@
+#include "support/formula_engine.h"
 #include "framework/element_probes.h"
 #include "formula/UFunctions.h"
 #include "formula/UInterpreter.h"
@@ -17,12 +18,7 @@ protected:
     void SetUp() override
     {
         ElementTest::SetUp();
-        static std::once_flag once;
-        std::call_once(once, [] {
-            uOperatorTable::InitOperators();
-            UFunctions::InitFunctions();
-            TInterpreter::Init();
-        });
+        InitFormulaEngine();
         Panel = std::make_unique<QWidget>();
         Area = new QWidget(Panel.get());
         Table = std::make_unique<TChannelTable>(Panel.get(), Area, &Terminal);
