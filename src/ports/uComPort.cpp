@@ -126,7 +126,7 @@ void TComPort::Connect()
     if (serial->LastError() == 0)
         serial->Config({Baudrate, Databit, Parity, Stopbit});
     const int error = serial->LastError();
-    Thread = std::make_unique<TComThread>(*this, std::move(serial));
+    Thread.Set(std::make_unique<TComThread>(*this, std::move(serial)));
     // The device settles before the first byte is read.
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     Connected = error == 0;
@@ -140,20 +140,12 @@ void TComPort::Disconnect()
     if (!Thread)
         return;
     Connected = false;
-    Thread->RequestStop();
-    Thread->WaitFor();
-    {
-        std::lock_guard<std::mutex> guard(ThreadLock);
-        Thread->CloseDevice();
-        Thread.reset();
-    }
-    Connected = false;
+    Thread.End([](TComThread& thread) { thread.CloseDevice(); });
 }
 
 void TComPort::Start()
 {
-    if (Thread)
-        Thread->Start();
+    Thread.Start();
 }
 
 bool TComPort::CheckLost()
@@ -162,17 +154,15 @@ bool TComPort::CheckLost()
     if (!terminal || !terminal->Connected)
         return true;
     // Thread changes only in this (the GUI) thread, so no lock is needed;
-    // taking ThreadLock here could wait for a write to a stalled peer.
-    return Thread && Thread->LastError() == TBlockSerial::ErrLinkLost;
+    // taking its lock here could wait for a write to a stalled peer.
+    return Thread && Thread.Get()->LastError() == TBlockSerial::ErrLinkLost;
 }
 
 void TComPort::Send(std::string_view frame)
 {
     if (!Connected)
         return;
-    std::lock_guard<std::mutex> guard(ThreadLock);
-    if (Thread)
-        Thread->Send(frame);
+    Thread.Use([frame](TComThread& thread) { thread.Send(frame); });
 }
 
 std::string TComPort::GetDescription() const

@@ -8,6 +8,7 @@
 #include "ports/uBRPort.h"
 #include "ports/uBlockSerial.h"
 #include "ports/uFrameAssembler.h"
+#include "ports/uPortThread.h"
 
 #include <atomic>
 #include <memory>
@@ -101,11 +102,10 @@ public:
     static inline TFLSet* ComSet = nullptr;
 
     // The thread exists from Connect until Disconnect (for tests and views).
-    bool HasThread() const { return Thread != nullptr; }
+    bool HasThread() const { return static_cast<bool>(Thread); }
 
 private:
-    std::unique_ptr<TComThread> Thread;
-    // Guards Thread against a Send on the transmit thread while Disconnect
-    // frees it. Taken before the thread's device lock.
-    std::mutex ThreadLock;
+    // Its lock guards the thread against a Send on the transmit thread while
+    // Disconnect frees it; taken before the thread's device lock.
+    TPortThread<TComThread> Thread;
 };
