@@ -3,6 +3,8 @@
 
 #include "formula/UInterpreter.h"
 #include "formula/uFunctionBase.h"
+#include "formula/uMemFunctions.h"
+#include "formula/udynamicfunctions.h"
 
 #include <QDateTime>
 
@@ -131,7 +133,25 @@ TEST_F(Interpreter, EvaluationAllocatesNothing)
         "sqrt(2)+nroot(3;8)+log(10)+ln(2)+abs(-1)+null(1;2)+ans()+round(2.5)+round(1.25;1)",
         "not(0)+bitnot(5;8)+int8(200)+int16(1)+int32(1)+uint8(1)+uint16(1)+uint32(1)+(1==1)+(1/=1)",
         "date()+time()+datetime()+(1<2)+(1<=2)+(1>2)+(1>=2)+2^3-1",
+        // memory functions (floatavg sets up its ring on first use only)
+        "last(#1)+z(#2)+seqmin(#3)+seqmax(#5)+count()+floatavg(#1;4)+kurve(#2)",
     };
+    // A published table function, withdrawn with the instances however the
+    // test ends.
+    struct TPublishedTable {
+        TPublishedTable()
+        {
+            Entry.Name = "kurve";
+            Entry.Target = [](double x) { return x * 2.0; };
+            udynamicfunctions::AddDynaFunction(&Entry);
+        }
+        ~TPublishedTable()
+        {
+            udynamicfunctions::ClearDynaFunctions();
+            TMemFunction::FreeAll();
+        }
+        TDynaFunctionDefins Entry;
+    } table;
     SetChannel(1, 3.0);
     SetChannel(2, 4.0);
     SetChannel(3, 9.0);
@@ -140,6 +160,7 @@ TEST_F(Interpreter, EvaluationAllocatesNothing)
         const auto compiled = Compile(formula);
         ASSERT_TRUE(compiled->Ok()) << formula << ": " << compiled->Error;
         TInterpreter::UPN = &compiled->Upn;
+        TInterpreter::Interpret();
         Allocations = 0;
         CountAllocations = true;
         for (int i = 0; i < 10000; ++i)
