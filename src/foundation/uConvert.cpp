@@ -122,6 +122,36 @@ bool IsPlainDecimal(std::string_view body) noexcept
     return true;
 }
 
+// For a plain decimal (with ".") that from_chars found out of range: true
+// when it is too close to 0 for a double rather than too large. The decimal
+// order of its first non-zero digit plus the exponent tells which.
+bool BelowDoubleRange(std::string_view body) noexcept
+{
+    constexpr std::int64_t ExponentCap = 1'000'000'000;
+    const std::size_t ePos = body.find_first_of("Ee");
+    std::int64_t exponent = 0;
+    if (ePos != std::string_view::npos) {
+        std::string_view digits = body.substr(ePos + 1);
+        const bool negative = digits.front() == '-';
+        if (digits.front() == '+' || digits.front() == '-') {
+            digits.remove_prefix(1);
+        }
+        for (char c : digits) {
+            exponent = std::min(exponent * 10 + (c - '0'), ExponentCap);
+        }
+        exponent = negative ? -exponent : exponent;
+    }
+    const std::string_view mantissa = body.substr(0, ePos);
+    const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
+    const std::string_view whole = mantissa.substr(0, point);
+    const std::size_t firstWhole = whole.find_first_not_of('0');
+    if (firstWhole != std::string_view::npos) {
+        return static_cast<std::int64_t>(whole.size() - firstWhole) - 1 + exponent < 0;
+    }
+    const std::size_t firstFraction = mantissa.substr(point).find_first_not_of(".0");
+    return exponent - static_cast<std::int64_t>(firstFraction) < 0;
+}
+
 std::size_t FirstSeparator(std::string_view text) noexcept
 {
     return text.find_first_of(".,");
@@ -292,8 +322,10 @@ double TextToReal(std::string_view text, bool& ok)
     double value = 0.0;
     const char* end = text.data() + text.size();
     const auto [ptr, ec] = std::from_chars(text.data(), end, value, std::chars_format::general);
-    if (ec != std::errc() || ptr != end) {
-        return Fail<double>(ok); // also beyond the range of a double
+    if (ec == std::errc::result_out_of_range && ptr == end && BelowDoubleRange(text)) {
+        value = 0.0; // closer to 0 than any double: the nearest value is 0
+    } else if (ec != std::errc() || ptr != end) {
+        return Fail<double>(ok); // also beyond the largest double
     }
     ok = true;
     return negative ? -value : value;

@@ -26,7 +26,8 @@ int TextToInt(std::string_view text, bool& ok) noexcept;
 int TryTextToInt(std::string_view text, bool& ok) noexcept;
 
 // Decimal number with "." or "," as separator, blanks and control
-// characters around it, one optional sign and an optional exponent.
+// characters around it, one optional sign and an optional exponent. A number
+// closer to 0 than any double reads as 0; one beyond the largest fails.
 double TextToReal(std::string_view text, bool& ok);
 
 // The general number format with "." as separator: at most 15 significant

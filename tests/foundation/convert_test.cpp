@@ -177,6 +177,12 @@ TEST(Convert, TextToRealAcceptsEitherSeparatorAndRejectsTheRest)
         {"1 2", false, 0},
         {"12a", false, 0},
         {"1e400", false, 0},
+        {"-1,8e308", false, 0},
+        {"1e-400", true, 0},
+        {"-2,5e-99999999999999999999", true, 0},
+        {"0,000001e-320", true, 0},
+        {"4,9e-324", true, 4.9e-324},
+        {"1000e-326", true, 1e-323},
         {"1,5 ;", false, 0},
     };
     for (const Case& c : cases) {
@@ -189,6 +195,13 @@ TEST(Convert, TextToRealAcceptsEitherSeparatorAndRejectsTheRest)
     bool ok = false;
     EXPECT_DOUBLE_EQ(TextToReal("1," + std::string(100, '0') + "1", ok), 1.0);
     EXPECT_TRUE(ok);
+    // Far below the smallest double without an exponent: 0, and accepted.
+    ok = false;
+    EXPECT_EQ(TextToReal("0," + std::string(400, '0') + "1", ok), 0.0);
+    EXPECT_TRUE(ok);
+    ok = true;
+    EXPECT_EQ(TextToReal("1" + std::string(400, '0'), ok), 0.0);
+    EXPECT_FALSE(ok);
 }
 
 TEST(Convert, GeneralFormatIsShortestWithAtMost15Digits)
@@ -437,6 +450,9 @@ TEST_F(ConvertSeparator, GermanLocaleChangesNothing)
     const bool okA = ok;
     const double b = TextToReal("1234,5e1", ok);
     const bool okB = ok;
+    // more digits than the quick road takes: parsed by the library routine
+    const double c = TextToReal("-1,25000000000000000000000001", ok);
+    const bool okC = ok;
     TGlobalSettings::SetDecimalSeparator(dsSystem);
     const std::string sent = RealToText(1234.5);
     const std::string big = RealToText(1.5e20);
@@ -449,6 +465,8 @@ TEST_F(ConvertSeparator, GermanLocaleChangesNothing)
     EXPECT_DOUBLE_EQ(a, 12.5);
     EXPECT_TRUE(okB);
     EXPECT_DOUBLE_EQ(b, 12345);
+    EXPECT_TRUE(okC);
+    EXPECT_DOUBLE_EQ(c, -1.25);
     EXPECT_EQ(sent, "1234.5");
     EXPECT_EQ(big, "1.5E20");
     EXPECT_EQ(file, "1234,5");

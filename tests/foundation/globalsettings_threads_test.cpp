@@ -1,12 +1,11 @@
 #include "foundation/uConvert.h"
 #include "foundation/uGlobalSettings.h"
+#include "foundation/task_thread.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <string>
-#include <thread>
-#include <vector>
 
 // Sending threads read the separator while the settings dialog changes it:
 // every reader sees one of the two valid texts.
@@ -14,9 +13,9 @@ TEST(GlobalSettingsThreads, SeparatorIsSafeToReadWhileSet)
 {
     std::atomic<bool> stop{false};
     std::atomic<int> bad{0};
-    std::vector<std::thread> readers;
+    TTaskGroup readers;
     for (int t = 0; t < 3; ++t) {
-        readers.emplace_back([&] {
+        readers.Add([&] {
             for (int i = 0; i < 20000 && !stop.load(); ++i) {
                 const std::string text = uConvert::RealToText(2.5);
                 if (text != "2.5" && text != "2,5") {
@@ -25,13 +24,12 @@ TEST(GlobalSettingsThreads, SeparatorIsSafeToReadWhileSet)
             }
         });
     }
+    readers.StartAll();
     for (int i = 0; i < 20000; ++i) {
         TGlobalSettings::SetDecimalSeparator(i % 2 == 0 ? dsKomma : dsPoint);
     }
     stop.store(true);
-    for (std::thread& reader : readers) {
-        reader.join();
-    }
+    readers.JoinAll();
     TGlobalSettings::SetDecimalSeparator(dsSystem);
     EXPECT_EQ(bad.load(), 0);
     EXPECT_EQ(TGlobalSettings::DecimalSeparator(), '.');

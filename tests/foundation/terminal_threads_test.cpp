@@ -1,4 +1,5 @@
 #include "foundation/uTerminal.h"
+#include "foundation/task_thread.h"
 #include "foundation/terminal_fixture.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +12,6 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
-#include <vector>
 
 namespace {
 
@@ -91,9 +91,9 @@ TEST(TerminalThreads, ConcurrentDispatchLosesNothingAndNeverOverlaps)
     port.FilterActive = true;   // 50..999: every channel used here passes
 
     std::latch start(Threads + 1);
-    std::vector<std::thread> threads;
+    TTaskGroup threads;
     for (int t = 0; t < Threads; ++t) {
-        threads.emplace_back([&, t] {
+        threads.Add([&, t] {
             start.arrive_and_wait();
             const std::string text = "#8Sfrom thread " + std::to_string(t) + ";";
             for (int i = 1; i <= Frames; ++i) {
@@ -104,13 +104,13 @@ TEST(TerminalThreads, ConcurrentDispatchLosesNothingAndNeverOverlaps)
             }
         });
     }
-    threads.emplace_back([&] {
+    threads.Add([&] {
         start.arrive_and_wait();
         for (int i = 0; i < Frames; ++i)
             term->CalculateLocked(*e[ClockElement]);
     });
-    for (std::thread& t : threads)
-        t.join();
+    threads.StartAll();
+    threads.JoinAll();
 
     const double series = static_cast<double>(Frames) * (Frames + 1) / 2;
     for (int t = 0; t < Threads; ++t) {
@@ -167,15 +167,15 @@ TEST(TerminalThreads, ReentrantEvaluationDoesNotDeadlock)
     term->AddListener(60, e[0]);
     term->AddListener(61, e[1]);
 
-    std::vector<std::thread> threads;
+    TTaskGroup threads;
     for (int t = 0; t < 2; ++t) {
-        threads.emplace_back([&] {
+        threads.Add([&] {
             for (int i = 1; i <= Frames; ++i)
                 term->ReceiveFrame(NumberFrame(60, i), nullptr, true);
         });
     }
-    for (std::thread& t : threads)
-        t.join();
+    threads.StartAll();
+    threads.JoinAll();
 
     EXPECT_EQ(evaluator.Calls[0], 2 * Frames);
     EXPECT_EQ(evaluator.Calls[1], 2 * Frames);
@@ -206,12 +206,13 @@ private:
 bool LockFreeInOtherThread(TTerminal& term)
 {
     bool taken = false;
-    std::thread other([&] {
+    TTaskThread other([&] {
         taken = term.ReceiveLock.try_lock();
         if (taken)
             term.ReceiveLock.unlock();
     });
-    other.join();
+    other.Start();
+    other.WaitFor();
     return taken;
 }
 
@@ -239,7 +240,8 @@ TEST(TerminalThreads, ThrowingEvaluationReleasesTheLock)
     // thread keeps dispatching.
     constexpr int Frames = 1000;
     std::atomic<long> caught{0};
-    std::thread port([&] {
+    TTaskGroup threads;
+    threads.Add([&] {
         for (int i = 0; i < Frames; ++i) {
             try {
                 term->ReceiveFrame(NumberFrame(70, i), nullptr, true);
@@ -248,12 +250,12 @@ TEST(TerminalThreads, ThrowingEvaluationReleasesTheLock)
             }
         }
     });
-    std::thread other([&] {
+    threads.Add([&] {
         for (int i = 0; i < Frames; ++i)
             term->ReceiveFrame(NumberFrame(71, i), nullptr, true);
     });
-    port.join();
-    other.join();
+    threads.StartAll();
+    threads.JoinAll();
     EXPECT_EQ(caught.load(), Frames);
     EXPECT_EQ(evaluator.Good.load(), 2 + 2 * Frames);   // e0 twice above, then e0 and e2 per frame
 }

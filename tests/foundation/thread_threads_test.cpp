@@ -1,4 +1,5 @@
 #include "foundation/uThread.h"
+#include "foundation/task_thread.h"
 
 #include <gtest/gtest.h>
 
@@ -14,21 +15,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-
-// Runs a given function as its Execute.
-class TTaskThread : public TBRThread {
-public:
-    explicit TTaskThread(std::function<void(TTaskThread&)> task) : Task(std::move(task)) {}
-    ~TTaskThread() override { Stop(); }
-
-    using TBRThread::WaitTerminated;
-
-protected:
-    void Execute() override { Task(*this); }
-
-private:
-    std::function<void(TTaskThread&)> Task;
-};
 
 TEST(Thread, RunsOnlyAfterStartAndJoins)
 {

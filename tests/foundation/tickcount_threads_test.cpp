@@ -201,9 +201,11 @@ TEST(CompareTimerThreads, DestroyingReturnsWhileActiveOrIdle)
         timer->SetInterval(60000);
         timer->SetActive(active);
         std::this_thread::sleep_for(20ms); // let it reach its poll
+        const auto before = std::chrono::steady_clock::now();
         timer.reset();                     // must stop and join
+        // About one idle poll at most, with room for a loaded machine.
+        EXPECT_LT(std::chrono::steady_clock::now() - before, 500ms) << (active ? "active" : "idle");
     }
-    SUCCEED();
 }
 
 TEST(CompareTimerThreads, RealClockFiresAndStops)
