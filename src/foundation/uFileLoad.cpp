@@ -145,6 +145,8 @@ bool TSectionFile::OpenWrite(std::string_view fileName)
 bool TSectionFile::OpenRead(std::string_view fileName)
 {
     CloseFile();
+    readFailed_ = false;
+    linesRead_ = 0;
     if (TrimRight(fileName).empty()) {
         return false;
     }
@@ -211,7 +213,15 @@ bool TSectionFile::ReadLine(std::string& line)
     if (!in_ || in_->atEnd()) {
         return false;
     }
-    const QByteArray bytes = in_->readLine();
+    const bool failNow = FailReadsAfter >= 0 && linesRead_ >= FailReadsAfter;
+    const QByteArray bytes = failNow ? QByteArray() : in_->readLine();
+    ++linesRead_;
+    if (bytes.isEmpty()) {
+        // Not at the end, yet nothing came: a read error. Stop here rather
+        // than ask again forever.
+        readFailed_ = true;
+        return false;
+    }
     std::string_view view(bytes.constData(), static_cast<std::size_t>(bytes.size()));
     if (view.ends_with('\n')) {
         view.remove_suffix(1);
@@ -334,7 +344,7 @@ bool TFileLoad::LoadProject()
     }
     TLoadScope scope(file);
     file.LoadSections();
-    return true;
+    return !file.ReadFailed();
 }
 
 // ---------------------------------------------------------------- TFLSet

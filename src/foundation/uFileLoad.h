@@ -150,6 +150,8 @@ public:
     // without its LF, CR LF or final CR; false at the end of the file.
     bool ReadLine(std::string& line);
     void PushBack(std::string line);
+    // True when reading stopped at a read error rather than at the end.
+    bool ReadFailed() const { return readFailed_; }
 
     // Reads the whole open file: every header line selects the first set of
     // the list whose name begins it, and that set reads its section.
@@ -160,13 +162,18 @@ public:
     // Test seam: after this many written lines every further write fails as a
     // full disk would; negative means never.
     int FailWritesAfter = -1;
+    // Test seam: after this many read lines the next read fails as a bad
+    // medium would; negative means never.
+    int FailReadsAfter = -1;
 
 private:
     std::vector<std::unique_ptr<TFLSet>> sets_;
     std::unique_ptr<QFile> in_;
     std::unique_ptr<QSaveFile> out_;
     bool writeOk_ = false;
+    bool readFailed_ = false;
     int linesWritten_ = 0;
+    int linesRead_ = 0;
     std::optional<std::string> pushed_;
 };
 
@@ -197,8 +204,9 @@ public:
     // elements to FileName. False when the file could not be written; the
     // previous file then stays as it was.
     static bool SaveProject();
-    // Reads FileName set by set. False for an empty name or an unreadable
-    // file. The caller clears the project beforehand.
+    // Reads FileName set by set. False for an empty name, an unreadable
+    // file or a read error on the way. The caller clears the project
+    // beforehand.
     static bool LoadProject();
     // Shows or hides the busy display around a load.
     static void ShowBusy(bool on);

@@ -159,6 +159,12 @@ void TFileHandling::Create(QWidget* contentPanel)
     ApplyDialogTitles();
     // The project file saves the ports after its general section.
     TFileLoad::PortWalk = [] { return TBRPort::SaveItems(); };
+    // A load starts with the property editor closed; the engine's own
+    // messages reach the user in the same box as the file messages.
+    TFileLoad::CloseEditorHook = [] { TPropertyEditor::CloseEditor(); };
+    TFileLoad::MessageHook = [](std::string_view text) {
+        Chooser().Message(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    };
     delete s.Busy.data();
     if (contentPanel)
         s.Busy = new TBusyPanel(contentPanel);

@@ -400,6 +400,19 @@ TEST_F(FileLoadTest, LoadClosesTheEditorFirstAndFailsOnBadNames)
     EXPECT_FALSE(TFileLoad::Loading);
 }
 
+TEST_F(FileLoadTest, ReadErrorEndsTheLoadAndReportsFailure)
+{
+    TFileLoad::Project().FailReadsAfter = 2;
+    EXPECT_FALSE(LoadText("BRFIXTURE\ncount 1\ncount 2\ncount 3\n"));
+    TFileLoad::Project().FailReadsAfter = -1;
+    ASSERT_EQ(fixture_.Made.size(), 1U);
+    EXPECT_EQ(fixture_.Made[0]->Count, 1) << "what was read before the error stays";
+    EXPECT_FALSE(TFileLoad::Loading);
+    // The file was closed: the next load reads it whole.
+    EXPECT_TRUE(TFileLoad::LoadProject());
+    EXPECT_EQ(fixture_.Made.back()->Count, 3);
+}
+
 TEST_F(FileLoadTest, EmptyFileOrUnknownHeadersLoadNothingAndSucceed)
 {
     EXPECT_TRUE(LoadText(""));
