@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 
+#include <ostream>
+
 namespace {
 
 std::vector<int> Tops(const TEEListing* listing)
@@ -179,6 +181,11 @@ struct TPlaceCase {
     int Width;
     bool OnLeft;
 };
+
+void PrintTo(const TPlaceCase& c, std::ostream* os)
+{
+    *os << "left " << c.Left << " width " << c.Width;
+}
 
 class PlacePanelTest : public PropEditTest, public ::testing::WithParamInterface<TPlaceCase> {};
 

@@ -14,6 +14,8 @@
 #include <QTableWidget>
 #include <QTimer>
 
+#include <ostream>
+
 namespace {
 
 TColor RowColor(const QWidget* row)
@@ -110,6 +112,12 @@ struct TNumberCase {
     const char* Field1;   // texts shown afterwards
     const char* Field2;
 };
+
+// Readable test names: the row, the field and the typed text.
+void PrintTo(const TNumberCase& c, std::ostream* os)
+{
+    *os << "row " << c.Row << " field " << c.Field << " \"" << c.Typed << "\"";
+}
 
 class NumberRowTest : public PropEditTest, public ::testing::WithParamInterface<TNumberCase> {
 protected:
@@ -221,6 +229,11 @@ struct TColorCase {
     TColor Color; // the swatch and the element afterwards
 };
 
+void PrintTo(const TColorCase& c, std::ostream* os)
+{
+    *os << '"' << c.Typed << '"';
+}
+
 class ColorRowTest : public PropEditTest, public ::testing::WithParamInterface<TColorCase> {};
 
 TEST_P(ColorRowTest, TypedColoursAreStoredAtOnceOrIgnored)
@@ -266,6 +279,11 @@ struct TFontCase {
     int Stored;
     const char* Shown;
 };
+
+void PrintTo(const TFontCase& c, std::ostream* os)
+{
+    *os << "size \"" << c.Size << '"';
+}
 
 class FontRowTest : public PropEditTest, public ::testing::WithParamInterface<TFontCase> {};
 
@@ -429,6 +447,11 @@ struct TFileCase {
     const char* Chosen;
     const char* Stored;
 };
+
+void PrintTo(const TFileCase& c, std::ostream* os)
+{
+    *os << c.Chosen;
+}
 
 class FileRowTest : public PropEditTest, public ::testing::WithParamInterface<TFileCase> {};
 
