@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -587,9 +588,16 @@ void TEEEintrag::Finish()
     }
 }
 
-void TEEEintrag::RelistMismatch()
+TEEEintrag::TRelistMismatch::TRelistMismatch()
+    : FSavedTarget(std::exchange(TPropertyEditor::FillTarget, nullptr)), FSavedTop(TPropertyEditor::NextTop)
 {
     TPropertyEditor::ShowMessage(QStringLiteral("Internal Error: the rebuilt listing differs from the first build"));
+}
+
+TEEEintrag::TRelistMismatch::~TRelistMismatch()
+{
+    TPropertyEditor::FillTarget = FSavedTarget;
+    TPropertyEditor::NextTop = FSavedTop;
 }
 
 void TEEEintrag::LoadValue(const TFLObjectRef&) {}

@@ -214,14 +214,20 @@ protected:
     template <class Row>
     static Row* Obtain(bool& created)
     {
+        created = true;
         if (TPropertyEditor::RelistMode) {
             if (auto* row = dynamic_cast<Row*>(TEEListing::NextRelistEntry())) {
                 created = false;
                 return row;
             }
-            RelistMismatch();
+            const TRelistMismatch mismatch;
+            return Make<Row>();
         }
-        created = true;
+        return Make<Row>();
+    }
+    template <class Row>
+    static Row* Make()
+    {
         auto* row = new Row();
         row->Finish();
         return row;
@@ -233,8 +239,22 @@ protected:
     TRibbonButton* MakeArrowButton(std::function<void()> click);
 
 private:
+    // A re-run build that differs from the first build: reported as an
+    // internal error while it lives; the row made meanwhile joins no listing,
+    // so the listing filled last gets no stray row.
+    class TRelistMismatch {
+    public:
+        TRelistMismatch();
+        ~TRelistMismatch();
+        TRelistMismatch(const TRelistMismatch&) = delete;
+        TRelistMismatch& operator=(const TRelistMismatch&) = delete;
+
+    private:
+        TEEListing* FSavedTarget;
+        int FSavedTop;
+    };
+
     void Finish();
-    static void RelistMismatch();
 };
 
 // QString <-> the accessors' UTF-8 text.

@@ -1,4 +1,5 @@
 #include "framework/propedit_fixture.h"
+#include "framework/uBuiltInImages.h"
 #include "framework/uFramePanel.h"
 #include "framework/uRibbonButton.h"
 
@@ -7,6 +8,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPlainTextEdit>
+
+#include <ostream>
 
 namespace {
 
@@ -179,6 +182,11 @@ struct TPlaceCase {
     bool OnLeft;
 };
 
+void PrintTo(const TPlaceCase& c, std::ostream* os)
+{
+    *os << "left " << c.Left << " width " << c.Width;
+}
+
 class PlacePanelTest : public PropEditTest, public ::testing::WithParamInterface<TPlaceCase> {};
 
 TEST_P(PlacePanelTest, PanelGoesLeftOnlyForElementsRightOf400ReachingIntoTheRightEdge)
@@ -293,6 +301,8 @@ TEST_F(PropEditTest, PagesTwoDeepLeadBackByTheirBackTargets)
     EXPECT_EQ(probe.CurvePage->Area()->geometry(), QRect(0, 0, 400, 761));
     EXPECT_EQ(TPropertyEditor::BackButton()->geometry(), QRect(5, 5, 100, 30));
     EXPECT_EQ(TPropertyEditor::BackButton()->Caption(), "Zurück");
+    EXPECT_EQ(TPropertyEditor::BackButton()->Picture(), uBuiltInImages::Find(QStringLiteral("ArrowLeft")));
+    EXPECT_EQ(TPropertyEditor::BackButton()->PicTop, 3);
     EXPECT_EQ(window.focusWidget(), TPropertyEditor::BackButton());
 
     dynamic_cast<TEEESubLister*>(probe.CurvePage->Entries[3])->OpenClick();
@@ -376,6 +386,8 @@ TEST_F(PropEditTest, ShowingAfterAReRunHidesTheListingThatWasShown)
 
 TEST_F(PropEditTest, AReRunThatDiffersFromTheFirstBuildReportsAnInternalError)
 {
+    const std::size_t deepRows = probe.DeepPage->Entries.size();
+    const std::size_t tableRows = probe.TablePage->Entries.size();
     TEEListing::BeginRelisting(probe.DeepPage);
     auto* title = TEEETitel::Add(QStringLiteral("Tiefer"));
     EXPECT_EQ(title, probe.DeepPage->Entries[0]);
@@ -384,6 +396,11 @@ TEST_F(PropEditTest, AReRunThatDiffersFromTheFirstBuildReportsAnInternalError)
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Internal Error")));
     ASSERT_NE(wrong, nullptr);
+    // The stray row joins no listing, not even the page filled last.
+    EXPECT_EQ(wrong->Listing, nullptr);
+    EXPECT_EQ(probe.DeepPage->Entries.size(), deepRows);
+    EXPECT_EQ(probe.TablePage->Entries.size(), tableRows);
+    EXPECT_EQ(TPropertyEditor::FillTarget, probe.TablePage);
     EXPECT_EQ(TEESubListing::CreateSub(nullptr, nullptr), nullptr);
     EXPECT_EQ(messages.size(), 2u);
 }

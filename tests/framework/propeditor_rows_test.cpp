@@ -3,13 +3,18 @@
 #include "framework/uBuiltInImages.h"
 #include "framework/uRibbonButton.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTableWidget>
+#include <QTimer>
+
+#include <ostream>
 
 namespace {
 
@@ -107,6 +112,12 @@ struct TNumberCase {
     const char* Field1;   // texts shown afterwards
     const char* Field2;
 };
+
+// Readable test names: the row, the field and the typed text.
+void PrintTo(const TNumberCase& c, std::ostream* os)
+{
+    *os << "row " << c.Row << " field " << c.Field << " \"" << c.Typed << "\"";
+}
 
 class NumberRowTest : public PropEditTest, public ::testing::WithParamInterface<TNumberCase> {
 protected:
@@ -218,6 +229,11 @@ struct TColorCase {
     TColor Color; // the swatch and the element afterwards
 };
 
+void PrintTo(const TColorCase& c, std::ostream* os)
+{
+    *os << '"' << c.Typed << '"';
+}
+
 class ColorRowTest : public PropEditTest, public ::testing::WithParamInterface<TColorCase> {};
 
 TEST_P(ColorRowTest, TypedColoursAreStoredAtOnceOrIgnored)
@@ -263,6 +279,11 @@ struct TFontCase {
     int Stored;
     const char* Shown;
 };
+
+void PrintTo(const TFontCase& c, std::ostream* os)
+{
+    *os << "size \"" << c.Size << '"';
+}
 
 class FontRowTest : public PropEditTest, public ::testing::WithParamInterface<TFontCase> {};
 
@@ -427,6 +448,11 @@ struct TFileCase {
     const char* Stored;
 };
 
+void PrintTo(const TFileCase& c, std::ostream* os)
+{
+    *os << c.Chosen;
+}
+
 class FileRowTest : public PropEditTest, public ::testing::WithParamInterface<TFileCase> {};
 
 TEST_P(FileRowTest, AChosenFileIsStoredRelativeOnlyWhenDirectlyInTheProject)
@@ -477,6 +503,62 @@ TEST_F(PropEditTest, FileRowsDialogsAndTypedNames)
     table->Index = 6;
     Type(table->Edit, QStringLiteral("t.csv"));
     EXPECT_EQ(TFileLoad::EntryIndex, 6);
+}
+
+// The standard file dialog as the rows ask for it: the dialog is looked at
+// while it runs and then cancelled.
+TEST(StandardDialogsTest, FileDialogsHaveTheirKindTitleFilterAndOptions)
+{
+    struct TSeen {
+        bool Found = false;
+        QString Title, Directory, Suffix;
+        QStringList Filters;
+        QFileDialog::AcceptMode Accept = QFileDialog::AcceptOpen;
+        QFileDialog::FileMode Mode = QFileDialog::AnyFile;
+        bool AsksOverwrite = true;
+    };
+    const auto look = [](const TEEFileDialogSpec& spec) {
+        TSeen seen;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* dialog = qobject_cast<QFileDialog*>(w);
+                if (!dialog || !dialog->isVisible()) {
+                    continue;
+                }
+                seen = {true,
+                        dialog->windowTitle(),
+                        dialog->directory().absolutePath(),
+                        dialog->defaultSuffix(),
+                        dialog->nameFilters(),
+                        dialog->acceptMode(),
+                        dialog->fileMode(),
+                        !dialog->testOption(QFileDialog::DontConfirmOverwrite)};
+                dialog->reject();
+            }
+        });
+        poll.start(10);
+        const std::optional<QString> chosen = TEEStandardDialogs().PickFile(nullptr, spec);
+        EXPECT_FALSE(chosen.has_value()) << "cancelled";
+        return seen;
+    };
+    const QString dir = QDir::tempPath();
+    const TSeen save = look({TEEFileDialogSpec::TKind::Save, QStringLiteral("Dateiname"), dir, QString()});
+    ASSERT_TRUE(save.Found);
+    EXPECT_EQ(save.Title, "Dateiname");
+    EXPECT_EQ(save.Directory, QDir(dir).absolutePath());
+    EXPECT_EQ(save.Accept, QFileDialog::AcceptSave);
+    EXPECT_EQ(save.Mode, QFileDialog::AnyFile);
+    EXPECT_FALSE(save.AsksOverwrite);
+    EXPECT_TRUE(save.Suffix.isEmpty());
+
+    const QString filter = QStringLiteral("Bildformate (*.png *.bmp *.jpg *.jpeg)");
+    const TSeen open = look({TEEFileDialogSpec::TKind::Open, QStringLiteral("Bilddatei auswählen"), dir, filter});
+    ASSERT_TRUE(open.Found);
+    EXPECT_EQ(open.Title, "Bilddatei auswählen");
+    EXPECT_EQ(open.Accept, QFileDialog::AcceptOpen);
+    EXPECT_EQ(open.Mode, QFileDialog::ExistingFile);
+    EXPECT_EQ(open.Filters, QStringList{filter});
 }
 
 // ---- curve rows, sub-listers, value table ----------------------------------------
@@ -533,6 +615,23 @@ TEST_F(PropEditTest, ValueTableListsPointsOrSaysNoneAreLoaded)
     EXPECT_EQ(viewer->Grid->item(3, 1)->text(), "0.333333333333333");
     EXPECT_EQ(viewer->Grid->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     EXPECT_EQ(viewer->size(), probe.TablePage->Area()->viewport()->size());
+}
+
+TEST_F(PropEditTest, ArrowButtonsShowArrowRightAtTheRowsRightEnd)
+{
+    const std::vector<TRibbonButton*> arrows = {
+        probe.At<TEEEFarbe>(rColor)->PickButton,         probe.At<TEEEFont>(rFont)->FontButton,
+        probe.At<TEEEBildDatei>(rPicture)->BrowseButton, probe.At<TEEEDateiauswahl>(rRecord)->BrowseButton,
+        probe.At<TEEEDateiOeffnen>(rTable)->BrowseButton, probe.At<TEEEEingColSub>(rCurve1)->OpenButton,
+        probe.At<TEEESubLister>(rValues)->OpenButton};
+    const QImage arrow = uBuiltInImages::Find(QStringLiteral("ArrowRight"));
+    for (const TRibbonButton* button : arrows) {
+        EXPECT_EQ(button->geometry(), QRect(332, 7, 28, 28));
+        EXPECT_EQ(button->Picture(), arrow);
+        EXPECT_EQ(button->PicLeft, 3);
+        EXPECT_EQ(button->PicTop, 2);
+        EXPECT_TRUE(button->Caption().isEmpty());
+    }
 }
 
 TEST(BuiltInImagesTest, ArrowsAreRegisteredAt24By24)
