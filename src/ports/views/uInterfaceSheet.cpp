@@ -23,6 +23,7 @@
 #include <QStackedWidget>
 #include <QTableWidget>
 
+#include <algorithm>
 #include <climits>
 
 using uDrawHelpers::ToQColor;
@@ -426,11 +427,12 @@ void TInterfaceSheet::BuildFilterBlock(TSettingsPage& page)
         edit->setGeometry(x, 272, 48, 24);
         edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         edit->setEnabled(false);
+        return edit;
     };
     Caption(page.Panel, QStringLiteral("Bereich 1"), 8, 276);
-    fixed("#0", 100);
+    page.Broadcast[0] = fixed("#0", 100);
     Caption(page.Panel, QStringLiteral("bis"), 156, 276);
-    fixed("#49", 180);
+    page.Broadcast[1] = fixed("#49", 180);
     Caption(page.Panel, QStringLiteral("Bereich 2"), 8, 308);
     page.EditA = new TBoundEdit(*this, page.Panel, 100, 304);
     Caption(page.Panel, QStringLiteral("bis"), 156, 308);
@@ -731,8 +733,8 @@ P* TInterfaceSheet::EditedAs() const
 
 void TInterfaceSheet::SetPortPropertiesEnabledDisabled(bool enabled, const TSettingsPage& page)
 {
-    for (QWidget* child : page.Panel->findChildren<QWidget*>()) {
-        if (child == page.Enabled || child->parentWidget() != page.Panel)
+    for (QWidget* child : page.Panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (child == page.Enabled || std::ranges::find(page.Broadcast, child) != page.Broadcast.end())
             continue;
         child->setEnabled(enabled);
     }

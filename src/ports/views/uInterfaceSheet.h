@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPointer>
 
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -121,6 +122,8 @@ struct TSettingsPage {
     QCheckBox* Filter = nullptr;
     TBoundEdit* EditA = nullptr;
     TBoundEdit* EditB = nullptr;
+    // "#0" and "#49": the broadcast channels, shown but never editable.
+    std::array<QLineEdit*, 2> Broadcast{};
 };
 
 class TInterfaceSheet : public QWidget, public TPortBoxFactory {
