@@ -73,7 +73,7 @@ int main(int argc, char** argv)
     std::signal(SIGINT, [](int) { Stop = 1; });
     std::signal(SIGTERM, [](int) { Stop = 1; });
     TDeviceSim sim;
-    if (!sim.Open("0.0.0.0", o.Listen, o.Host, o.Port)) {
+    if (!sim.Open("127.0.0.1", o.Listen, o.Host, o.Port)) {
         std::cerr << "brenlo-devsim: " << sim.LastError() << "\n";
         return 1;
     }
