@@ -594,14 +594,33 @@ int TInterfaceSheet::NextTop() const
 void TInterfaceSheet::Place(TPortBox* box, int top)
 {
     box->move(0, top);
-    const int bottom = top + box->height() + 1;
-    Frame->resize(PanelPB->width(), bottom);
-    BoxArea->resize(PanelPB->width(), std::max(PanelPBHeight, bottom));
+    Frame->resize(PanelPB->width(), top + box->height() + 1);
+    FitBoxArea();
+}
+
+void TInterfaceSheet::PlacePanelPB()
+{
+    const int h = std::max(PanelPBHeight, Background->widget()->height() - 32);
+    PanelPB->resize(PanelPBWidth, h);
+    ScrollBoxPB->resize(PanelPBWidth, h);
+    FitBoxArea();
+}
+
+void TInterfaceSheet::FitBoxArea()
+{
+    BoxArea->resize(PanelPB->width(), std::max(PanelPB->height(), Frame->height()));
+}
+
+void TInterfaceSheet::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    Background->setGeometry(rect());
 }
 
 void TInterfaceSheet::Relayout()
 {
     Frame->resize(PanelPB->width(), 1);
+    FitBoxArea();
     int top = 1;
     for (TPortBox* box : FBoxList) {
         Place(box, top);
@@ -688,6 +707,10 @@ bool TInterfaceSheet::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::MouseButtonPress && (watched == BoxArea || watched == Background->widget()))
         BackgroundClick();
+    // The background gets its size from its scroll box, which may come
+    // after the sheet's own resize (a sheet on a page not shown yet).
+    if (event->type() == QEvent::Resize && watched == Background->widget())
+        PlacePanelPB();
     return QWidget::eventFilter(watched, event);
 }
 

@@ -211,6 +211,7 @@ public:
     QLineEdit* EditBoxPasswort = nullptr;
 
 protected:
+    void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -230,6 +231,10 @@ private:
     template <class P>
     P* EditedAs() const;
     void Place(TPortBox* box, int top);
+    // The box panel reaches down to 16 pixels above the bottom (never less
+    // than designed); the box area covers the panel and every box.
+    void PlacePanelPB();
+    void FitBoxArea();
     int NextTop() const;
 
     TConnectedQuery Connected;
