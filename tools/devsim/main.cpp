@@ -73,7 +73,7 @@ int main(int argc, char** argv)
     std::signal(SIGINT, [](int) { Stop = 1; });
     std::signal(SIGTERM, [](int) { Stop = 1; });
     TDeviceSim sim;
-    if (!sim.Open("0.0.0.0", o.Listen, o.Host, o.Port)) {
+    if (!sim.Open("127.0.0.1", o.Listen, o.Host, o.Port)) {
         std::cerr << "brenlo-devsim: " << sim.LastError() << "\n";
         return 1;
     }
@@ -81,14 +81,15 @@ int main(int argc, char** argv)
     using Clock = std::chrono::steady_clock;
     const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / o.Rate));
     auto next = Clock::now();
-    double value = 0.0;
     long sent = 0;
     while (!Stop && (o.Count < 0 || sent < o.Count)) {
         if (Clock::now() >= next) {
+            // Counted, not summed: a running sum of 0.1 steps drifts into
+            // the digits the display shows.
+            const double value = static_cast<double>(sent) * o.Step;
             const std::string frame = o.Frame.empty() ? TDeviceSim::NumberFrame(o.Channel, value) : o.Frame;
             sim.SendFrame(frame);
             std::cout << "> " << frame << std::endl;
-            value += o.Step;
             ++sent;
             next += period;
         }

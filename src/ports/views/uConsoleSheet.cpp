@@ -50,18 +50,19 @@ TConsoleSheet::TConsoleSheet(QWidget* parent) : QWidget(parent)
     ScrollBox1 = new QScrollArea(this);
     ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
     ScrollBox1->setFrameShape(QFrame::NoFrame);
-    auto* inner = new QWidget;
-    uViewColours::SetFillColor(inner, SheetColor);
-    ScrollBox1->setWidget(inner);
+    Content = new QWidget;
+    uViewColours::SetFillColor(Content, SheetColor);
+    ScrollBox1->setWidget(Content);
     ScrollBox1->setWidgetResizable(true);
+    Content->installEventFilter(this);
 
-    Shape1 = new QFrame(inner);
+    Shape1 = new QFrame(Content);
     Shape1->setObjectName(QStringLiteral("Shape1"));
     Shape1->setGeometry(16, 16, 288, 212);
     uViewColours::SetFillColor(Shape1, FrameColor);
     uViewColours::SetPenColor(Shape1, FrameColor);
 
-    Memo1 = new QPlainTextEdit(inner);
+    Memo1 = new QPlainTextEdit(Content);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setGeometry(24, 24, 280, 196);
     Memo1->setFrameShape(QFrame::NoFrame);
@@ -79,8 +80,21 @@ void TConsoleSheet::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     ScrollBox1->setGeometry(rect());
-    // Frame and memo keep their distances to all four sides.
-    const QSize inner = ScrollBox1->viewport()->size();
+}
+
+// The area gets its size from the scroll box, which may happen after the
+// sheet's own resize (a sheet on a page that is not shown yet): the memo
+// follows the area, not the sheet.
+bool TConsoleSheet::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Content && event->type() == QEvent::Resize)
+        PlaceMemo();
+    return QWidget::eventFilter(watched, event);
+}
+
+void TConsoleSheet::PlaceMemo()
+{
+    const QSize inner = Content->size();
     Shape1->setGeometry(16, 16, std::max(0, inner.width() - 32), std::max(0, inner.height() - 32));
     Memo1->setGeometry(24, 24, std::max(0, inner.width() - 40), std::max(0, inner.height() - 48));
 }

@@ -30,11 +30,17 @@ public:
     explicit TConsoleSheet(QWidget* parent = nullptr);
 
     QScrollArea* ScrollBox1 = nullptr;
+    QWidget* Content = nullptr; // the scrolled area that holds frame and memo
     QFrame* Shape1 = nullptr;
     QPlainTextEdit* Memo1 = nullptr;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Frame and memo keep their distances to all four sides of the area.
+    void PlaceMemo();
 };
 
 // The controls of the console's ribbon page that the console reads and

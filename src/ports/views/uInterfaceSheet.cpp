@@ -23,6 +23,7 @@
 #include <QStackedWidget>
 #include <QTableWidget>
 
+#include <algorithm>
 #include <climits>
 
 using uDrawHelpers::ToQColor;
@@ -426,11 +427,12 @@ void TInterfaceSheet::BuildFilterBlock(TSettingsPage& page)
         edit->setGeometry(x, 272, 48, 24);
         edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         edit->setEnabled(false);
+        return edit;
     };
     Caption(page.Panel, QStringLiteral("Bereich 1"), 8, 276);
-    fixed("#0", 100);
+    page.Broadcast[0] = fixed("#0", 100);
     Caption(page.Panel, QStringLiteral("bis"), 156, 276);
-    fixed("#49", 180);
+    page.Broadcast[1] = fixed("#49", 180);
     Caption(page.Panel, QStringLiteral("Bereich 2"), 8, 308);
     page.EditA = new TBoundEdit(*this, page.Panel, 100, 304);
     Caption(page.Panel, QStringLiteral("bis"), 156, 308);
@@ -592,14 +594,33 @@ int TInterfaceSheet::NextTop() const
 void TInterfaceSheet::Place(TPortBox* box, int top)
 {
     box->move(0, top);
-    const int bottom = top + box->height() + 1;
-    Frame->resize(PanelPB->width(), bottom);
-    BoxArea->resize(PanelPB->width(), std::max(PanelPBHeight, bottom));
+    Frame->resize(PanelPB->width(), top + box->height() + 1);
+    FitBoxArea();
+}
+
+void TInterfaceSheet::PlacePanelPB()
+{
+    const int h = std::max(PanelPBHeight, Background->widget()->height() - 32);
+    PanelPB->resize(PanelPBWidth, h);
+    ScrollBoxPB->resize(PanelPBWidth, h);
+    FitBoxArea();
+}
+
+void TInterfaceSheet::FitBoxArea()
+{
+    BoxArea->resize(PanelPB->width(), std::max(PanelPB->height(), Frame->height()));
+}
+
+void TInterfaceSheet::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    Background->setGeometry(rect());
 }
 
 void TInterfaceSheet::Relayout()
 {
     Frame->resize(PanelPB->width(), 1);
+    FitBoxArea();
     int top = 1;
     for (TPortBox* box : FBoxList) {
         Place(box, top);
@@ -686,6 +707,10 @@ bool TInterfaceSheet::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::MouseButtonPress && (watched == BoxArea || watched == Background->widget()))
         BackgroundClick();
+    // The background gets its size from its scroll box, which may come
+    // after the sheet's own resize (a sheet on a page not shown yet).
+    if (event->type() == QEvent::Resize && watched == Background->widget())
+        PlacePanelPB();
     return QWidget::eventFilter(watched, event);
 }
 
@@ -731,8 +756,8 @@ P* TInterfaceSheet::EditedAs() const
 
 void TInterfaceSheet::SetPortPropertiesEnabledDisabled(bool enabled, const TSettingsPage& page)
 {
-    for (QWidget* child : page.Panel->findChildren<QWidget*>()) {
-        if (child == page.Enabled || child->parentWidget() != page.Panel)
+    for (QWidget* child : page.Panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (child == page.Enabled || std::ranges::find(page.Broadcast, child) != page.Broadcast.end())
             continue;
         child->setEnabled(enabled);
     }

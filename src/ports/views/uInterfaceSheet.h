@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPointer>
 
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -121,6 +122,8 @@ struct TSettingsPage {
     QCheckBox* Filter = nullptr;
     TBoundEdit* EditA = nullptr;
     TBoundEdit* EditB = nullptr;
+    // "#0" and "#49": the broadcast channels, shown but never editable.
+    std::array<QLineEdit*, 2> Broadcast{};
 };
 
 class TInterfaceSheet : public QWidget, public TPortBoxFactory {
@@ -208,6 +211,7 @@ public:
     QLineEdit* EditBoxPasswort = nullptr;
 
 protected:
+    void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -227,6 +231,10 @@ private:
     template <class P>
     P* EditedAs() const;
     void Place(TPortBox* box, int top);
+    // The box panel reaches down to 16 pixels above the bottom (never less
+    // than designed); the box area covers the panel and every box.
+    void PlacePanelPB();
+    void FitBoxArea();
     int NextTop() const;
 
     TConnectedQuery Connected;

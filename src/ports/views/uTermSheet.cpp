@@ -38,6 +38,9 @@ QLabel* HeaderLabel(QWidget* parent, const QString& caption, QRect bounds, Qt::A
     auto* label = new QLabel(caption, parent);
     label->setGeometry(bounds);
     label->setAlignment(align | Qt::AlignVCenter);
+    // The header's pen colour is its outline only: the caption keeps the
+    // ordinary text colour.
+    uViewColours::SetPenColor(label, uDrawHelpers::FromQColor(QApplication::palette().color(QPalette::WindowText)));
     return label;
 }
 

@@ -72,8 +72,7 @@ TEST_F(MainRoadTest, ReceivedNumberIsShownAndPressedButtonSends)
 // The shipped example opens into the same panel.
 TEST_F(MainRoadTest, ExampleProjectHoldsTheDisplayAndTheButton)
 {
-    const std::filesystem::path example = std::filesystem::path(__FILE__).parent_path() /
-                                          "../../../examples/first-panel/first-panel.brlo";
+    const std::filesystem::path example = std::filesystem::path(BRENLO_EXAMPLES_DIR) / "first-panel/first-panel.brlo";
     ASSERT_TRUE(std::filesystem::exists(example)) << example;
     TSheet::DeleteElements(Sheet(0));
     TUDPPort::BuildFLSet();

@@ -279,6 +279,9 @@ TEST_F(InterfaceSheetTest, EnableCheckBoxGreysOutPageAndBox)
     EXPECT_FALSE(com.Disabled);
     EXPECT_TRUE(Sheet.ComboBoxPort->isEnabled());
     EXPECT_TRUE(Box(0)->InfoLabel->isEnabled());
+    // The broadcast range "#0".."#49" is never editable.
+    for (QLineEdit* fixed : Sheet.ComPage.Broadcast)
+        EXPECT_FALSE(fixed->isEnabled()) << fixed->text().toStdString();
 }
 
 TEST_F(InterfaceSheetTest, ConnectedBoxesOnlyHighlight)

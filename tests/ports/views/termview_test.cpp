@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
+#include <QLabel>
 
 #include <atomic>
 
@@ -286,6 +288,10 @@ TEST_F(TermViewTest, SheetPlacesTheBoxOnResize)
     Sheet.resize(1100, 400);
     EXPECT_EQ(Sheet.Box->geometry(), QRect(16, 16, 1100 - 326 - 52 - 272, 368));
     EXPECT_EQ(Sheet.CommandSendList->geometry().right(), 1100 - 16 - 1);
+    // The headers' grey outline does not colour their captions.
+    const QColor text = QApplication::palette().color(QPalette::WindowText);
+    for (const QLabel* label : {Sheet.Label1, Sheet.Label2, Sheet.Label3})
+        EXPECT_EQ(label->palette().color(QPalette::WindowText), text) << label->text().toStdString();
 }
 
 TEST(TrafficViews, FlushReachesOnlyActiveViews)

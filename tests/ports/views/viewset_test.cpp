@@ -11,7 +11,10 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QPlainTextEdit>
 #include <QScrollArea>
+#include <QStackedWidget>
 
 namespace {
 
@@ -61,6 +64,48 @@ TEST(TrafficViewSet, BuildsIntoThePagesAndHooksIn)
     set.Unhook(&terminal, &terminal.Run());
     TBRPort::FreeAll();
     EXPECT_TRUE(set.Interface->BoxList().empty());
+}
+
+} // namespace
+
+namespace {
+
+// The sheets are built into pages that are not shown yet; their scroll boxes
+// get their sizes only when the page shows. Frame, memo and box panel must
+// follow then.
+TEST(TrafficViewSet, SheetsFillPagesThatShowLater)
+{
+    QStackedWidget window;
+    auto* first = new QWidget;
+    auto* interfacePage = new QWidget;
+    auto* consolePage = new QWidget;
+    for (QWidget* page : {first, interfacePage, consolePage})
+        window.addWidget(page);
+    TTrafficViewSet set;
+    set.BuildInterface(interfacePage);
+    set.BuildConsole(consolePage, {});
+    window.resize(1000, 600);
+    window.show();
+
+    window.setCurrentWidget(consolePage);
+    QCoreApplication::processEvents();
+    const TConsoleSheet& cons = *set.ConsSheet;
+    EXPECT_EQ(cons.size(), QSize(1000, 600));
+    EXPECT_EQ(cons.ScrollBox1->geometry(), cons.rect());
+    EXPECT_EQ(cons.Shape1->geometry(), QRect(16, 16, 1000 - 32, 600 - 32));
+    EXPECT_EQ(cons.Memo1->geometry(), QRect(24, 24, 1000 - 40, 600 - 48));
+
+    window.setCurrentWidget(interfacePage);
+    QCoreApplication::processEvents();
+    const TInterfaceSheet& sheet = *set.Interface;
+    EXPECT_EQ(sheet.Background->geometry(), sheet.rect());
+    EXPECT_EQ(sheet.PanelPB->geometry(), QRect(16, 16, 352, 600 - 32));
+    EXPECT_EQ(sheet.ScrollBoxPB->height(), 600 - 32);
+    EXPECT_GE(sheet.BoxArea->height(), 600 - 32);
+    window.resize(1000, 400); // never shorter than designed
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sheet.PanelPB->height(), 470);
+    TBRPort::SetBoxFactory(nullptr);
 }
 
 } // namespace
