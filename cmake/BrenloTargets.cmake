@@ -32,7 +32,8 @@ endfunction()
 
 # Tests of one folder: *_test.cpp form test_<name>; *_threads_test.cpp form
 # test_<name>_threads, labelled "threads" for the ThreadSanitizer run.
-# MAIN is the support main (core_main.cpp or gui_main.cpp).
+# MAIN is the support main (core_main.cpp or gui_main.cpp). The target
+# brenlo_threads_tests builds just the threaded programs.
 function(brenlo_tests name dir)
   cmake_parse_arguments(A "" "MAIN" "DEPS" ${ARGN})
   file(GLOB all CONFIGURE_DEPENDS ${dir}/*_test.cpp)
@@ -58,6 +59,9 @@ function(brenlo_tests name dir)
       set(labels "${name}")
     endif()
     add_executable(${exe} ${${kind}} ${helpers} ${PROJECT_SOURCE_DIR}/tests/support/${A_MAIN})
+    if(kind STREQUAL "threaded")
+      add_dependencies(brenlo_threads_tests ${exe})
+    endif()
     target_include_directories(${exe} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
     target_link_libraries(${exe} PRIVATE ${A_DEPS} GTest::gtest GTest::gmock)
     brenlo_warnings(${exe})
