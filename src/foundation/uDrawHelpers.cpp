@@ -1,5 +1,6 @@
 #include "foundation/uDrawHelpers.h"
 
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QPainter>
@@ -265,11 +266,27 @@ QFont ToQFont(const TBRFont& font)
     return f;
 }
 
+namespace {
+
+// A font sized in pixels has no point size of its own; it keeps the points it
+// shows at on this screen, so that saving and loading it does not shrink it to
+// the platform's size.
+int PointSizeOf(const QFont& font)
+{
+    if (font.pointSize() > 0)
+        return font.pointSize();
+    if (font.pixelSize() <= 0)
+        return 0;
+    return std::max(1, static_cast<int>(std::lround(QFontInfo(font).pointSizeF())));
+}
+
+} // namespace
+
 TBRFont FromQFont(const QFont& font, TColor color)
 {
     TBRFont f;
     f.Name = font.family().toStdString();
-    f.Size = std::max(font.pointSize(), 0);
+    f.Size = PointSizeOf(font);
     f.Color = color;
     f.Bold = font.bold();
     f.Italic = font.italic();

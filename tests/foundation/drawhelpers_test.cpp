@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPalette>
@@ -223,6 +224,16 @@ TEST(Fonts, ValueRoundTripsThroughQFont)
     EXPECT_EQ(defaults.Size, 0);
     EXPECT_EQ(defaults.Color, clDefault);
     EXPECT_EQ(ToQFont(defaults).pointSize(), QFont().pointSize());
+}
+
+TEST(Fonts, PixelSizedFontKeepsItsHeightThroughTheValue)
+{
+    QFont q(QStringLiteral("DejaVu Sans Mono"));
+    q.setPixelSize(17);
+    const TBRFont value = FromQFont(q);
+    EXPECT_GT(value.Size, 0);
+    const int shown = QFontInfo(ToQFont(value)).pixelSize();
+    EXPECT_NEAR(shown, 17, 1);
 }
 
 TEST(Fonts, CopyFontCopiesNameSizeStyleAndColour)
