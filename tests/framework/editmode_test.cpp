@@ -456,3 +456,49 @@ TEST_F(EditModeTest, PasteDoesNothingWithoutALiveElementOfThisInstance)
     EXPECT_EQ(pasteCount(), 0u);
     EXPECT_TRUE(Sheet(0)->Elements.empty());
 }
+
+// An owner brought to the front through its menu stands after its own
+// sub-elements; freeing its sheet (or deleting it as a mark) must still free
+// each element exactly once.
+TEST_F(EditModeTest, AnOwnerBroughtToTheFrontIsFreedOnceWithItsSubs)
+{
+    Strip.AddTab();
+    Strip.SetActiveTab(1);
+    auto* owner = TBRElement::CreateOnCurrentSheet<TProbeOwner>();
+    QPointer<TProbeOwner> alive = owner;
+    QPointer<TAttachedBRElement> sub0 = owner->Subs[0];
+    QPointer<TAttachedBRElement> sub1 = owner->Subs[1];
+    TProbeElement* other = Probe(100, 100);
+    Click(owner, Qt::RightButton);
+    Host->PopupMenu1->hide();
+    Host->MenuItem_ToFrontClick();
+    auto& list = Sheet(1)->Elements;
+    ASSERT_EQ(list.size(), 4u);
+    EXPECT_EQ(list.back(), owner);
+    EXPECT_EQ(list.front(), sub0.data());
+    EXPECT_EQ(list[2], other);
+
+    Strip.DeleteTab(1);
+    EXPECT_TRUE(alive.isNull());
+    EXPECT_TRUE(sub0.isNull());
+    EXPECT_TRUE(sub1.isNull());
+    ASSERT_EQ(TSheet::SheetList().size(), 1u);
+    EXPECT_EQ(Sheet(0)->Elements.size(), 3u);
+
+    // The same on the first sheet, through the new-project path and Delete.
+    owner = TBRElement::CreateOnCurrentSheet<TProbeOwner>();
+    Click(owner, Qt::RightButton);
+    Host->PopupMenu1->hide();
+    Host->MenuItem_ToFrontClick();
+    ASSERT_EQ(Sheet(0)->Elements.back(), owner);
+    Click(owner);
+    EXPECT_EQ(Key(Qt::Key_Delete), 0);
+    EXPECT_EQ(Sheet(0)->Elements.size(), 3u);
+    owner = TBRElement::CreateOnCurrentSheet<TProbeOwner>();
+    Click(owner, Qt::RightButton);
+    Host->PopupMenu1->hide();
+    Host->MenuItem_ToFrontClick();
+    TSheet::DeleteElements(Sheet(0));
+    EXPECT_TRUE(Sheet(0)->Elements.empty());
+    EXPECT_TRUE(Sheet(0)->EditPanel->HandleList.empty());
+}
