@@ -118,7 +118,11 @@ protected:
 
 TEST_F(EditModeTest, PressesMarkAndFramesShowOnlyTheirRing)
 {
+    Host->show();
+    H(P[2])->setFocus();
+    ASSERT_EQ(Host->focusWidget(), H(P[2]));
     Click(P[0]);
+    EXPECT_EQ(Host->focusWidget(), Sheet(0)); // the press focuses the current sheet
     EXPECT_EQ(TPropertyEditor::CurrentElement, TFLObjectRef(static_cast<TBRElement*>(P[0])));
     const int closed = EditorClosed;
     Click(P[1], Qt::LeftButton, Qt::ControlModifier);

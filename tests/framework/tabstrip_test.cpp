@@ -311,6 +311,13 @@ TEST_F(TabStripTest, AReleaseSelectsOnlyNearThePress)
     EXPECT_TRUE(Strip->Popup->isVisible());
     Strip->Popup->hide();
     EXPECT_EQ(Strip->ActiveIndex(), 2);
+    // Until the strip is initialised, a right click opens no menu.
+    Strip->Initialized = false;
+    Strip->PopupTab = nullptr;
+    Mouse(Strip->Tab(0), QEvent::MouseButtonPress, QPoint(20, 5), Qt::RightButton);
+    Mouse(Strip->Tab(0), QEvent::MouseButtonRelease, QPoint(20, 5), Qt::RightButton);
+    EXPECT_FALSE(Strip->Popup->isVisible());
+    EXPECT_EQ(Strip->PopupTab, nullptr);
 }
 
 TEST_F(TabStripTest, ArrowsPageThroughTabsThatDoNotFit)
