@@ -12,6 +12,10 @@
 #include <QMouseEvent>
 #include <QPointer>
 
+#include <algorithm>
+#include <iterator>
+#include <random>
+
 namespace {
 
 // A probe that opens a listing of its own in the property editor.
@@ -118,7 +122,11 @@ protected:
 
 TEST_F(EditModeTest, PressesMarkAndFramesShowOnlyTheirRing)
 {
+    Host->show();
+    H(P[2])->setFocus();
+    ASSERT_EQ(Host->focusWidget(), H(P[2]));
     Click(P[0]);
+    EXPECT_EQ(Host->focusWidget(), Sheet(0)); // the press focuses the current sheet
     EXPECT_EQ(TPropertyEditor::CurrentElement, TFLObjectRef(static_cast<TBRElement*>(P[0])));
     const int closed = EditorClosed;
     Click(P[1], Qt::LeftButton, Qt::ControlModifier);
@@ -455,4 +463,130 @@ TEST_F(EditModeTest, PasteDoesNothingWithoutALiveElementOfThisInstance)
     TSheet::DeleteElements(Sheet(0));
     EXPECT_EQ(pasteCount(), 0u);
     EXPECT_TRUE(Sheet(0)->Elements.empty());
+}
+
+// An owner brought to the front through its menu stands after its own
+// sub-elements; freeing its sheet (or deleting it as a mark) must still free
+// each element exactly once.
+TEST_F(EditModeTest, AnOwnerBroughtToTheFrontIsFreedOnceWithItsSubs)
+{
+    Strip.AddTab();
+    Strip.SetActiveTab(1);
+    auto* owner = TBRElement::CreateOnCurrentSheet<TProbeOwner>();
+    QPointer<TProbeOwner> alive = owner;
+    QPointer<TAttachedBRElement> sub0 = owner->Subs[0];
+    QPointer<TAttachedBRElement> sub1 = owner->Subs[1];
+    TProbeElement* other = Probe(100, 100);
+    Click(owner, Qt::RightButton);
+    Host->PopupMenu1->hide();
+    Host->MenuItem_ToFrontClick();
+    auto& list = Sheet(1)->Elements;
+    ASSERT_EQ(list.size(), 4u);
+    EXPECT_EQ(list.back(), owner);
+    EXPECT_EQ(list.front(), sub0.data());
+    EXPECT_EQ(list[2], other);
+
+    Strip.DeleteTab(1);
+    EXPECT_TRUE(alive.isNull());
+    EXPECT_TRUE(sub0.isNull());
+    EXPECT_TRUE(sub1.isNull());
+    ASSERT_EQ(TSheet::SheetList().size(), 1u);
+    EXPECT_EQ(Sheet(0)->Elements.size(), 3u);
+
+    // The same on the first sheet, through the new-project path and Delete.
+    owner = TBRElement::CreateOnCurrentSheet<TProbeOwner>();
+    Click(owner, Qt::RightButton);
+    Host->PopupMenu1->hide();
+    Host->MenuItem_ToFrontClick();
+    ASSERT_EQ(Sheet(0)->Elements.back(), owner);
+    Click(owner);
+    EXPECT_EQ(Key(Qt::Key_Delete), 0);
+    EXPECT_EQ(Sheet(0)->Elements.size(), 3u);
+    owner = TBRElement::CreateOnCurrentSheet<TProbeOwner>();
+    Click(owner, Qt::RightButton);
+    Host->PopupMenu1->hide();
+    Host->MenuItem_ToFrontClick();
+    TSheet::DeleteElements(Sheet(0));
+    EXPECT_TRUE(Sheet(0)->Elements.empty());
+    EXPECT_TRUE(Sheet(0)->EditPanel->HandleList.empty());
+}
+
+// Any mix of clicks, drags, keys, menu commands, new elements, marks across
+// sheets, sheet switches and deletions keeps every element with its handle
+// on its own sheet's panel at its bounds, every mark framed on the panel of
+// its handle, and each sheet's handle list equal to its element list.
+TEST_F(EditModeTest, RandomEditingKeepsHandlesMarksAndListsInStep)
+{
+    std::mt19937 random(11);
+    auto pick = [&](std::size_t n) { return static_cast<std::size_t>(random() % n); };
+    auto placed = [](const TSheet* sheet) {
+        std::vector<TBRElement*> list;
+        std::copy_if(sheet->Elements.begin(), sheet->Elements.end(), std::back_inserter(list),
+                     [](const TBRElement* e) { return !e->Attached; });
+        return list;
+    };
+    const int keys[] = {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up,  Qt::Key_Down,
+                        Qt::Key_Delete, Qt::Key_C, Qt::Key_V};
+    Strip.AddTab();
+    for (int step = 0; step < 1500; ++step) {
+        SCOPED_TRACE(step);
+        const std::vector<TBRElement*> here = placed(TSheet::CurrentSheet());
+        TBRElement* e = here.empty() ? nullptr : here[pick(here.size())];
+        const auto mods = pick(2) ? Qt::ControlModifier : Qt::NoModifier;
+        const auto button = pick(3) ? Qt::LeftButton : Qt::RightButton;
+        switch (pick(14)) {
+        case 0: if (e) Click(e, button, mods); break;
+        case 1: if (e) Drag(e, static_cast<int>(pick(41)) - 20, static_cast<int>(pick(41)) - 20, button, mods); break;
+        case 2: Key(keys[pick(7)], mods); break;
+        case 3: if (here.size() < 30) Probe(static_cast<int>(pick(300)) - 100, static_cast<int>(pick(300)) - 100); break;
+        case 4:
+            if (here.size() < 30) {
+                auto* owner = TBRElement::CreateOnCurrentSheet<TProbeOwner>();
+                owner->move(static_cast<int>(pick(200)), static_cast<int>(pick(200)));
+                TBRElement::NotifyChanged(owner);
+            }
+            break;
+        case 5: Host->MenuItem_ToFrontClick(); break;
+        case 6: Host->MenuItem_ToBackClick(); break;
+        case 7: Host->MenuItem_CopyClick(); break;
+        case 8: Host->MenuItem_PasteClick(); break;
+        case 9: Strip.SetActiveTab(static_cast<int>(pick(TSheet::SheetList().size()))); break;
+        case 10: {
+            const std::vector<TBRElement*> other = placed(Sheet(static_cast<int>(pick(TSheet::SheetList().size()))));
+            if (!other.empty())
+                TEditPanel::MarkElement(other[pick(other.size())]);
+            break;
+        }
+        case 11: Mouse(TSheet::CurrentSheet()->EditPanel, QEvent::MouseButtonPress, QPoint(700, 500), button); break;
+        case 12: TSheet::EnterRunMode(); TSheet::EnterEditMode(); break;
+        default:
+            if (TSheet::SheetList().size() < 3)
+                Strip.AddTab();
+            else if (pick(4) == 0)
+                Strip.DeleteTab(static_cast<int>(pick(3)));
+            break;
+        }
+        Host->PopupMenu1->hide();
+        Host->PopupMenu2->hide();
+
+        for (TSheet* sheet : TSheet::SheetList()) {
+            const std::vector<TBRElement*> list = placed(sheet);
+            ASSERT_EQ(sheet->EditPanel->HandleList.size(), list.size());
+            for (TBRElement* element : sheet->Elements)
+                ASSERT_EQ(element->Sheet(), sheet);
+            for (TBRElement* element : list) {
+                ASSERT_TRUE(element->EditHandle);
+                ASSERT_EQ(element->parentWidget(), sheet);
+                ASSERT_EQ(element->EditHandle->Panel(), sheet->EditPanel);
+                ASSERT_EQ(element->EditHandle->geometry(), element->geometry());
+            }
+        }
+        ASSERT_LE(TEditPanel::MarkCount(), TEditPanel::MaxMarks);
+        for (int m = 0; m < TEditPanel::MarkCount(); ++m) {
+            const TEditComp* handle = TEditPanel::Mark(m);
+            ASSERT_NE(handle, nullptr);
+            ASSERT_EQ(TEditPanel::MarkFrame(m)->parentWidget(), handle->Panel());
+            ASSERT_EQ(TEditPanel::MarkFrame(m)->geometry(), handle->geometry().adjusted(-3, -3, 3, 3));
+        }
+    }
 }

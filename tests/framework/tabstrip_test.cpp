@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 
+#include <random>
 #include <thread>
 
 namespace {
@@ -311,6 +312,13 @@ TEST_F(TabStripTest, AReleaseSelectsOnlyNearThePress)
     EXPECT_TRUE(Strip->Popup->isVisible());
     Strip->Popup->hide();
     EXPECT_EQ(Strip->ActiveIndex(), 2);
+    // Until the strip is initialised, a right click opens no menu.
+    Strip->Initialized = false;
+    Strip->PopupTab = nullptr;
+    Mouse(Strip->Tab(0), QEvent::MouseButtonPress, QPoint(20, 5), Qt::RightButton);
+    Mouse(Strip->Tab(0), QEvent::MouseButtonRelease, QPoint(20, 5), Qt::RightButton);
+    EXPECT_FALSE(Strip->Popup->isVisible());
+    EXPECT_EQ(Strip->PopupTab, nullptr);
 }
 
 TEST_F(TabStripTest, ArrowsPageThroughTabsThatDoNotFit)
@@ -471,4 +479,65 @@ TEST_F(TabStripTest, TheFormulaFunctionSwitchesSheetsInTheGuiThread)
     Strip = nullptr;
     EXPECT_EQ(TFunctionBase::SheetHook(), nullptr);
     EXPECT_EQ(Context->TabStrip, nullptr);
+}
+
+// Any sequence of strip commands keeps the strip and the sheet list in step:
+// one tab per sheet, the active tab's sheet current, exactly one active tab,
+// widths as computed, the shown tabs edge to edge from the dummy on, and the
+// visible range and the left arrow consistent.
+TEST_F(TabStripTest, RandomCommandsKeepStripAndSheetsInStep)
+{
+    std::mt19937 random(7);
+    auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    const int overlap = Strip->Overlap;
+    const int firstLeft = Strip->LeftArrow->width() + Strip->Dummy->width();
+    for (int step = 0; step < 1500; ++step) {
+        SCOPED_TRACE(step);
+        const int n = Strip->TabCount();
+        const int i = pick(n);
+        Popup(i);
+        switch (pick(10)) {
+        case 0:
+        case 1: Strip->AddTab(); break;
+        case 2: Strip->DeleteTab(); break;
+        case 3: Strip->MoveTabLeft(); break;
+        case 4: Strip->MoveTabRight(); break;
+        case 5: Strip->SetActiveTab(pick(n + 1)); break;
+        case 6: Strip->RightArrowClick(); break;
+        case 7: Strip->LeftArrowClick(); break;
+        case 8: Strip->DummyClick(); break;
+        default: Strip->SetCaption(i, QString(pick(40), QChar('W'))); break;
+        }
+        if (pick(50) == 0)
+            Strip->resize(100 + pick(700), 20);
+        if (pick(300) == 0) { // a new project
+            while (TSheet::SheetList().size() > 1)
+                TSheet::SheetDelete(static_cast<int>(TSheet::SheetList().size()) - 1);
+            Strip->ResetTabs();
+            Sheet(0)->show();
+        }
+
+        ASSERT_EQ(static_cast<int>(TSheet::SheetList().size()), Strip->TabCount());
+        ASSERT_EQ(TSheet::CurrentSheet(), Sheet(Strip->ActiveIndex()));
+        ASSERT_GE(Strip->FirstVisible, 0);
+        ASSERT_LE(Strip->FirstVisible, Strip->LastVisible);
+        ASSERT_LT(Strip->LastVisible, Strip->TabCount());
+        ASSERT_EQ(Strip->LeftArrow->ArrowEnabled(), Strip->FirstVisible > 0);
+        ASSERT_EQ(Strip->RightArrow->ArrowEnabled(), Strip->LastVisible < Strip->TabCount() - 1);
+        int active = 0;
+        for (TTab* tab : Strip->TabList) {
+            active += tab->Active ? 1 : 0;
+            ASSERT_EQ(tab->width(), tab->NeededWidth() + (tab->Active ? overlap : 0));
+        }
+        ASSERT_EQ(active, 1);
+        ASSERT_TRUE(Strip->Tab(Strip->ActiveIndex())->Active);
+        const TTab* first = Strip->Tab(Strip->FirstVisible);
+        ASSERT_EQ(first->x() + (first->Active ? overlap : 0), firstLeft);
+        for (int k = Strip->FirstVisible; k < Strip->LastVisible; ++k) {
+            const TTab* left = Strip->Tab(k);
+            const TTab* right = Strip->Tab(k + 1);
+            ASSERT_FALSE(left->isHidden());
+            ASSERT_EQ(left->x() + left->width(), right->x() + (right->Active ? overlap : 0)) << k;
+        }
+    }
 }
