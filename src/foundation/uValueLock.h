@@ -10,7 +10,9 @@
 class TValueLock {
 public:
     void Acquire() noexcept;
-    void Release() noexcept { FWord.exchange(0, std::memory_order_release); }
+    // A release store is all a spin lock's release needs; a locked exchange
+    // here would double the cost of an uncontended read or write.
+    void Release() noexcept { FWord.store(0, std::memory_order_release); }
 
 private:
     std::atomic<int> FWord{0}; // 0 free, 1 held
