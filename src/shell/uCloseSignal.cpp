@@ -1,5 +1,7 @@
 #include "shell/uCloseSignal.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QSocketNotifier>
 
 #include <array>
@@ -58,6 +60,22 @@ void TCloseSignal::Drain()
     std::array<char, 16> buffer{};
     while (::read(Pipe[0], buffer.data(), buffer.size()) > 0) {
     }
+    EndModalDialogs();
     if (FWindow)
         FWindow->close();
+}
+
+// A file dialog or message box runs a loop of its own and would keep the
+// program alive after its main window closed; each ends first, as its
+// cancel button would end it.
+void TCloseSignal::EndModalDialogs()
+{
+    while (QWidget* modal = QApplication::activeModalWidget()) {
+        if (auto* dialog = qobject_cast<QDialog*>(modal))
+            dialog->reject();
+        else
+            modal->close();
+        if (QApplication::activeModalWidget() == modal)
+            break; // it refused to end
+    }
 }

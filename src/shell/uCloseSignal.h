@@ -2,7 +2,7 @@
 // Lets SIGTERM and SIGINT close the main window through its normal close
 // path, so that shutdown runs and the settings are written. The signal
 // handler only writes one byte into a pipe; a socket notifier in the GUI
-// thread reads it and closes the window.
+// thread reads it, ends an open modal dialog and closes the window.
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
@@ -21,6 +21,7 @@ public:
 
 private:
     void Drain();
+    static void EndModalDialogs();
 
     QPointer<QWidget> FWindow;
     QSocketNotifier* FNotifier = nullptr;

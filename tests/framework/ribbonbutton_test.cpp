@@ -104,6 +104,7 @@ TEST_F(RibbonButtonTest, EnterClicksOncePerPressAndPaintsPressedWhileHeld)
     window.show();
     button->setFocus();
     Key(QEvent::KeyPress, false);
+    EXPECT_EQ(clicks, 1) << "the first press clicks at once";
     EXPECT_EQ(Pixel(5, 1), Rgb(0xBD, 0xE2, 0xFD));
     Key(QEvent::KeyRelease, true);
     Key(QEvent::KeyPress, true);

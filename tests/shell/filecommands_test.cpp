@@ -15,7 +15,9 @@
 #include "shell/uGlobalSettingsSection.h"
 #include "shell/uInit.h"
 #include "shell/uSheetSelect.h"
+#include "shell/uShellElements.h"
 
+#include <QCheckBox>
 #include <QFile>
 
 namespace {
@@ -225,6 +227,20 @@ TEST_F(FileCommandsTest, TitleShowsTheFirst32CharactersOfTheName)
     }
     TFileHandling::UpdateTitle(false);
     EXPECT_EQ(form->windowTitle(), "Brenlo");
+}
+
+TEST_F(FileCommandsTest, ShowCompileStateOfTheProjectSetsTheSwitchAndItsCheckBox)
+{
+    WriteFile(QStringLiteral("aus.brlo"), "BRGENERAL\nshowCompileState false\n");
+    chooser.Answers = {InDir(QStringLiteral("aus.brlo"))};
+    form->OpenClick();
+    ASSERT_TRUE(chooser.Messages.empty());
+    EXPECT_FALSE(TShellElements::CompileStateDisplay());
+    EXPECT_FALSE(form->CheckBoxCompileState->isChecked());
+
+    form->CheckBoxCompileState->setChecked(true);
+    form->SaveClick();
+    EXPECT_TRUE(ReadAll(InDir(QStringLiteral("aus.brlo"))).contains("\nshowCompileState true\n"));
 }
 
 TEST_F(FileCommandsTest, SaveAndOpenKeysOfTheRunSheetReachTheCommands)

@@ -93,6 +93,21 @@ TEST_F(NoticesTest, RaisedFromAnotherThreadTheyLightAtTheNextTickAndStayLit)
     EXPECT_EQ(Lit(), none);
 }
 
+TEST_F(NoticesTest, AnOverflowingSendQueueLightsTheSendLossLabel)
+{
+    TBRPort::FreeAll();
+    Cycle().Connect();
+    ASSERT_TRUE(Cycle().IsConnected());
+    // Far more frames than the queue holds between two turns of the
+    // transmit thread.
+    bool accepted = false;
+    for (int i = 0; i < 100000 && !TNotifys::IsPending(TNotifys::TNotice::SendLoss); ++i)
+        Cycle().Send(1, "#1F1;", accepted);
+    Cycle().RefreshTimerTick();
+    EXPECT_TRUE(form->LabelNotifySendLoss->isEnabled());
+    EXPECT_FALSE(form->LabelNotifyRecvLoss->isEnabled());
+}
+
 TEST_F(NoticesTest, RunTabSelectionWhileNotConnectedDarkensThem)
 {
     TNotifys::ReceiveLoss();

@@ -12,6 +12,8 @@
 #include <QTextStream>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 namespace {
 
 class SettingsWriteTest : public ::testing::Test {
@@ -89,6 +91,26 @@ TEST_F(SettingsWriteTest, AFileThatCannotBeWrittenIsLeftAlone)
     ASSERT_TRUE(QDir(dir.path()).mkdir("brenlo.settings"));
     TSettingLoad::SaveSettings();
     EXPECT_TRUE(QFileInfo(QDir(dir.path()).filePath("brenlo.settings")).isDir());
+}
+
+TEST_F(SettingsWriteTest, AWritableFileInADirectoryWithoutWriteAccessIsStillSaved)
+{
+    // Root may write into any directory, so the case cannot arise there.
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "directory permissions do not bind root";
+    const QString name = QDir(dir.path()).filePath("brenlo.settings");
+    {
+        QFile file(name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("old\n");
+    }
+    QFile::Permissions writable = QFile::permissions(dir.path());
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
+    TSettingLoad::SaveSettings();
+    QFile::setPermissions(dir.path(), writable);
+    const auto lines = Lines();
+    ASSERT_EQ(lines.size(), 8U);
+    EXPECT_EQ(lines[0], "BRGLOBALGENERAL");
 }
 
 TEST_F(SettingsWriteTest, WritingReplacesTheWholeFile)

@@ -142,8 +142,8 @@ TEST_F(SettingsReadTest, HandEditedFilesSetWhatTheyHold)
          "nn", "", "/srv/a.brlo", dsSystem, false, false},
         {"CR LF line ends, the last line without its LF",
          "BRGLOBALGENERAL\r\nautoLoadProject true\r\nstartInRunMode true\r", "nn", "", "", dsSystem, true, true},
-        {"a key-only header line is not a section", "BRGLOBALGENERALX\nlanguage \"en\"\n", "en", "", "", dsSystem,
-         false, false},
+        {"a header line that begins with the set's name opens its section",
+         "BRGLOBALGENERALX\nlanguage \"en\"\n", "en", "", "", dsSystem, false, false},
     };
     for (const TReadRow& row : rows) {
         Restart();
