@@ -26,7 +26,7 @@ TEEEAuswahlFeld* TEEEAuswahlFeld::Add(const QString& caption, const QString& che
 void TEEEAuswahlFeld::SetCaptions(const QString& caption, const QString& checkCaption)
 {
     Label->setText(caption);
-    CheckBox->setText(checkCaption);
+    SetCheckCaption(CheckBox, checkCaption, 60);
 }
 
 void TEEEAuswahlFeld::LoadValue(const TFLObjectRef& element)

@@ -85,7 +85,7 @@ void TEEEZeichenUAuswahl::SetCaptions(TEEEZeichenUAuswahl* row, const QString& c
                                       const QString& checkCaption)
 {
     row->Label->setText(caption);
-    row->CheckBox->setText(checkCaption);
+    SetCheckCaption(row->CheckBox, checkCaption, 60);
 }
 
 void TEEEZeichenUAuswahl::LoadValue(const TFLObjectRef& element)

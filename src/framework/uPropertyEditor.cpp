@@ -6,6 +6,7 @@
 #include "framework/uRibbonButton.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QColorDialog>
 #include <QEvent>
 #include <QFileDialog>
@@ -627,6 +628,13 @@ QLabel* TEEEintrag::MakeLabel(int x, int y, int w, int h, const QString& text)
     auto* label = new QLabel(text, this);
     label->setGeometry(x, y, w, h);
     return label;
+}
+
+void TEEEintrag::SetCheckCaption(QCheckBox* box, const QString& caption, int laidOutWidth)
+{
+    box->setText(caption);
+    const int room = std::max(laidOutWidth, TPropertyEditor::RowWidth - box->x());
+    box->resize(std::clamp(box->sizeHint().width(), laidOutWidth, room), box->height());
 }
 
 TRibbonButton* TEEEintrag::MakeArrowButton(std::function<void()> click)

@@ -24,6 +24,7 @@
 #include <vector>
 
 
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class TEEListing;
@@ -235,6 +236,10 @@ protected:
     // Adds a line edit whose editing-done signal runs done.
     QLineEdit* MakeEdit(int x, int y, int w, int h, const QString& text, std::function<void()> done);
     QLabel* MakeLabel(int x, int y, int w, int h, const QString& text);
+    // Puts a caption on a check box of the row. The box grows to show the
+    // whole caption (up to the row's right end) and never below its laid-out
+    // width, so a caption that the font makes wider is not cut off.
+    static void SetCheckCaption(QCheckBox* box, const QString& caption, int laidOutWidth);
     // The 28 x 28 arrow button at the row's right end.
     TRibbonButton* MakeArrowButton(std::function<void()> click);
 

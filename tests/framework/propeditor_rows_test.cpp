@@ -14,6 +14,7 @@
 #include <QTableWidget>
 #include <QTimer>
 
+#include <algorithm>
 #include <ostream>
 
 namespace {
@@ -36,7 +37,11 @@ TEST_F(PropEditTest, TextRowsShowTheirLayoutsColoursAndCaptions)
     EXPECT_EQ(input->Label->text(), "Eingang");
     EXPECT_EQ(input->CheckBox->text(), "Zeigen");
     EXPECT_EQ(input->Edit->geometry(), QRect(140, 7, 150, 20));
-    EXPECT_EQ(input->CheckBox->geometry(), QRect(300, 9, 60, 20));
+    // Laid out at (300, 9) 60 x 20; the box grows with its caption up to the
+    // row's right end, so "Zeigen" is never cut off by a wider font.
+    EXPECT_EQ(input->CheckBox->pos(), QPoint(300, 9));
+    EXPECT_EQ(input->CheckBox->height(), 20);
+    EXPECT_EQ(input->CheckBox->width(), std::clamp(input->CheckBox->sizeHint().width(), 60, 80));
 
     auto* output = probe.At<TEEEEingang>(rOutput);
     EXPECT_EQ(RowColor(output), 0xDCFEDF);
@@ -406,6 +411,7 @@ TEST_F(PropEditTest, CheckBoxRowStoresWhenToggled)
     Show();
     auto* row = probe.At<TEEEAuswahlFeld>(rFlag);
     EXPECT_EQ(row->CheckBox->text(), "");
+    EXPECT_EQ(row->CheckBox->geometry(), QRect(145, 9, 60, 20)) << "a bare box keeps its laid-out size";
     EXPECT_FALSE(row->CheckBox->isChecked());
     row->CheckBox->click();
     EXPECT_TRUE(element.Flag);
