@@ -23,8 +23,10 @@ class TUDPBlockSocket {
 public:
     static constexpr int ErrTimeout = 110;  // ETIMEDOUT: nothing arrived in time
     static constexpr int ErrNotOpen = 9;    // EBADF
-    // The receive buffer asked for: bursts at high rates must not overflow it.
-    static constexpr int WantedReceiveBuffer = 1 << 20;
+    // The receive buffer asked for (4 MiB): a burst at high rates must not
+    // overflow it while the receiving thread waits for a processor; with
+    // 1 MiB a busy machine lost frames already at 50,000 frames/s.
+    static constexpr int WantedReceiveBuffer = 1 << 22;
 
     TUDPBlockSocket() = default;
     TUDPBlockSocket(const TUDPBlockSocket&) = delete;
