@@ -37,8 +37,8 @@ public:
     // a host name resolved for a bounded time). Sets LastError.
     void Bind(std::string_view address, std::string_view port);
     // Sets the destination of later sends. A literal address is taken as is;
-    // a name is resolved for at most `bound`. Sets LastError.
-    void Connect(std::string_view address, std::string_view port,
+    // a name is resolved for at most `bound`. Sets LastError and returns it.
+    int Connect(std::string_view address, std::string_view port,
         std::chrono::milliseconds bound = uNetResolve::DefaultBound);
     // Sends the text as one datagram to the destination; returns the error
     // (0 on success) and sets the writer's error.
