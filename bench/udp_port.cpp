@@ -10,8 +10,11 @@
 // BM_UdpSendIdleCpu: a connected port whose peer receives and sends nothing;
 // 200 frames handed to the port at 20 ms intervals. Reports the process CPU
 // time of that run minus the CPU time of an equally long run without frames,
-// per frame.
+// per frame, and, less noisy, the sending thread's CPU time inside Send per
+// frame (where a sender spinning for the socket would show), beside the same
+// figure for a bare socket's send.
 #include "foundation/uTerminal.h"
+#include "ports/uPortRegistry.h"
 #include "ports/uUDPBlockSocket.h"
 #include "ports/uUDPPort.h"
 
@@ -66,6 +69,8 @@ struct TSetup {
     explicit TSetup(int peerPort)
     {
         uTerminal::SetTerminal(&Terminal);
+        // The ports hand their frames to the bus that the registry names.
+        TBRPortRegistry::Install(Terminal, nullptr);
         Terminal.SetEvaluator(&Counter);
         for (int channel = 50; channel < TTerminal::ChannelCount; ++channel)
             Terminal.AddListener(channel, reinterpret_cast<TBRElement*>(Element));
@@ -85,6 +90,7 @@ struct TSetup {
     {
         TBRPort::DisconnectAll();
         TBRPort::FreeAll();
+        TBRPortRegistry::Uninstall(Terminal);
         uTerminal::SetTerminal(nullptr);
     }
 };
@@ -182,9 +188,22 @@ double ProcessCpuSeconds()
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
-// CPU time of the process while a connected port idles for frames x 20 ms,
-// handed `frames` frames at 20 ms intervals (or none).
-double IdleRunCpu(int frames, bool send)
+double ThreadCpuSeconds()
+{
+    timespec ts {};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+struct TIdleRun {
+    double ProcessCpu = 0; // the whole process over the run
+    double SendCpu = 0;    // the sending thread inside the port's Send calls
+};
+
+// A connected port idles for frames x 20 ms and is handed `frames` frames at
+// 20 ms intervals (or none). The peer blocks in its receive, so that its
+// reading costs only what the frames cause.
+TIdleRun IdleRun(int frames, bool send)
 {
     TUDPBlockSocket peer;
     peer.Bind("127.0.0.1", "0");
@@ -192,32 +211,71 @@ double IdleRunCpu(int frames, bool send)
     std::atomic<bool> reading {true};
     std::thread reader([&] {
         while (reading)
-            peer.RecvPacket(10);
+            peer.RecvPacket(-1);
     });
+    TIdleRun run;
     const double before = ProcessCpuSeconds();
     const auto start = TClock::now();
     for (int k = 0; k < frames; ++k) {
         std::this_thread::sleep_until(start + (k + 1) * 20ms);
         char frame[40];
-        if (send)
+        if (send) {
+            const double t0 = ThreadCpuSeconds();
             setup.Port->Send(std::string_view(frame, MakeFrame(frame, 50 + k, k)));
+            run.SendCpu += ThreadCpuSeconds() - t0;
+        }
     }
-    const double used = ProcessCpuSeconds() - before;
+    run.ProcessCpu = ProcessCpuSeconds() - before;
     reading = false;
+    TUDPBlockSocket waker;
+    waker.Bind("127.0.0.1", "0");
+    waker.Connect("127.0.0.1", std::to_string(peer.LocalPort()));
+    waker.SendString("end");
     reader.join();
-    return used;
+    return run;
+}
+
+// The same shape without the port: a bare socket sends the frames to a
+// blocking peer. The sending thread's CPU per frame is what the system call
+// alone costs on this machine, the floor under the port's figure.
+double BareSendCpu(int frames)
+{
+    TUDPBlockSocket peer;
+    peer.Bind("127.0.0.1", "0");
+    TUDPBlockSocket out;
+    out.Bind("127.0.0.1", "0");
+    out.Connect("127.0.0.1", std::to_string(peer.LocalPort()));
+    std::thread reader([&] {
+        for (int k = 0; k < frames; ++k)
+            peer.RecvPacket(-1);
+    });
+    double used = 0;
+    const auto start = TClock::now();
+    for (int k = 0; k < frames; ++k) {
+        std::this_thread::sleep_until(start + (k + 1) * 20ms);
+        char frame[40];
+        const double t0 = ThreadCpuSeconds();
+        out.SendString(std::string_view(frame, MakeFrame(frame, 50 + k, k)));
+        used += ThreadCpuSeconds() - t0;
+    }
+    reader.join();
+    return used / frames;
 }
 
 void BM_UdpSendIdleCpu(benchmark::State& state)
 {
     constexpr int Frames = 200;
     double perFrame = 0;
+    double sendPerFrame = 0;
     for (auto _ : state) {
-        const double with = IdleRunCpu(Frames, true);
-        const double without = IdleRunCpu(Frames, false);
-        perFrame = (with - without) / Frames;
+        const TIdleRun with = IdleRun(Frames, true);
+        const TIdleRun without = IdleRun(Frames, false);
+        perFrame = (with.ProcessCpu - without.ProcessCpu) / Frames;
+        sendPerFrame = with.SendCpu / Frames;
     }
+    state.counters["bare_send_cpu_us_per_frame"] = BareSendCpu(Frames) * 1e6;
     state.counters["cpu_us_per_frame"] = perFrame * 1e6;
+    state.counters["send_cpu_us_per_frame"] = sendPerFrame * 1e6;
 }
 BENCHMARK(BM_UdpSendIdleCpu)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 

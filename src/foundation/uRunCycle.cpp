@@ -18,17 +18,17 @@ void ProcessPendingMessages()
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-// One step of stopping the run: an exception (a recorder's file write, an
-// element's last redraw) is traced and the stop goes on.
+// One step of stopping the run or of a tick: an exception (a recorder's file
+// write, an element's redraw) is traced and the rest goes on.
 template <typename Step>
 void Guarded(std::string_view what, Step&& step)
 {
     try {
         step();
     } catch (const std::exception& e) {
-        uDebugLog::DebugLn("TRunCycle.StopRun", what, e.what());
+        uDebugLog::DebugLn("TRunCycle", what, e.what());
     } catch (...) {
-        uDebugLog::DebugLn("TRunCycle.StopRun", what, "unknown exception");
+        uDebugLog::DebugLn("TRunCycle", what, "unknown exception");
     }
 }
 
@@ -252,8 +252,10 @@ void TRunCycle::ShowState(int state)
 
 void TRunCycle::RefreshTimerTick()
 {
+    // An element that fails to redraw stops neither the blinker nor the
+    // notices, and never escapes into the event loop.
     if (Elements)
-        Elements->RefreshChanged();
+        Guarded("refresh", [this] { Elements->RefreshChanged(); });
     ToggleBlink();
     TNotifys::ShowPending();
 }

@@ -1,10 +1,12 @@
 #include "ports/uNetResolve.h"
 
+#include "foundation/uThread.h"
+
+#include <algorithm>
 #include <condition_variable>
 #include <cstring>
 #include <memory>
 #include <mutex>
-#include <thread>
 
 #include <arpa/inet.h>
 #include <netdb.h>
@@ -17,32 +19,69 @@ namespace {
 // One lookup on a helper thread of its own, so that the asking thread can
 // stop waiting for it. A lookup given up on finishes in the background; its
 // thread is joined by the next lookup after it finished, or at exit.
-struct TLookup {
-    std::mutex Lock;
-    std::condition_variable Finished;
-    bool Done = false;
-    int Code = 0;
-    addrinfo* List = nullptr;
-
-    ~TLookup()
+class TLookupThread final : public TBRThread {
+public:
+    TLookupThread(std::string host, std::string service, const addrinfo& hints)
+        : Host(std::move(host))
+        , Service(std::move(service))
+        , Hints(hints)
     {
+    }
+    ~TLookupThread() override
+    {
+        Stop();
         if (List)
             ::freeaddrinfo(List);
     }
-};
 
-struct TParkedLookup {
-    std::shared_ptr<TLookup> Lookup;
-    std::thread Thread;
+    // Waits until the lookup finished (true), the deadline passed or the
+    // asker gave up (false).
+    bool WaitDone(std::chrono::steady_clock::time_point deadline, const std::function<bool()>& cancelled)
+    {
+        constexpr auto step = std::chrono::milliseconds(20);
+        std::unique_lock<std::mutex> guard(Lock);
+        while (!Done) {
+            const auto now = std::chrono::steady_clock::now();
+            if (now >= deadline || (cancelled && cancelled()))
+                return false;
+            Changed.wait_for(guard, std::min<std::chrono::steady_clock::duration>(step, deadline - now));
+        }
+        return true;
+    }
+    // After WaitDone returned true.
+    int Code() const { return FCode; }
+    const addrinfo* Addresses() const { return List; }
+
+protected:
+    void Execute() override
+    {
+        addrinfo* list = nullptr;
+        const int code = ::getaddrinfo(Host.c_str(), Service.c_str(), &Hints, &list);
+        std::lock_guard<std::mutex> guard(Lock);
+        FCode = code;
+        List = list;
+        Done = true;
+        Changed.notify_all();
+    }
+
+private:
+    const std::string Host;
+    const std::string Service;
+    const addrinfo Hints;
+    std::mutex Lock;
+    std::condition_variable Changed;
+    bool Done = false;
+    int FCode = 0;
+    addrinfo* List = nullptr;
 };
 
 class TParkedLookups {
 public:
-    void Park(std::shared_ptr<TLookup> lookup, std::thread thread)
+    void Park(std::unique_ptr<TLookupThread> lookup)
     {
         std::lock_guard<std::mutex> guard(Lock);
         Sweep();
-        Parked.push_back({std::move(lookup), std::move(thread)});
+        Parked.push_back(std::move(lookup));
     }
 
     void SweepNow()
@@ -51,28 +90,15 @@ public:
         Sweep();
     }
 
-    ~TParkedLookups()
-    {
-        for (auto& parked : Parked)
-            parked.Thread.join();
-    }
-
 private:
+    // Frees (and so joins) every parked lookup that has finished.
     void Sweep()
     {
-        std::erase_if(Parked, [](TParkedLookup& parked) {
-            {
-                std::lock_guard<std::mutex> guard(parked.Lookup->Lock);
-                if (!parked.Lookup->Done)
-                    return false;
-            }
-            parked.Thread.join();
-            return true;
-        });
+        std::erase_if(Parked, [](const std::unique_ptr<TLookupThread>& lookup) { return lookup->Finished(); });
     }
 
     std::mutex Lock;
-    std::vector<TParkedLookup> Parked;
+    std::vector<std::unique_ptr<TLookupThread>> Parked;
 };
 
 TParkedLookups& Parked()
@@ -118,36 +144,17 @@ TResult LookupName(const std::string& host, const std::string& service, int fami
     std::chrono::milliseconds bound, const std::function<bool()>& cancelled)
 {
     Parked().SweepNow();
-    auto lookup = std::make_shared<TLookup>();
-    const addrinfo hints = MakeHints(family, passive, false);
-    std::thread thread([lookup, host, service, hints] {
-        addrinfo* list = nullptr;
-        const int code = ::getaddrinfo(host.c_str(), service.c_str(), &hints, &list);
-        std::lock_guard<std::mutex> guard(lookup->Lock);
-        lookup->Code = code;
-        lookup->List = list;
-        lookup->Done = true;
-        lookup->Finished.notify_all();
-    });
-
     const auto deadline = std::chrono::steady_clock::now() + bound;
-    constexpr auto step = std::chrono::milliseconds(20);
-    std::unique_lock<std::mutex> guard(lookup->Lock);
-    while (!lookup->Done) {
-        const auto now = std::chrono::steady_clock::now();
-        if (now >= deadline || (cancelled && cancelled())) {
-            guard.unlock();
-            Parked().Park(std::move(lookup), std::move(thread));
-            return Failure(ErrLookupTimeout, "name lookup timed out");
-        }
-        lookup->Finished.wait_for(guard, std::min<std::chrono::steady_clock::duration>(step, deadline - now));
+    auto lookup = std::make_unique<TLookupThread>(host, service, MakeHints(family, passive, false));
+    lookup->Start();
+    if (!lookup->WaitDone(deadline, cancelled)) {
+        Parked().Park(std::move(lookup));
+        return Failure(ErrLookupTimeout, "name lookup timed out");
     }
-    guard.unlock();
-    thread.join();
-    if (lookup->Code != 0)
-        return Failure(ErrHostNotFound, ::gai_strerror(lookup->Code));
+    if (lookup->Code() != 0)
+        return Failure(ErrHostNotFound, ::gai_strerror(lookup->Code()));
     TResult result;
-    Collect(lookup->List, result);
+    Collect(lookup->Addresses(), result);
     return result;
 }
 

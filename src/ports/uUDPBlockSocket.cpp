@@ -65,19 +65,20 @@ void TUDPBlockSocket::Bind(std::string_view address, std::string_view port)
     SetError(0);
 }
 
-void TUDPBlockSocket::Connect(std::string_view address, std::string_view port, std::chrono::milliseconds bound)
+int TUDPBlockSocket::Connect(std::string_view address, std::string_view port, std::chrono::milliseconds bound)
 {
     if (HasDestination && address == LiteralAddress && port == LiteralPort) {
         SetError(0);
-        return;
+        return 0;
     }
     LiteralAddress.clear();
     LiteralPort.clear();
     const auto remote = uNetResolve::Resolve(address, port, AF_INET, false, bound);
     if (!remote.Ok()) {
         HasDestination = false;
-        SetError(remote.Error, remote.ErrorText);
-        return;
+        const int error = remote.Error != 0 ? remote.Error : uNetResolve::ErrHostNotFound;
+        SetError(error, remote.ErrorText);
+        return error;
     }
     Destination = remote.Addresses.front();
     HasDestination = true;
@@ -86,6 +87,7 @@ void TUDPBlockSocket::Connect(std::string_view address, std::string_view port, s
         LiteralPort = port;
     }
     SetError(0);
+    return 0;
 }
 
 int TUDPBlockSocket::SendString(std::string_view text)

@@ -23,8 +23,10 @@ class TUDPBlockSocket {
 public:
     static constexpr int ErrTimeout = 110;  // ETIMEDOUT: nothing arrived in time
     static constexpr int ErrNotOpen = 9;    // EBADF
-    // The receive buffer asked for: bursts at high rates must not overflow it.
-    static constexpr int WantedReceiveBuffer = 1 << 20;
+    // The receive buffer asked for (4 MiB): a burst at high rates must not
+    // overflow it while the receiving thread waits for a processor; with
+    // 1 MiB a busy machine lost frames already at 50,000 frames/s.
+    static constexpr int WantedReceiveBuffer = 1 << 22;
 
     TUDPBlockSocket() = default;
     TUDPBlockSocket(const TUDPBlockSocket&) = delete;
@@ -35,8 +37,8 @@ public:
     // a host name resolved for a bounded time). Sets LastError.
     void Bind(std::string_view address, std::string_view port);
     // Sets the destination of later sends. A literal address is taken as is;
-    // a name is resolved for at most `bound`. Sets LastError.
-    void Connect(std::string_view address, std::string_view port,
+    // a name is resolved for at most `bound`. Sets LastError and returns it.
+    int Connect(std::string_view address, std::string_view port,
         std::chrono::milliseconds bound = uNetResolve::DefaultBound);
     // Sends the text as one datagram to the destination; returns the error
     // (0 on success) and sets the writer's error.

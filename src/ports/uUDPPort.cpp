@@ -43,14 +43,25 @@ void TUDPThread::SetDestination(std::string ip, std::string port)
 
 void TUDPThread::Send(std::string_view frame)
 {
+    std::string ip;
+    std::string port;
+    {
+        std::lock_guard<std::mutex> guard(SocketLock);
+        if (StopIo.load(std::memory_order_acquire) || !Socket->IsOpen())
+            return;
+        ip = ClientIp;
+        port = ClientPort;
+    }
+    // Set anew per send: a name is looked up again (within a bound), a
+    // literal address is taken as it is. Only this thread uses the
+    // destination, so the lookup runs outside the socket lock and a slow one
+    // never holds up the receiver.
+    if (Socket->Connect(ip, port) != 0)
+        return;
     std::lock_guard<std::mutex> guard(SocketLock);
     if (StopIo.load(std::memory_order_acquire) || !Socket->IsOpen())
         return;
-    // Set anew per send: a name is looked up again (within a bound), a
-    // literal address is taken as it is. A send error is not examined.
-    Socket->Connect(ClientIp, ClientPort);
-    if (Socket->LastError() == 0)
-        Socket->SendString(frame);
+    Socket->SendString(frame); // a send error is not examined
 }
 
 void TUDPThread::Scan(std::string_view datagram)

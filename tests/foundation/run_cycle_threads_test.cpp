@@ -236,7 +236,12 @@ TEST_F(RunCycleTest, StopGoesOnWhenElementsThrow)
     Cycle.Connect();
     Hooks.ThrowOnStop = true;
     Hooks.Calls.clear();
+    TNotifys::ConnectionLost();
+    const auto blinks = Blinks.size();
     Cycle.Disconnect();
+    // The last refresh tick still blinks and shows the pending notice.
+    EXPECT_EQ(Blinks.size(), blinks + 1);
+    EXPECT_FALSE(TNotifys::IsPending(TNotifys::TNotice::ConnectionLost));
     EXPECT_FALSE(Cycle.TransmitThreadExists());
     EXPECT_FALSE(Cycle.TimersActive());
     EXPECT_EQ(States.back(), 0);

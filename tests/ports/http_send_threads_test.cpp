@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <string>
 #include <thread>
 
 
@@ -73,8 +74,9 @@ TEST(HTTPSendServer, NoServerOrNoHostFails)
     THTTPSend http;
     EXPECT_FALSE(http.HTTPMethod("GET", ClosedPortUrl()));
     EXPECT_EQ(http.ResultCode(), 0);
-    // A name that is certain not to resolve: the reserved top-level domain.
-    EXPECT_FALSE(http.HTTPMethod("GET", "http://no-such-host.invalid/"));
+    // A name that cannot resolve and sends no query: its first label is
+    // longer than a name server allows, so the resolver refuses it locally.
+    EXPECT_FALSE(http.HTTPMethod("GET", "http://" + std::string(70, 'a') + ".invalid/"));
 }
 
 TEST(HTTPSendServer, AbortFromAnotherThreadEndsAHeldRequest)

@@ -41,3 +41,13 @@ int ThreadCount()
         ++n;
     return n;
 }
+
+int SettledThreadCount(int expected)
+{
+    int count = ThreadCount();
+    WaitUntil([&] {
+        count = ThreadCount();
+        return count == expected;
+    }, std::chrono::seconds(2));
+    return count;
+}

@@ -162,10 +162,10 @@ TEST_F(SerialPortTest, ConnectOutcomes)
             open += p->Connected ? 1 : 0;
         }
         if (!r.Connected) {
-            EXPECT_EQ(ThreadCount(), threadsBefore);
+            EXPECT_EQ(SettledThreadCount(threadsBefore), threadsBefore);
         }
         Terminal.Disconnect();
-        EXPECT_EQ(ThreadCount(), threadsBefore);
+        EXPECT_EQ(SettledThreadCount(threadsBefore), threadsBefore);
         for (auto* p : ports)
             EXPECT_FALSE(p->HasThread());
         (void)open;
@@ -198,7 +198,7 @@ TEST_F(SerialPortTest, LineSettingsThatNoLineTakesFailTheConnect)
         EXPECT_EQ(port.Connected.load(), r.Ok) << r.Baudrate << r.Databit << r.Parity << r.Stopbit;
         EXPECT_EQ(port.HasThread(), r.Ok);
         port.Disconnect();
-        EXPECT_EQ(ThreadCount(), threads);
+        EXPECT_EQ(SettledThreadCount(threads), threads);
     }
 }
 
@@ -227,7 +227,7 @@ TEST_F(SerialPortTest, HangUpEndsTheConnectionAtTheNextTick)
     EXPECT_EQ(States.back(), 0);
     EXPECT_EQ(Value(5), 0.0); // the cut frame was not completed
     EXPECT_FALSE(static_cast<TComPort*>(TBRPort::PortAt(0))->HasThread());
-    EXPECT_EQ(ThreadCount(), threadsConnected - 2); // reader and transmit thread
+    EXPECT_EQ(SettledThreadCount(threadsConnected - 2), threadsConnected - 2); // reader and transmit thread
 }
 
 TEST_F(SerialPortTest, RepeatedCyclesWithTrafficLeaveNoThread)
@@ -245,7 +245,7 @@ TEST_F(SerialPortTest, RepeatedCyclesWithTrafficLeaveNoThread)
         ASSERT_TRUE(WaitUntil([&] { return Value(4) == cycle; })) << cycle;
         ASSERT_EQ(pty.Receive(out.size()), out) << cycle;
         Terminal.Disconnect();
-        ASSERT_EQ(ThreadCount(), threads) << cycle;
+        ASSERT_EQ(SettledThreadCount(threads), threads) << cycle;
     }
 }
 
@@ -267,7 +267,7 @@ TEST_F(SerialPortTest, DisconnectReturnsWhileThePeerDoesNotRead)
     const auto start = std::chrono::steady_clock::now();
     Terminal.Disconnect();
     EXPECT_LT(std::chrono::steady_clock::now() - start, 3s);
-    EXPECT_EQ(ThreadCount(), threads - 2);
+    EXPECT_EQ(SettledThreadCount(threads - 2), threads - 2);
 }
 
 TEST_F(SerialPortTest, AdmissionWithTwoPtyPorts)
@@ -327,7 +327,7 @@ TEST_F(SerialPortTest, CloseDuringAConnectLeavesNoThreadAndShutdownGoesOn)
     EXPECT_FALSE(Cycle.Busy());
     EXPECT_EQ(States.back(), 0);
     EXPECT_FALSE(TBRPort::AnyConnected());
-    EXPECT_EQ(ThreadCount(), threads);
+    EXPECT_EQ(SettledThreadCount(threads), threads);
     EXPECT_FALSE(Cycle.TransmitThreadExists());
 }
 

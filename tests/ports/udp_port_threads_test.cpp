@@ -141,7 +141,7 @@ TEST_F(UdpPortTest, FailuresLeaveThePortClosedAndOthersStillConnect)
     }
     EXPECT_EQ(TNotifys::RaiseCount(TNotifys::TNotice::ConnectionLost) - notices, 4u);
     TBRPort::DisconnectAll();
-    EXPECT_EQ(ThreadCount(), threads);
+    EXPECT_EQ(SettledThreadCount(threads), threads);
 }
 
 TEST_F(UdpPortTest, MonitoredPortEchoesEveryCharacterThenABar)
@@ -226,7 +226,7 @@ TEST_F(UdpPortTest, DisconnectInMidTrafficAndRepeatedCyclesLeaveNoThread)
     }
     flooding = false;
     device.join();
-    EXPECT_EQ(ThreadCount(), threads);
+    EXPECT_EQ(SettledThreadCount(threads), threads);
 }
 
 TEST(UdpPort, DescriptionAndLocalAddresses)

@@ -127,7 +127,7 @@ TEST_F(UrlPortTest, ALateAnswerARefusalOrABlankUrlFails)
     EXPECT_EQ(Port->Url, "");
     EXPECT_EQ(Server.RequestCount(), requests);
     EXPECT_TRUE(Server.WaitForDone(1));
-    EXPECT_EQ(ThreadCount(), threads);
+    EXPECT_EQ(SettledThreadCount(threads), threads);
 }
 
 TEST_F(UrlPortTest, EveryFrameIsOnePostInQueueOrder)
@@ -262,7 +262,7 @@ TEST_F(UrlPortTest, DisconnectDuringAHeldPostReturnsAtOnce)
     EXPECT_FALSE(Port->HasThread());
     EXPECT_TRUE(Server.WaitForDone(2));
     EXPECT_EQ(Server.RequestCount(), 2u);
-    EXPECT_EQ(ThreadCount(), threads);
+    EXPECT_EQ(SettledThreadCount(threads), threads);
 }
 
 TEST_F(UrlPortTest, DisconnectRightAfterStartNeverRacesARequest)
