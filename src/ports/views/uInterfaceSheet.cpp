@@ -22,6 +22,7 @@
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QTableWidget>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <climits>
@@ -81,13 +82,38 @@ QTableWidget* ListGrid(QWidget* parent, const char* name)
 {
     auto* grid = new QTableWidget(0, 1, parent);
     grid->setObjectName(QString::fromLatin1(name));
-    grid->setGeometry(8, 36, 216, 230);
     grid->horizontalHeader()->hide();
     grid->verticalHeader()->hide();
     grid->verticalHeader()->setDefaultSectionSize(22);
     grid->horizontalHeader()->setStretchLastSection(true);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     return grid;
+}
+
+struct TListBlock {
+    QLabel* Caption = nullptr;
+    QTableWidget* Grid = nullptr;
+    QPushButton* Refresh = nullptr;
+};
+
+// The list panel's caption, list and refresh button. The panel takes the
+// settings panel's height, which shrinks when the filter is off: the list
+// gives way, so the button stays at the bottom and in view.
+TListBlock ListBlock(QFrame* panel, const QString& caption, const char* gridName, const char* buttonName)
+{
+    TListBlock block;
+    block.Caption = Caption(panel, caption, 8, 8, true);
+    block.Grid = ListGrid(panel, gridName);
+    block.Refresh = new QPushButton(QStringLiteral("Aktualisieren"), panel);
+    block.Refresh->setObjectName(QString::fromLatin1(buttonName));
+    block.Refresh->setFixedHeight(30);
+    auto* layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->setSpacing(8);
+    layout->addWidget(block.Caption);
+    layout->addWidget(block.Grid, 1);
+    layout->addWidget(block.Refresh);
+    return block;
 }
 
 void FillGrid(QTableWidget* grid, const std::vector<std::string>& names)
@@ -465,12 +491,12 @@ void TInterfaceSheet::BuildComPage()
     Caption(p, QStringLiteral("Stoppbit"), 8, 192);
     ComboBoxStoppbit = Choice(p, "ComboBoxStoppbit", QRect(100, 188, 130, 26), false, {"1", "2"});
 
-    Label7 = Caption(ComPage.ListPanel, QStringLiteral("Verfügbare Schnittstellen"), 8, 8, true);
+    const TListBlock ports =
+        ListBlock(ComPage.ListPanel, QStringLiteral("Verfügbare Schnittstellen"), "StringGridPorts", "ButtonRefresh");
+    Label7 = ports.Caption;
     Label7->setObjectName(QStringLiteral("Label7"));
-    StringGridPorts = ListGrid(ComPage.ListPanel, "StringGridPorts");
-    ButtonRefresh = new QPushButton(QStringLiteral("Aktualisieren"), ComPage.ListPanel);
-    ButtonRefresh->setObjectName(QStringLiteral("ButtonRefresh"));
-    ButtonRefresh->setGeometry(8, 274, 216, 30);
+    StringGridPorts = ports.Grid;
+    ButtonRefresh = ports.Refresh;
 
     for (QComboBox* combo : {ComboBoxPort, ComboBoxBaudrate})
         connect(combo->lineEdit(), &QLineEdit::editingFinished, this, [this] { ComboBoxPortEditingDone(); });
@@ -502,11 +528,10 @@ void TInterfaceSheet::BuildUDPPage()
     Caption(p, QStringLiteral("Port"), 8, 184);
     EditUDPClientPort = Field(p, "EditUDPClientPort", QRect(100, 180, 130, 24));
 
-    Caption(UDPPage.ListPanel, QStringLiteral("Eigene Adressen"), 8, 8, true);
-    StringGrid1 = ListGrid(UDPPage.ListPanel, "StringGrid1");
-    ButtonRefreshIPs = new QPushButton(QStringLiteral("Aktualisieren"), UDPPage.ListPanel);
-    ButtonRefreshIPs->setObjectName(QStringLiteral("ButtonRefreshIPs"));
-    ButtonRefreshIPs->setGeometry(8, 274, 216, 30);
+    const TListBlock addresses =
+        ListBlock(UDPPage.ListPanel, QStringLiteral("Eigene Adressen"), "StringGrid1", "ButtonRefreshIPs");
+    StringGrid1 = addresses.Grid;
+    ButtonRefreshIPs = addresses.Refresh;
 
     for (QLineEdit* edit : {ComboBoxUDPLocalIP->lineEdit(), EditUDPLocalPort, ComboBoxUDPClientIP->lineEdit(),
                             EditUDPClientPort})

@@ -175,6 +175,30 @@ TEST_F(InterfaceSheetTest, SerialEditsWriteThrough)
     EXPECT_EQ(Box(0)->InfoLabel->text(), QStringLiteral("/dev/ttyACM2 | 9600 |"));
 }
 
+TEST_F(InterfaceSheetTest, RefreshButtonsStayInViewWhenTheFilterIsOff)
+{
+    TComPort::PortCreate();
+    TUDPPort::PortCreate();
+    Sheet.show();
+    for (int i : {0, 1}) {
+        Click(Box(i));
+        TSettingsPage& page = i == 0 ? Sheet.ComPage : Sheet.UDPPage;
+        QPushButton* refresh = i == 0 ? Sheet.ButtonRefresh : Sheet.ButtonRefreshIPs;
+        QTableWidget* list = i == 0 ? Sheet.StringGridPorts : Sheet.StringGrid1;
+        for (bool on : {true, false}) {
+            if (page.Filter->isChecked() != on)
+                page.Filter->click();
+            QCoreApplication::processEvents();
+            const int height = on ? TInterfaceSheet::FilterOnHeight : TInterfaceSheet::FilterOffHeight;
+            EXPECT_EQ(page.ListPanel->height(), height);
+            EXPECT_LE(refresh->geometry().bottom(), height - 1) << i << " filter " << on;
+            EXPECT_EQ(refresh->height(), 30);
+            EXPECT_GT(list->height(), 100);
+            EXPECT_LT(list->geometry().bottom(), refresh->y());
+        }
+    }
+}
+
 TEST_F(InterfaceSheetTest, BoundFieldsAreClampedAndShownWithHash)
 {
     TComPort& com = TComPort::PortCreate();
