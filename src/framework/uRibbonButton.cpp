@@ -18,6 +18,18 @@ bool IsEnter(const QKeyEvent* event)
     return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
 }
 
+// A caption wider than its room is set in a narrower cut of the same font,
+// so that it is not cut off at the frame.
+QFont FittingFont(QFont font, const QString& text, int room, QPaintDevice* device)
+{
+    for (const int stretch : {QFont::SemiCondensed, QFont::Condensed, QFont::ExtraCondensed}) {
+        if (QFontMetrics(font, device).horizontalAdvance(text) <= room)
+            break;
+        font.setStretch(stretch);
+    }
+    return font;
+}
+
 } // namespace
 
 TRibbonButton::TRibbonButton(QWidget* owner) : QWidget(owner)
@@ -116,9 +128,11 @@ void TRibbonButton::ComposeBuffer()
         p.drawImage(x, PicTop, PictureBitmap);
     }
     if (!FCaption.isEmpty()) {
-        p.setFont(font());
+        // The room inside the frame, right of the picture or across the button.
+        const int room = (AlignHorz ? w - TextLeft : w) - 2;
+        p.setFont(FittingFont(font(), FCaption, room, &Buffer));
         p.setPen(palette().color(QPalette::ButtonText));
-        const QFontMetrics metrics(font());
+        const QFontMetrics metrics = p.fontMetrics();
         const int tw = metrics.horizontalAdvance(FCaption);
         const int x = AlignHorz ? TextLeft : (w - tw) / 2;
         const int y = AlignHorz ? (h - metrics.height()) / 2 : TextTop;

@@ -23,6 +23,7 @@
 #include "shell/uFileHandling.h"
 #include "shell/uGlobalSettingsForm.h"
 #include "shell/uInit.h"
+#include "shell/uMainPictures.h"
 #include "shell/uPendingSubsystems.h"
 #include "shell/uSettingLoader.h"
 #include "shell/uSheetSelect.h"
@@ -79,7 +80,8 @@ TRibbonButton* Ribbon(QWidget* page, const char* name, const QString& caption, Q
     auto* b = new TRibbonButton(page);
     b->setObjectName(QString::fromLatin1(name));
     b->SetCaption(caption);
-    b->SetAlpha(0xC0C0C0);
+    b->SetAlpha(uMainPictures::RibbonKey);
+    b->SetPicture(uMainPictures::ForButton(b->objectName()));
     b->PicLeft = 3;
     b->PicTop = 3;
     b->TextLeft = 30;
@@ -191,6 +193,8 @@ void TMainForm::BuildTopArea()
         auto* b = new TIconButton(Menue);
         b->setObjectName(QString::fromLatin1(name));
         b->setToolTip(hint);
+        b->SetAlpha(uMainPictures::IconKey);
+        b->SetPicture(uMainPictures::ForButton(b->objectName()));
         b->setGeometry(x, 0, 29, 29);
         return b;
     };

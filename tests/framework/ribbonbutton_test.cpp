@@ -142,4 +142,24 @@ TEST_F(RibbonButtonTest, StackedLayoutCentresThePicture)
     EXPECT_NE(Pixel(70, 2), Rgb(0, 0, 0));
 }
 
+// The design fixes the button sizes; a caption a little too wide for the
+// room right of the picture is narrowed rather than cut off at the frame.
+TEST_F(RibbonButtonTest, WideCaptionStaysInsideTheFrame)
+{
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPointSize(10);
+    button->setFont(font);
+    button->setGeometry(10, 10, 90, 30);
+    button->TextLeft = 30;
+    const QImage empty = button->grab().toImage();
+    button->SetCaption(QStringLiteral("Entfernen"));
+    const QImage captioned = button->grab().toImage();
+    for (int y = 2; y < 28; ++y)
+        EXPECT_EQ(captioned.pixel(88, y), empty.pixel(88, y)) << "row " << y;
+    int inked = 0;
+    for (int x = 30; x < 88; ++x)
+        inked += captioned.pixel(x, 15) != empty.pixel(x, 15);
+    EXPECT_GT(inked, 0);
+}
+
 } // namespace

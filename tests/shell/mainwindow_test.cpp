@@ -1,15 +1,18 @@
 #include "shell_fixture.h"
 
+#include "foundation/uDrawHelpers.h"
 #include "foundation/uNotifys.h"
 #include "foundation/uRunCycle.h"
 #include "foundation/uTerminal.h"
 #include "framework/EmbeddedModalForm.h"
 #include "framework/IconButton.h"
+#include "framework/uBuiltInImages.h"
 #include "framework/uRibbonButton.h"
 #include "framework/uSendAnim.h"
 #include "framework/uTabBar.h"
 #include "ports/uBRPort.h"
 #include "shell/uInit.h"
+#include "shell/uMainPictures.h"
 #include "shell/uShellElements.h"
 
 #include <QApplication>
@@ -70,6 +73,33 @@ TEST_F(MainWindowTest, LayoutOfTheTopArea)
     const QStringList names{"PageRun", "PageEdit", "PageConsole", "PageTerm", "PageInterface"};
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(form->MenueBar->widget(i)->objectName(), names[i]);
+}
+
+// Every picture is painted and registered; every button of the top area and
+// of the view menus shows one, with its background in the colour the button
+// draws transparent.
+TEST_F(MainWindowTest, ButtonsCarryTheirPictures)
+{
+    for (const QString& name : uMainPictures::Names())
+        EXPECT_FALSE(uBuiltInImages::Find(name).isNull()) << name.toStdString();
+    const auto keyed = [](const QWidget* button, const QImage& picture, TColor alpha) {
+        ASSERT_FALSE(picture.isNull()) << button->objectName().toStdString();
+        EXPECT_EQ(picture.pixel(0, 0) & 0xFFFFFF, uDrawHelpers::ToQColor(alpha).rgb() & 0xFFFFFF)
+            << button->objectName().toStdString();
+    };
+    int count = 0;
+    for (const QWidget* area : {static_cast<QWidget*>(form->Menue), static_cast<QWidget*>(form->FullWindowMenu),
+                                static_cast<QWidget*>(form->FullScreenMenu)}) {
+        for (const TIconButton* b : area->findChildren<TIconButton*>(Qt::FindChildrenRecursively)) {
+            keyed(b, b->Picture(), b->Alpha());
+            ++count;
+        }
+        for (const TRibbonButton* b : area->findChildren<TRibbonButton*>(Qt::FindChildrenRecursively)) {
+            keyed(b, b->Picture(), b->Alpha());
+            ++count;
+        }
+    }
+    EXPECT_EQ(count, 5 + 37); // the icon buttons and the ribbon buttons
 }
 
 TEST_F(MainWindowTest, WideningKeepsTheRightEdge)
