@@ -43,6 +43,8 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QStyle>
+#include <QStyleOptionButton>
 
 using uDrawHelpers::ToQColor;
 
@@ -120,6 +122,27 @@ QFrame* Shape(QWidget* parent, const char* name, QRect bounds, TColor brush, TCo
     frame->setLineWidth(1);
     TMainForm::SetFrameColours(frame, brush, pen);
     return frame;
+}
+
+// A check box whose status shape sits behind its little box: the shape's
+// frame rings the box, so its pen colour shows whether the view is on and
+// connected without taking room of its own.
+QCheckBox* StatusCheckBox(QWidget* page, const char* name, const QString& caption, QPoint at, QFrame*& status,
+                          const char* statusName)
+{
+    auto* box = new QCheckBox(caption, page);
+    box->setObjectName(QString::fromLatin1(name));
+    box->move(at);
+    // Not resized here: the box takes its size when first shown, after the
+    // program's fonts are set.
+    QStyleOptionButton option;
+    option.initFrom(box);
+    option.rect = QRect(QPoint(), box->sizeHint());
+    const QRect indicator = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+    status = Shape(page, statusName, indicator.translated(at).adjusted(-3, -3, 3, 3), 0xFFFFFF, 0xB4B4B4);
+    status->setLineWidth(2);
+    status->stackUnder(box);
+    return box;
 }
 
 } // namespace
@@ -367,10 +390,8 @@ void TMainForm::BuildConsolePage()
 {
     QWidget* p = PageConsole;
     GroupTitle(p, QStringLiteral("Aktion"), 4);
-    CheckBoxConsActive = new QCheckBox(QStringLiteral("Konsole aktiv"), p);
-    CheckBoxConsActive->setObjectName(QStringLiteral("CheckBoxConsActive"));
-    CheckBoxConsActive->move(24, 22);
-    StatusFrame1 = Shape(p, "StatusFrame1", QRect(4, 24, 16, 16), 0xFFFFFF, 0xB4B4B4);
+    CheckBoxConsActive = StatusCheckBox(p, "CheckBoxConsActive", QStringLiteral("Konsole aktiv"), QPoint(8, 22),
+                                        StatusFrame1, "StatusFrame1");
     ButtonClear1 = Ribbon(p, "ButtonClear1", QStringLiteral("Anzeige Löschen"), QRect(4, 52, 137, 30));
     GroupTitle(p, QStringLiteral("Schnittstelle"), 150);
     ButtonConnect2 = Ribbon(p, "ButtonConnect2", QStringLiteral("Verbinden"), QRect(150, 18, 121, 30));
@@ -383,10 +404,8 @@ void TMainForm::BuildConsolePage()
     ConsFontColor->installEventFilter(this);
     ConsBackColor->installEventFilter(this);
     ButtonConsFont = Ribbon(p, "ButtonConsFont", QStringLiteral("Schrift"), QRect(402, 18, 90, 30));
-    StatusFrameConsRec = Shape(p, "StatusFrameConsRec", QRect(280, 58, 16, 16), 0xFFFFFF, 0xB4B4B4);
-    CheckBoxConsRec = new QCheckBox(QStringLiteral("Dateiaufzeichnung"), p);
-    CheckBoxConsRec->setObjectName(QStringLiteral("CheckBoxConsRec"));
-    CheckBoxConsRec->move(300, 56);
+    CheckBoxConsRec = StatusCheckBox(p, "CheckBoxConsRec", QStringLiteral("Dateiaufzeichnung"), QPoint(284, 56),
+                                     StatusFrameConsRec, "StatusFrameConsRec");
     ButtonConsFile = Ribbon(p, "ButtonConsFile", QStringLiteral("Datei"), QRect(440, 52, 90, 30));
     GroupTitle(p, QStringLiteral("Hilfe"), 540);
     MemoHelpCons = HelpMemo(p, "MemoHelpCons", HelpCons, QRect(540, 16, 420, 68));
@@ -404,10 +423,8 @@ void TMainForm::BuildTermPage()
 {
     QWidget* p = PageTerm;
     GroupTitle(p, QStringLiteral("Aktion"), 4);
-    StatusFrame = Shape(p, "StatusFrame", QRect(4, 24, 16, 16), 0xFFFFFF, 0xB4B4B4);
-    CheckBox1 = new QCheckBox(QStringLiteral("Terminal aktiv"), p);
-    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-    CheckBox1->move(24, 22);
+    CheckBox1 = StatusCheckBox(p, "CheckBox1", QStringLiteral("Terminal aktiv"), QPoint(8, 22), StatusFrame,
+                               "StatusFrame");
     ButtonClear = Ribbon(p, "ButtonClear", QStringLiteral("Anzeige Löschen"), QRect(4, 52, 137, 30));
     GroupTitle(p, QStringLiteral("Schnittstelle"), 150);
     ButtonConnect3 = Ribbon(p, "ButtonConnect3", QStringLiteral("Verbinden"), QRect(150, 18, 121, 30));

@@ -23,6 +23,8 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QStackedWidget>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTimer>
 
 namespace {
@@ -100,6 +102,24 @@ TEST_F(MainWindowTest, ButtonsCarryTheirPictures)
         }
     }
     EXPECT_EQ(count, 5 + 37); // the icon buttons and the ribbon buttons
+}
+
+TEST_F(MainWindowTest, StatusShapesRingTheirCheckBoxes)
+{
+    const std::pair<const QCheckBox*, const QFrame*> pairs[] = {{form->CheckBox1, form->StatusFrame},
+                                                                {form->CheckBoxConsActive, form->StatusFrame1},
+                                                                {form->CheckBoxConsRec, form->StatusFrameConsRec}};
+    for (const auto& [box, status] : pairs) {
+        QStyleOptionButton option;
+        option.initFrom(box);
+        option.rect = QRect(QPoint(), box->sizeHint());
+        const QRect indicator = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+        const QRect ring = status->geometry();
+        EXPECT_TRUE(ring.contains(indicator.translated(box->pos()))) << box->objectName().toStdString();
+        EXPECT_FALSE(ring.contains(box->pos() + QPoint(indicator.right() + 6, 0))) << "the caption stays clear";
+        const QObjectList& order = box->parentWidget()->children();
+        EXPECT_LT(order.indexOf(status), order.indexOf(box)) << "the shape lies behind its box";
+    }
 }
 
 TEST_F(MainWindowTest, WideningKeepsTheRightEdge)
