@@ -403,7 +403,12 @@ uDrawHelpers::TBRFont TCons::MemoFont() const
 
 void TCons::SetMemoFont(const uDrawHelpers::TBRFont& font)
 {
-    Sheet.Memo1->setFont(uDrawHelpers::ToQFont(font));
+    // The console lines up columns of device output: a family that this
+    // machine lacks falls back to a fixed-pitch face, not the default one.
+    QFont memoFont = uDrawHelpers::ToQFont(font);
+    memoFont.setStyleHint(QFont::Monospace);
+    memoFont.setFixedPitch(true);
+    Sheet.Memo1->setFont(memoFont);
     SetMemoColours(uDrawHelpers::ColorToRGB(font.Color), MemoBackColor());
 }
 

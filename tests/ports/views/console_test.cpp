@@ -7,6 +7,8 @@
 
 #include <QCheckBox>
 #include <QFile>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QRegularExpression>
 #include <QTextBlock>
@@ -290,6 +292,11 @@ TEST_F(ConsoleTest, GeneralSectionKeys)
     settings.GetConsoleFont(back);
     EXPECT_EQ(back.Size, 14);
     EXPECT_EQ(back.Color, 0x00FF00);
+    font.Name = "No Such Console Face";
+    settings.SetConsoleFont(font);
+    const QFontMetrics metrics(Sheet.Memo1->font());
+    EXPECT_EQ(metrics.horizontalAdvance(QStringLiteral("iiii")), metrics.horizontalAdvance(QStringLiteral("WWWW")))
+        << "a missing family falls back to a fixed-pitch face, not " << QFontInfo(Sheet.Memo1->font()).family().toStdString();
 
     TColor colour = 0x010203;
     settings.SetConsoleBackColor(colour);
