@@ -2,6 +2,8 @@
 
 #include "ports/uUDPBlockSocket.h"
 
+#include <stdexcept>
+
 std::vector<TRecordingEvaluator::TRecord> TRecordingEvaluator::Records() const
 {
     std::lock_guard<std::mutex> guard(Lock);
@@ -25,9 +27,13 @@ void TRecordingEvaluator::Note(TBRElement& element)
     // Runs under the terminal's receive lock, so the channel is stable.
     const int channel = static_cast<int>(reinterpret_cast<const unsigned char*>(&element) - Base);
     const TKanal& kanal = Terminal.Channels[static_cast<std::size_t>(channel)];
-    std::lock_guard<std::mutex> guard(Lock);
-    Log.push_back({channel, kanal.Value, kanal.Text});
-    Changed.notify_all();
+    {
+        std::lock_guard<std::mutex> guard(Lock);
+        Log.push_back({channel, kanal.Value, kanal.Text});
+        Changed.notify_all();
+    }
+    if (channel == ThrowOnChannel)
+        throw std::runtime_error("evaluation failed");
 }
 
 void TNetPortFixture::SetUp()

@@ -7,6 +7,7 @@
 #include "ports/port_fixture.h"
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -26,6 +27,9 @@ public:
 
     void Calculate(TBRElement& element) override { Note(element); }
     void CalculateText(TBRElement& element) override { Note(element); }
+
+    // An evaluation of this channel throws after it was recorded.
+    std::atomic<int> ThrowOnChannel {-1};
 
     std::vector<TRecord> Records() const;
     std::size_t Count() const;

@@ -92,6 +92,18 @@ TEST_F(UdpPortTest, EachDatagramIsCutAlone)
     EXPECT_EQ(Recorder.Records().back(), (TRecord {9, 8, ""}));
 }
 
+TEST_F(UdpPortTest, AnEvaluationThatThrowsLeavesThePortReading)
+{
+    ConnectPort();
+    Recorder.ThrowOnChannel = 13;
+    Peer.SendString("#13F1;#14F2;");
+    Peer.SendString("#13F3;");
+    // The failure ends only its own frame: the rest of the datagram and later
+    // datagrams still come, and the receive lock is free for each of them.
+    EXPECT_EQ(RecordsUpToMarker(), (std::vector<TRecord> {{13, 1, ""}, {14, 2, ""}, {13, 3, ""}}));
+    EXPECT_TRUE(Port->Connected);
+}
+
 TEST_F(UdpPortTest, OutgoingFramesAreOneDatagramEachForAdmittedChannels)
 {
     Port->Filter.FilterActive = true;
