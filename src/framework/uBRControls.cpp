@@ -34,7 +34,12 @@ std::vector<TBRElement*> AllElements()
     return all;
 }
 
+// A place beyond these bounds is ignored. Negative places are kept (an
+// element may stand partly left of or above its sheet), but not without end:
+// a damaged file's -2147483648 would overflow the editor's grid and frame
+// arithmetic.
 constexpr int MaxPlace = 9000;
+constexpr int MinPlace = -MaxPlace;
 constexpr std::size_t MaxDenomBytes = 32;
 constexpr std::size_t MaxSourceBytes = 255;
 
@@ -178,7 +183,7 @@ void TBRElement::GetLeft(int& value) { value = x(); }
 
 void TBRElement::SetLeft(int& value)
 {
-    if (value > MaxPlace)
+    if (value > MaxPlace || value < MinPlace)
         return;
     move(value, y());
     Placed();
@@ -188,7 +193,7 @@ void TBRElement::GetTop(int& value) { value = y(); }
 
 void TBRElement::SetTop(int& value)
 {
-    if (value > MaxPlace)
+    if (value > MaxPlace || value < MinPlace)
         return;
     move(x(), value);
     Placed();

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <climits>
 #include <functional>
 #include <mutex>
 
@@ -200,6 +201,9 @@ TEST_F(ElementTest, AccessorsApplyTheirLimitsAndNotify)
         {"position x -20", setLeft(-20), left, "-20", "-20", true},
         {"position y 9001", setTop(9001), top, "9001", "20", false},
         {"position y -3", setTop(-3), top, "-3", "-3", true},
+        {"position x -9000", setLeft(-9000), left, "-9000", "-9000", true},
+        {"position x INT_MIN", setLeft(INT_MIN), left, std::to_string(INT_MIN), "10", false},
+        {"position y -9001", setTop(-9001), top, "-9001", "20", false},
         {"size w -5", setWidth(-5), width, "0", "0", true},
         {"size w 9001", setWidth(9001), width, "9001", "40", false},
         {"size w unchanged", setWidth(40), width, "40", "40", false},
