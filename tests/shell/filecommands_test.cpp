@@ -6,6 +6,7 @@
 #include "foundation/uRunCycle.h"
 #include "framework/uBRControls.h"
 #include "framework/uElementContext.h"
+#include "framework/uPropertyEditor.h"
 #include "framework/uSheet.h"
 #include "framework/uSheetTabStrip.h"
 #include "framework/uTabLeiste.h"
@@ -13,6 +14,7 @@
 #include "framework/uTabBar.h"
 #include "ports/uBRPort.h"
 #include "shell/uGlobalSettingsSection.h"
+#include "shell/uElementCatalogue.h"
 #include "shell/uInit.h"
 #include "shell/uSheetSelect.h"
 #include "shell/uShellElements.h"
@@ -241,6 +243,52 @@ TEST_F(FileCommandsTest, ShowCompileStateOfTheProjectSetsTheSwitchAndItsCheckBox
     form->CheckBoxCompileState->setChecked(true);
     form->SaveClick();
     EXPECT_TRUE(ReadAll(InDir(QStringLiteral("aus.brlo"))).contains("\nshowCompileState true\n"));
+}
+
+// A numeric display on the current sheet with the property editor open on it.
+TBRElement* EditedDisplay()
+{
+    TBRElement* display = uElementCatalogue::Find("TBRNumericDisp")->ElemCreate();
+    TEEListing::ShowListing(display->GetEditorListing(), display);
+    return display;
+}
+
+TEST_F(FileCommandsTest, LoadingAProjectClosesThePropertyEditor)
+{
+    WriteFile(QStringLiteral("leer.brlo"), "BRGENERAL\n");
+    EditedDisplay();
+    ASSERT_FALSE(form->PanelProperties->isHidden());
+    chooser.Answers = {InDir(QStringLiteral("leer.brlo"))};
+    form->OpenClick();
+    ASSERT_TRUE(chooser.Messages.empty());
+    EXPECT_TRUE(form->PanelProperties->isHidden());
+
+    // The engine's own load (as the start-up's last project uses it) closes
+    // the editor too, before it reads: also when the file does not read.
+    for (const QString& name : {QStringLiteral("leer.brlo"), QStringLiteral("fehlt.brlo")}) {
+        TFileLoad::FileName = Std(InDir(name));
+        const TBRElement* display = EditedDisplay();
+        ASSERT_FALSE(form->PanelProperties->isHidden());
+        ASSERT_EQ(TPropertyEditor::CurrentElement.As<TBRElement>(), display);
+        EXPECT_EQ(TFileLoad::LoadProject(), name == "leer.brlo");
+        EXPECT_TRUE(form->PanelProperties->isHidden()) << name.toStdString();
+    }
+}
+
+TEST_F(FileCommandsTest, AnElementWithoutAFileSetIsReportedInTheFileMessages)
+{
+    // Sub-elements are saved by their owner and need no set of their own.
+    TBRElement::CreateOnCurrentSheet<TBRElement>()->Attached = true;
+    TBRElement::CreateOnCurrentSheet<TBRElement>();
+    const QString name = InDir(QStringLiteral("ohne.brlo"));
+    chooser.Answers = {name};
+    form->SaveAsClick();
+    ASSERT_EQ(chooser.Messages.size(), 1U);
+    EXPECT_EQ(chooser.Messages[0], "BRFileLoadSet not assigned in Unit uInit!");
+    EXPECT_TRUE(ReadAll(name).contains("\nBRSHEET\n")) << "the rest of the project is saved";
+
+    form->SaveClick();
+    EXPECT_EQ(chooser.Messages.size(), 2U) << "every save reports it again";
 }
 
 TEST_F(FileCommandsTest, SaveAndOpenKeysOfTheRunSheetReachTheCommands)
