@@ -109,15 +109,43 @@ TEST_F(RunPreparationTest, ALookUpTableWidgetBecomesAFunction)
 
 TEST_F(RunPreparationTest, HiddenElementsFollowTheRunAndEditPages)
 {
-    TProbeElement* hidden = Add(fdNumberIn, "#1");
-    hidden->HideInRun = true;
-    TProbeElement* plain = Add(fdNumberIn, "#1");
+    // Elements hidden in run or disabled follow the pages; the others, and
+    // attached sub-elements (they belong to their owner), keep whatever
+    // they show.
+    struct Row {
+        const char* Name;
+        bool HideInRun, Disabled, Attached, Follows;
+    };
+    const Row rows[] = {
+        {"plain", false, false, false, false},
+        {"hidden in run", true, false, false, true},
+        {"disabled", false, true, false, true},
+        {"hidden in run and disabled", true, true, false, true},
+        {"attached, hidden in run", true, false, true, false},
+        {"attached, disabled", false, true, true, false},
+    };
+    const auto make = [this](bool attached) -> TBRElement* {
+        if (attached)
+            return TBRElement::CreateOnCurrentSheet<TProbeOwner>()->Subs[0];
+        return Add(fdNumberIn, "#1");
+    };
+    std::vector<TBRElement*> elements;
+    for (const Row& row : rows) {
+        TBRElement* element = make(row.Attached);
+        element->HideInRun = row.HideInRun;
+        element->Disabled = row.Disabled;
+        elements.push_back(element);
+    }
     Host->show();
     UCalculate::SetHiddenElementsVisible(false);
-    EXPECT_FALSE(hidden->isVisible());
-    EXPECT_TRUE(plain->isVisible());
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+        EXPECT_EQ(elements[i]->isHidden(), rows[i].Follows) << rows[i].Name;
+        if (!rows[i].Follows)
+            elements[i]->hide();
+    }
     UCalculate::SetHiddenElementsVisible(true);
-    EXPECT_TRUE(hidden->isVisible());
+    for (std::size_t i = 0; i < elements.size(); ++i)
+        EXPECT_EQ(elements[i]->isHidden(), !rows[i].Follows) << rows[i].Name;
 }
 
 TEST_F(RunPreparationTest, NothingWithoutAChannelBus)
