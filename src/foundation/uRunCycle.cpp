@@ -70,8 +70,10 @@ void TTransmitThread::Execute()
 {
     std::string frame;
     int channel = 0;
-    while (!Terminated()) {
-        if (!WaitTerminated(std::chrono::milliseconds(10)))
+    // Asleep while nothing is queued; once a frame comes, whatever is queued
+    // within the next period goes out together, in queue order.
+    while (WaitForWork()) {
+        if (!WaitTerminated(Period))
             break;
         if (!Queue.Swap())
             continue;
@@ -106,6 +108,8 @@ void TRunCycle::Send(int channel, std::string_view frame, bool& accepted)
         return;
     std::lock_guard<std::recursive_mutex> guard(SendLock);
     SendQueue.Put(frame, channel);
+    if (TransmitThread)
+        TransmitThread->Signal();
     accepted = Ports && Ports->CanSend(channel);
 }
 
@@ -132,7 +136,11 @@ void TRunCycle::ConnectSteps()
     ShowState(1);
     ProcessPendingMessages();
     SendQueue.Clear();
-    TransmitThread = std::make_unique<TTransmitThread>(SendQueue, Ports);
+    {
+        // Send reads the pointer under the same lock.
+        std::lock_guard<std::recursive_mutex> guard(SendLock);
+        TransmitThread = std::make_unique<TTransmitThread>(SendQueue, Ports);
+    }
     if (DisconnectPending) {
         AbandonConnect();
         return;
@@ -230,6 +238,7 @@ void TRunCycle::StopTransmitThread()
     // Frames still queued are not sent; the thread ends within one period.
     if (TransmitThread)
         TransmitThread->Stop();
+    std::lock_guard<std::recursive_mutex> guard(SendLock);
     TransmitThread.reset();
 }
 

@@ -149,9 +149,12 @@ private:
 };
 
 // Every 10 ms takes the whole send queue and hands each frame, in queue
-// order, to the ports. Created without running; the cycle owns it.
+// order, to the ports; it sleeps while nothing is queued (Signal wakes it).
+// Created without running; the cycle owns it.
 class TTransmitThread : public TBRThread {
 public:
+    static constexpr std::chrono::milliseconds Period {10};
+
     TTransmitThread(TStringIntExtendBuffer& queue, TPortRegistry* ports);
     ~TTransmitThread() override;
 

@@ -83,3 +83,20 @@ bool TBRThread::WaitTerminated(std::chrono::milliseconds time)
     std::unique_lock<std::mutex> guard(WakeLock);
     return !Wake.wait_for(guard, time, [this] { return Terminated(); });
 }
+
+void TBRThread::Signal() noexcept
+{
+    {
+        std::lock_guard<std::mutex> guard(WakeLock);
+        WorkSignalled = true;
+    }
+    Wake.notify_all();
+}
+
+bool TBRThread::WaitForWork()
+{
+    std::unique_lock<std::mutex> guard(WakeLock);
+    Wake.wait(guard, [this] { return WorkSignalled || Terminated(); });
+    WorkSignalled = false;
+    return !Terminated();
+}

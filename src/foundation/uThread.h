@@ -42,6 +42,10 @@ public:
     // Terminate() and WaitFor() together.
     void Stop() noexcept;
 
+    // Tells a thread that waits in WaitForWork() that there is work; a signal
+    // given while it is busy is kept for its next wait.
+    void Signal() noexcept;
+
     bool Started() const noexcept { return HasThread; }
     bool Finished() const noexcept { return Done.load(std::memory_order_acquire); }
 
@@ -55,6 +59,10 @@ protected:
     // The result is true while the thread may go on (no stop requested).
     bool WaitTerminated(std::chrono::milliseconds time);
 
+    // Sleeps without a time limit until Signal() or a stop request, and takes
+    // the signal. The result is true while the thread may go on.
+    bool WaitForWork();
+
 private:
     static void* Entry(void* self) noexcept;
 
@@ -66,4 +74,5 @@ private:
     std::exception_ptr Fatal;
     std::mutex WakeLock;
     std::condition_variable Wake;
+    bool WorkSignalled = false; // guarded by WakeLock
 };

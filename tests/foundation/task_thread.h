@@ -19,6 +19,7 @@ public:
     }
     ~TTaskThread() override { Stop(); }
 
+    using TBRThread::WaitForWork;
     using TBRThread::WaitTerminated;
 
 protected:

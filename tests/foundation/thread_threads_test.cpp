@@ -67,6 +67,29 @@ TEST(Thread, TerminateEndsAPollingLoopAndWakesASleep)
     EXPECT_TRUE(thread.Finished());
 }
 
+TEST(Thread, WaitForWorkSleepsUntilASignalOrAStop)
+{
+    std::atomic<int> woken { 0 };
+    TTaskThread thread([&woken](TTaskThread& self) {
+        while (self.WaitForWork())
+            ++woken;
+    });
+    thread.Signal(); // given before the thread waits: kept, not lost
+    thread.Start();
+    for (int i = 0; i < 2000 && woken < 1; ++i)
+        std::this_thread::sleep_for(1ms);
+    EXPECT_EQ(woken.load(), 1);
+    std::this_thread::sleep_for(30ms);
+    EXPECT_EQ(woken.load(), 1) << "no signal, no wake";
+    thread.Signal();
+    for (int i = 0; i < 2000 && woken < 2; ++i)
+        std::this_thread::sleep_for(1ms);
+    EXPECT_EQ(woken.load(), 2);
+    thread.Stop(); // a stop ends the endless wait
+    EXPECT_TRUE(thread.Finished());
+    EXPECT_EQ(woken.load(), 2);
+}
+
 TEST(Thread, ExceptionFromExecuteIsKept)
 {
     TTaskThread thread([](TTaskThread&) { throw std::runtime_error("port gone"); });
