@@ -103,15 +103,15 @@ int TUDPBlockSocket::SendString(std::string_view text)
     return error;
 }
 
-int TUDPBlockSocket::WaitReadable(int timeoutMs) const
+int TUDPBlockSocket::WaitReadable(int timeoutMs, int wakeFd) const
 {
     if (Fd < 0)
         return ErrNotOpen;
-    pollfd p {Fd, POLLIN, 0};
-    const int n = ::poll(&p, 1, timeoutMs);
-    if (n > 0)
+    pollfd p[2] {{Fd, POLLIN, 0}, {wakeFd, POLLIN, 0}};
+    const int n = ::poll(p, wakeFd >= 0 ? 2 : 1, timeoutMs);
+    if (n > 0 && p[0].revents != 0)
         return 0;
-    if (n == 0 || errno == EINTR)
+    if (n >= 0 || errno == EINTR)
         return ErrTimeout;
     return errno;
 }

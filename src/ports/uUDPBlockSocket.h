@@ -44,9 +44,10 @@ public:
     // (0 on success) and sets the writer's error.
     int SendString(std::string_view text);
 
-    // Reader side: waits up to timeoutMs for a datagram. 0 when one can be
-    // received, ErrTimeout, or an errno value.
-    int WaitReadable(int timeoutMs) const;
+    // Reader side: waits up to timeoutMs (-1: without a limit) for a
+    // datagram, or until wakeFd, when given, is readable. 0 when a datagram
+    // can be received, ErrTimeout (also for a wake), or an errno value.
+    int WaitReadable(int timeoutMs, int wakeFd = -1) const;
     // Takes one waiting datagram without blocking into `data`: 0, ErrTimeout
     // when none was waiting, or an errno value. Sets the reader's error.
     int RecvPacketNow(std::string& data);

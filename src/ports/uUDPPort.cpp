@@ -26,6 +26,7 @@ void TUDPThread::RequestStop()
 {
     StopIo.store(true, std::memory_order_release);
     Terminate();
+    Wake.Set();
 }
 
 void TUDPThread::CloseSocket()
@@ -92,8 +93,9 @@ void TUDPThread::Execute()
             continue;
         }
         if (error == TUDPBlockSocket::ErrTimeout) {
-            // Nothing waiting: wait for the next datagram without the lock.
-            error = Socket->WaitReadable(10);
+            // Nothing waiting: sleep until the next datagram or a stop
+            // request, without the lock.
+            error = Socket->WaitReadable(Wake.Handle() >= 0 ? -1 : 10, Wake.Handle());
             if (error == 0 || error == TUDPBlockSocket::ErrTimeout)
                 continue;
         }

@@ -11,6 +11,7 @@
 #include "ports/uBRPort.h"
 #include "ports/uPortThread.h"
 #include "ports/uUDPBlockSocket.h"
+#include "ports/uWakeEvent.h"
 
 #include <atomic>
 #include <memory>
@@ -54,6 +55,7 @@ private:
     std::mutex SocketLock;
     std::atomic<bool> StopIo {false};
     std::atomic<int> FLastError {0};
+    TWakeEvent Wake;
     // Guarded by SocketLock.
     std::string ClientIp;
     std::string ClientPort;

@@ -1,4 +1,5 @@
 #include "ports/uUDPBlockSocket.h"
+#include "ports/uWakeEvent.h"
 
 #include <gtest/gtest.h>
 
@@ -43,6 +44,24 @@ TEST(UDPBlockSocket, ReceiveTimesOutWithAnError)
     EXPECT_EQ(socket.LastError(), TUDPBlockSocket::ErrTimeout);
     std::string data;
     EXPECT_EQ(socket.RecvPacketNow(data), TUDPBlockSocket::ErrTimeout);
+}
+
+TEST(UDPBlockSocket, AnEndlessWaitEndsAtADatagramOrASetWakeEvent)
+{
+    TUDPBlockSocket socket, peer;
+    socket.Bind("127.0.0.1", "0");
+    peer.Bind("127.0.0.1", "0");
+    peer.Connect("127.0.0.1", PortText(socket));
+    TWakeEvent wake;
+    ASSERT_GE(wake.Handle(), 0);
+    peer.SendString("#1F1;");
+    EXPECT_EQ(socket.WaitReadable(-1, wake.Handle()), 0);
+    std::string data;
+    EXPECT_EQ(socket.RecvPacketNow(data), 0);
+    // Set before the wait begins, and still set for every later wait.
+    wake.Set();
+    EXPECT_EQ(socket.WaitReadable(-1, wake.Handle()), TUDPBlockSocket::ErrTimeout);
+    EXPECT_EQ(socket.WaitReadable(-1, wake.Handle()), TUDPBlockSocket::ErrTimeout);
 }
 
 TEST(UDPBlockSocket, BindFailuresLeaveTheSocketClosedWithAnError)
