@@ -37,8 +37,10 @@ void TURLThread::RequestStop()
 
 void TURLThread::Push(std::string_view frame)
 {
-    if (!Terminated())
-        Queue.Put(frame);
+    if (Terminated())
+        return;
+    Queue.Put(frame);
+    Signal();
 }
 
 void TURLThread::Post(std::string& frame)
@@ -65,11 +67,10 @@ void TURLThread::Post(std::string& frame)
 void TURLThread::Execute()
 {
     std::string frame;
-    while (!Terminated()) {
-        if (!Queue.Swap()) {
-            WaitTerminated(std::chrono::milliseconds(10));
+    // Asleep while nothing is queued; Push wakes it.
+    while (WaitForWork()) {
+        if (!Queue.Swap())
             continue;
-        }
         while (!Terminated() && Queue.Get(frame))
             Post(frame);
         UrlPort.EchoChar('|');
