@@ -53,21 +53,21 @@ void TBlockSerial::CloseSocket()
     Next = 0;
 }
 
-int TBlockSerial::WaitReadable(int timeoutMs) const
+int TBlockSerial::WaitReadable(int timeoutMs, int wakeFd) const
 {
     if (HasBuffered())
         return 0;
     if (Fd < 0)
         return ErrNotOpen;
-    pollfd p{Fd, POLLIN, 0};
-    const int n = ::poll(&p, 1, timeoutMs);
-    if (n == 0)
-        return ErrTimeout;
+    pollfd p[2]{{Fd, POLLIN, 0}, {wakeFd, POLLIN, 0}};
+    const int n = ::poll(p, wakeFd >= 0 ? 2 : 1, timeoutMs);
     if (n < 0)
         return errno == EINTR ? ErrTimeout : errno;
-    if (p.revents & POLLIN)
+    if (n == 0 || p[0].revents == 0) // the time ran out, or a wake
+        return ErrTimeout;
+    if (p[0].revents & POLLIN)
         return 0;
-    if (p.revents & POLLNVAL)
+    if (p[0].revents & POLLNVAL)
         return ErrNotOpen;
     return ErrLinkLost; // POLLHUP or POLLERR without input
 }

@@ -42,9 +42,11 @@ public:
     int Handle() const { return Fd; }
     int LastError() const { return Error; }
 
-    // Reader side. Waits up to timeoutMs for input: 0 when something can be
-    // read (or bytes are buffered), ErrTimeout, ErrLinkLost on a hang-up.
-    int WaitReadable(int timeoutMs) const;
+    // Reader side. Waits up to timeoutMs (-1: without a limit) for input, or
+    // until wakeFd, when given, is readable: 0 when something can be read (or
+    // bytes are buffered), ErrTimeout (also for a wake), ErrLinkLost on a
+    // hang-up.
+    int WaitReadable(int timeoutMs, int wakeFd = -1) const;
     // Reads what the device holds into the byte buffer: 0 when bytes were
     // read, ErrTimeout when none were there (also after EINTR/EAGAIN),
     // ErrLinkLost when the device reports end of file, else the errno.

@@ -26,6 +26,7 @@ void TComThread::RequestStop()
 {
     StopIo.store(true, std::memory_order_release);
     Terminate();
+    Wake.Set();
 }
 
 void TComThread::CloseDevice()
@@ -51,8 +52,9 @@ std::optional<char> TComThread::ReadChar()
             return byte;
         }
         // Wait without the device lock, so that a writer is never held up
-        // by an idle line; take it only for the read itself.
-        int error = Serial->WaitReadable(10);
+        // by an idle line; take it only for the read itself. An idle line
+        // costs nothing: the wait ends at input or at a stop request.
+        int error = Serial->WaitReadable(Wake.Handle() >= 0 ? -1 : 10, Wake.Handle());
         if (error == 0) {
             std::lock_guard<std::mutex> guard(DeviceLock);
             error = Serial->Fill();

@@ -9,6 +9,7 @@
 #include "ports/uBlockSerial.h"
 #include "ports/uFrameAssembler.h"
 #include "ports/uPortThread.h"
+#include "ports/uWakeEvent.h"
 
 #include <atomic>
 #include <memory>
@@ -49,6 +50,7 @@ private:
     std::mutex DeviceLock;
     std::atomic<bool> StopIo{false};
     std::atomic<int> FLastError{0};
+    TWakeEvent Wake;
 };
 
 class TComPort : public TBRPort {

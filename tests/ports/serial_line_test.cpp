@@ -1,6 +1,7 @@
 #include "ports/pty_fixture.h"
 #include "ports/uBlockSerial.h"
 #include "ports/uSerialLine.h"
+#include "ports/uWakeEvent.h"
 
 #include <gtest/gtest.h>
 
@@ -105,8 +106,13 @@ TEST(SerialLine, WaitReadTimeoutAndHangUp)
     ASSERT_EQ(serial.LastError(), 0);
     EXPECT_EQ(serial.WaitReadable(10), TBlockSerial::ErrTimeout);
     EXPECT_EQ(serial.Fill(), TBlockSerial::ErrTimeout); // would block: counts as a time-out
+    // A set wake event ends even an endless wait, as a time-out; input wins.
+    TWakeEvent wake;
+    wake.Set();
+    EXPECT_EQ(serial.WaitReadable(-1, wake.Handle()), TBlockSerial::ErrTimeout);
     pty.Send("ab");
     ASSERT_EQ(serial.WaitReadable(2000), 0);
+    EXPECT_EQ(serial.WaitReadable(-1, wake.Handle()), 0);
     std::string got;
     while (got.size() < 2 && WaitUntil([&] { return serial.WaitReadable(10) == 0; })) {
         ASSERT_EQ(serial.Fill(), 0);
