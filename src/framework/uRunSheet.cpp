@@ -22,6 +22,12 @@ void Run(const std::function<void()>& operation)
         operation();
 }
 
+bool TypesCharacter(const QKeyEvent& event)
+{
+    const QString text = event.text();
+    return event.key() == Qt::Key_Backspace || (!text.isEmpty() && text.front().isPrint());
+}
+
 } // namespace
 
 TRunSheet::TRunSheet(QWidget* owner) : QWidget(owner)
@@ -134,7 +140,10 @@ bool TRunSheet::eventFilter(QObject* watched, QEvent* event)
         auto* keyEvent = static_cast<QKeyEvent*>(event);
         int key = keyEvent->key();
         FormKeyDown(key, keyEvent->modifiers());
-        if (key == 0)
+        // The editor takes a key's meaning (Delete, the arrows, Ctrl+S), not
+        // the character it types: a field on the sheets, such as a tab being
+        // renamed, still takes letters while elements are marked.
+        if (key == 0 && !TypesCharacter(*keyEvent))
             return true; // consumed
         const std::unique_ptr<QKeyEvent> copy(keyEvent->clone());
         ForwardingKey = true;

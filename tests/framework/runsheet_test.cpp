@@ -91,6 +91,26 @@ TEST_F(RunSheetTest, AConsumedKeyStopsThere)
     EXPECT_EQ(trail, "k");
 }
 
+TEST_F(RunSheetTest, AConsumedKeyStillTypesItsCharacterButKeepsItsEditorMeaning)
+{
+    consume = true; // elements are marked: the editor takes every key
+    auto* edit = new QLineEdit(&sheet);
+    auto type = [&](int key, const QString& text, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QKeyEvent e(QEvent::KeyPress, key, modifiers, text);
+        QApplication::sendEvent(edit, &e);
+    };
+    type(Qt::Key_A, QStringLiteral("a"));
+    type(Qt::Key_B, QStringLiteral("B"), Qt::ShiftModifier);
+    type(Qt::Key_C, QStringLiteral("c"));
+    type(Qt::Key_Backspace, QStringLiteral("\b"));
+    type(Qt::Key_Home, QString());
+    type(Qt::Key_Delete, QStringLiteral("\x7f"));
+    type(Qt::Key_V, QStringLiteral("\x16"), Qt::ControlModifier);
+    EXPECT_EQ(edit->text(), QStringLiteral("aB"));
+    EXPECT_EQ(edit->cursorPosition(), 2); // Home was the editor's
+    EXPECT_EQ(trail, "kkkkkkk");
+}
+
 TEST_F(RunSheetTest, AnIgnoredKeyTravellingUpIsHandledOnce)
 {
     auto* outer = new QWidget(&sheet);
