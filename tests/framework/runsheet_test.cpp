@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -105,10 +106,18 @@ TEST_F(RunSheetTest, AConsumedKeyStillTypesItsCharacterButKeepsItsEditorMeaning)
     type(Qt::Key_Backspace, QStringLiteral("\b"));
     type(Qt::Key_Home, QString());
     type(Qt::Key_Delete, QStringLiteral("\x7f"));
-    type(Qt::Key_V, QStringLiteral("\x16"), Qt::ControlModifier);
     EXPECT_EQ(edit->text(), QStringLiteral("aB"));
-    EXPECT_EQ(edit->cursorPosition(), 2); // Home was the editor's
+    EXPECT_EQ(edit->cursorPosition(), 2); // Home and Delete were the editor's
+    int returns = 0;
+    QObject::connect(edit, &QLineEdit::returnPressed, [&returns] { ++returns; });
+    type(Qt::Key_Return, QStringLiteral("\r"));
+    EXPECT_EQ(returns, 1);
     EXPECT_EQ(trail, "kkkkkkk");
+
+    auto* button = new QPushButton(&sheet);
+    QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    QApplication::sendEvent(button, &space);
+    EXPECT_FALSE(button->isDown()); // a button is not pressed by the editor's key
 }
 
 TEST_F(RunSheetTest, AnIgnoredKeyTravellingUpIsHandledOnce)
