@@ -9,6 +9,7 @@
 #include <QChildEvent>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 
 #include <memory>
 
@@ -20,6 +21,14 @@ void Run(const std::function<void()>& operation)
 {
     if (operation)
         operation();
+}
+
+// Whether the key types a character into a text field (Return and
+// Backspace count); Delete and the movement keys only have a meaning, and
+// other controls (a button pressed by Space) get nothing.
+bool TypesIntoField(const QObject* watched, const QKeyEvent& event)
+{
+    return qobject_cast<const QLineEdit*>(watched) && !event.text().isEmpty() && event.key() != Qt::Key_Delete;
 }
 
 } // namespace
@@ -134,7 +143,10 @@ bool TRunSheet::eventFilter(QObject* watched, QEvent* event)
         auto* keyEvent = static_cast<QKeyEvent*>(event);
         int key = keyEvent->key();
         FormKeyDown(key, keyEvent->modifiers());
-        if (key == 0)
+        // The editor takes a key's meaning (Delete, the arrows), not the
+        // character it types: a field on the sheets, such as a tab being
+        // renamed, still takes letters and Return while elements are marked.
+        if (key == 0 && !TypesIntoField(watched, *keyEvent))
             return true; // consumed
         const std::unique_ptr<QKeyEvent> copy(keyEvent->clone());
         ForwardingKey = true;

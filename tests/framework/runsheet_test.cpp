@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -89,6 +90,34 @@ TEST_F(RunSheetTest, AConsumedKeyStopsThere)
     auto* child = new QWidget(&sheet);
     Press(child, Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(trail, "k");
+}
+
+TEST_F(RunSheetTest, AConsumedKeyStillTypesItsCharacterButKeepsItsEditorMeaning)
+{
+    consume = true; // elements are marked: the editor takes every key
+    auto* edit = new QLineEdit(&sheet);
+    auto type = [&](int key, const QString& text, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QKeyEvent e(QEvent::KeyPress, key, modifiers, text);
+        QApplication::sendEvent(edit, &e);
+    };
+    type(Qt::Key_A, QStringLiteral("a"));
+    type(Qt::Key_B, QStringLiteral("B"), Qt::ShiftModifier);
+    type(Qt::Key_C, QStringLiteral("c"));
+    type(Qt::Key_Backspace, QStringLiteral("\b"));
+    type(Qt::Key_Home, QString());
+    type(Qt::Key_Delete, QStringLiteral("\x7f"));
+    EXPECT_EQ(edit->text(), QStringLiteral("aB"));
+    EXPECT_EQ(edit->cursorPosition(), 2); // Home and Delete were the editor's
+    int returns = 0;
+    QObject::connect(edit, &QLineEdit::returnPressed, [&returns] { ++returns; });
+    type(Qt::Key_Return, QStringLiteral("\r"));
+    EXPECT_EQ(returns, 1);
+    EXPECT_EQ(trail, "kkkkkkk");
+
+    auto* button = new QPushButton(&sheet);
+    QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    QApplication::sendEvent(button, &space);
+    EXPECT_FALSE(button->isDown()); // a button is not pressed by the editor's key
 }
 
 TEST_F(RunSheetTest, AnIgnoredKeyTravellingUpIsHandledOnce)
