@@ -107,9 +107,11 @@ void BM_SerialSendIdleLine(benchmark::State& state)
         return;
     }
     double perFrameUs = 0;
+    double idle = 0;
+    double busy = 0;
     for (auto _ : state) {
-        const double idle = TimedRun(terminal, false);
-        const double busy = TimedRun(terminal, true);
+        idle = TimedRun(terminal, false);
+        busy = TimedRun(terminal, true);
         perFrameUs = (busy - idle) / Frames * 1e6;
         state.SetIterationTime(busy);
     }
@@ -118,6 +120,10 @@ void BM_SerialSendIdleLine(benchmark::State& state)
     TBRPortRegistry::Uninstall(terminal);
     uTerminal::SetTerminal(nullptr);
     state.counters["cpu_us_per_frame"] = perFrameUs;
+    // The two totals behind the difference: what the quiet line costs, and
+    // what the run with frames costs in all.
+    state.counters["idle_run_cpu_ms"] = idle * 1e3;
+    state.counters["frame_run_cpu_ms"] = busy * 1e3;
 }
 
 BENCHMARK(BM_SerialSendIdleLine)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -70,16 +70,16 @@ void TTransmitThread::Execute()
 {
     std::string frame;
     int channel = 0;
-    // Asleep while nothing is queued; once a frame comes, whatever is queued
-    // within the next period goes out together, in queue order.
+    // Asleep while nothing is queued. A frame wakes it: everything queued
+    // goes out at once, in queue order, and frames queued meanwhile wait for
+    // the end of the period, so a busy sender still costs one pass a period.
     while (WaitForWork()) {
+        if (Queue.Swap())
+            while (Queue.Get(frame, channel))
+                if (Ports)
+                    Ports->SendToPorts(channel, frame);
         if (!WaitTerminated(Period))
             break;
-        if (!Queue.Swap())
-            continue;
-        while (Queue.Get(frame, channel))
-            if (Ports)
-                Ports->SendToPorts(channel, frame);
     }
 }
 

@@ -148,9 +148,9 @@ private:
     bool DisconnectPending = false;
 };
 
-// Every 10 ms takes the whole send queue and hands each frame, in queue
-// order, to the ports; it sleeps while nothing is queued (Signal wakes it).
-// Created without running; the cycle owns it.
+// Takes the whole send queue at most once every 10 ms and hands each frame,
+// in queue order, to the ports; it sleeps while nothing is queued (Signal
+// wakes it). Created without running; the cycle owns it.
 class TTransmitThread : public TBRThread {
 public:
     static constexpr std::chrono::milliseconds Period {10};
