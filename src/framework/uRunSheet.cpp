@@ -23,12 +23,12 @@ void Run(const std::function<void()>& operation)
         operation();
 }
 
-// Whether the key types a character into a text field (Return and
-// Backspace count); Delete and the movement keys only have a meaning, and
-// other controls (a button pressed by Space) get nothing.
-bool TypesIntoField(const QObject* watched, const QKeyEvent& event)
+// A text field on the sheets (a sheet tab being renamed) keeps its keys from
+// the sheet editor: Delete, the arrows and Ctrl+V edit the text there, and
+// never delete, move or paste the marked elements behind it.
+bool IsTextField(const QObject* watched)
 {
-    return qobject_cast<const QLineEdit*>(watched) && !event.text().isEmpty() && event.key() != Qt::Key_Delete;
+    return qobject_cast<const QLineEdit*>(watched) != nullptr;
 }
 
 } // namespace
@@ -82,9 +82,9 @@ void TRunSheet::SetColor(TColor color)
     setPalette(p);
 }
 
-void TRunSheet::FormKeyDown(int& key, Qt::KeyboardModifiers modifiers)
+void TRunSheet::FormKeyDown(int& key, Qt::KeyboardModifiers modifiers, bool toEditor)
 {
-    if (Ops.EditKeyDown)
+    if (toEditor && Ops.EditKeyDown)
         Ops.EditKeyDown(key, modifiers);
     if (!(modifiers & Qt::ControlModifier))
         return;
@@ -142,11 +142,8 @@ bool TRunSheet::eventFilter(QObject* watched, QEvent* event)
             break;
         auto* keyEvent = static_cast<QKeyEvent*>(event);
         int key = keyEvent->key();
-        FormKeyDown(key, keyEvent->modifiers());
-        // The editor takes a key's meaning (Delete, the arrows), not the
-        // character it types: a field on the sheets, such as a tab being
-        // renamed, still takes letters and Return while elements are marked.
-        if (key == 0 && !TypesIntoField(watched, *keyEvent))
+        FormKeyDown(key, keyEvent->modifiers(), !IsTextField(watched));
+        if (key == 0)
             return true; // consumed
         const std::unique_ptr<QKeyEvent> copy(keyEvent->clone());
         ForwardingKey = true;

@@ -56,8 +56,9 @@ public:
     void SetColor(TColor color);
     TColor Color() const { return FColor; }
 
-    // The key handler: the sheet editor first, then the two file keys.
-    void FormKeyDown(int& key, Qt::KeyboardModifiers modifiers);
+    // The key handler: the sheet editor first (unless the key goes to a text
+    // field on the sheets), then the two file keys, which work everywhere.
+    void FormKeyDown(int& key, Qt::KeyboardModifiers modifiers, bool toEditor = true);
 
     void MenuItem_ToFrontClick();
     void MenuItem_ToBackClick();

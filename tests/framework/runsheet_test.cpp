@@ -77,9 +77,9 @@ TEST_F(RunSheetTest, MenuItemsWithoutOperationsDoNothing)
 TEST_F(RunSheetTest, KeysOfChildrenReachTheEditorFirstThenTheFileKeys)
 {
     auto* outer = new QWidget(&sheet);
-    auto* edit = new QLineEdit(outer); // added after its parent joined the sheet
-    Press(edit, Qt::Key_S, Qt::ControlModifier);
-    Press(edit, Qt::Key_O, Qt::ControlModifier);
+    auto* inner = new QWidget(outer); // added after its parent joined the sheet
+    Press(inner, Qt::Key_S, Qt::ControlModifier);
+    Press(inner, Qt::Key_O, Qt::ControlModifier);
     Press(&sheet, Qt::Key_S, Qt::NoModifier);
     EXPECT_EQ(trail, "kSkOk");
 }
@@ -92,9 +92,9 @@ TEST_F(RunSheetTest, AConsumedKeyStopsThere)
     EXPECT_EQ(trail, "k");
 }
 
-TEST_F(RunSheetTest, AConsumedKeyStillTypesItsCharacterButKeepsItsEditorMeaning)
+TEST_F(RunSheetTest, ATextFieldKeepsItsKeysFromTheEditorButNotTheFileKeys)
 {
-    consume = true; // elements are marked: the editor takes every key
+    consume = true; // elements are marked: the editor takes every key it sees
     auto* edit = new QLineEdit(&sheet);
     auto type = [&](int key, const QString& text, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QKeyEvent e(QEvent::KeyPress, key, modifiers, text);
@@ -106,18 +106,23 @@ TEST_F(RunSheetTest, AConsumedKeyStillTypesItsCharacterButKeepsItsEditorMeaning)
     type(Qt::Key_Backspace, QStringLiteral("\b"));
     type(Qt::Key_Home, QString());
     type(Qt::Key_Delete, QStringLiteral("\x7f"));
-    EXPECT_EQ(edit->text(), QStringLiteral("aB"));
-    EXPECT_EQ(edit->cursorPosition(), 2); // Home and Delete were the editor's
+    // Home and Delete edited the text: the marked elements stay untouched.
+    EXPECT_EQ(edit->text(), QStringLiteral("B"));
+    EXPECT_EQ(edit->cursorPosition(), 0);
     int returns = 0;
     QObject::connect(edit, &QLineEdit::returnPressed, [&returns] { ++returns; });
     type(Qt::Key_Return, QStringLiteral("\r"));
     EXPECT_EQ(returns, 1);
-    EXPECT_EQ(trail, "kkkkkkk");
+    EXPECT_EQ(trail, "") << "the editor saw none of the field's keys";
+    type(Qt::Key_S, QStringLiteral("\x13"), Qt::ControlModifier);
+    EXPECT_EQ(trail, "S") << "the file keys work in a field too";
 
+    trail.clear();
     auto* button = new QPushButton(&sheet);
     QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
     QApplication::sendEvent(button, &space);
-    EXPECT_FALSE(button->isDown()); // a button is not pressed by the editor's key
+    EXPECT_FALSE(button->isDown()); // the editor took the key from the button
+    EXPECT_EQ(trail, "k");
 }
 
 TEST_F(RunSheetTest, AnIgnoredKeyTravellingUpIsHandledOnce)
