@@ -174,6 +174,10 @@ void TCons::Flush()
     std::string text;
     while (LineBuffer.Get(text))
         ProcessLine(text);
+    // Hand what was recorded to the system at once: a program that ends
+    // without closing the file loses at most the texts of one tick.
+    if (RecordText.isOpen())
+        RecordText.flush();
 }
 
 void TCons::ProcessLine(std::string_view text)

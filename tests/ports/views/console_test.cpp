@@ -165,6 +165,8 @@ TEST_F(ConsoleTest, RecordFileSequence)
     Connect();
     ASSERT_TRUE(Cons->FileOpen());
     Cons->AddText("Sa\\nb");
+    Cons->Flush();
+    EXPECT_TRUE(Read("log.txt").endsWith(QStringLiteral("---\na\nb"))) << "on disk while the file is open";
     Disconnect(); // closing flushes the pending text
     EXPECT_FALSE(Cons->FileOpen());
     QStringList lines = Read("log.txt").split('\n');
