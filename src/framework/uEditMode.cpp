@@ -547,7 +547,6 @@ TEditComp::TEditComp(TEditPanel* panel, TBRElement* element)
     FPanel->HandleList.push_back(this);
     setGeometry(element->geometry());
     FPanel->raise();
-    FSnapshot = element->grab();
     show();
 }
 
@@ -560,19 +559,32 @@ TEditComp::~TEditComp()
                 marks.end());
 }
 
+// A project load sets each element's properties one by one and every set
+// lands here; the picture is therefore only marked stale and taken when it
+// is needed (the handle is painted, in edit mode), not once per property.
 void TEditComp::SyncToElement()
 {
     setGeometry(Element->geometry());
-    FSnapshot = Element->grab();
+    FSnapshotStale = true;
     update();
+}
+
+const QPixmap& TEditComp::Snapshot()
+{
+    if (FSnapshotStale) {
+        FSnapshot = Element->grab();
+        FSnapshotStale = false;
+    }
+    return FSnapshot;
 }
 
 void TEditComp::paintEvent(QPaintEvent*)
 {
-    if (FSnapshot.isNull())
+    const QPixmap& snapshot = Snapshot();
+    if (snapshot.isNull())
         return;
     QPainter painter(this);
-    painter.drawPixmap(0, 0, FSnapshot);
+    painter.drawPixmap(0, 0, snapshot);
 }
 
 void TEditComp::mousePressEvent(QMouseEvent* event)

@@ -93,9 +93,10 @@ public:
 
     TBRElement* const Element;
 
-    // Bounds := the element's bounds; the snapshot is taken again.
+    // Bounds := the element's bounds; the snapshot is taken again when next needed.
     void SyncToElement();
-    const QPixmap& Snapshot() const noexcept { return FSnapshot; }
+    // The element's look as the handle shows it, taken now if it went stale.
+    const QPixmap& Snapshot();
     TEditPanel* Panel() const noexcept { return FPanel; }
 
 protected:
@@ -108,4 +109,5 @@ private:
     TEditComp(TEditPanel* panel, TBRElement* element);
     TEditPanel* const FPanel;
     QPixmap FSnapshot;
+    bool FSnapshotStale = true;
 };

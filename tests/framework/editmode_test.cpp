@@ -26,6 +26,20 @@ public:
     static inline TEEListing* Listing = nullptr;
 };
 
+// A probe that counts how often it is drawn (on screen or into a picture).
+class TPaintCountProbe : public TProbeElement {
+public:
+    explicit TPaintCountProbe(QWidget* owner) : TProbeElement(owner) {}
+    int Paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        ++Paints;
+        TProbeElement::paintEvent(event);
+    }
+};
+
 void Mouse(QWidget* widget, QEvent::Type type, QPoint local, Qt::MouseButton button,
            Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
@@ -154,6 +168,25 @@ TEST_F(EditModeTest, PressesMarkAndFramesShowOnlyTheirRing)
     EXPECT_EQ(TEditPanel::Mark(0), H(P[1]));
     EXPECT_EQ(TPropertyEditor::CurrentElement, TFLObjectRef(static_cast<TBRElement*>(P[1])));
     EXPECT_GE(TableHidden, 1);
+}
+
+// A project load changes each element once per property: the handle takes
+// its picture when it is needed, once, and at the element's latest size.
+TEST_F(EditModeTest, HandlePictureIsTakenWhenNeededNotOnEveryChange)
+{
+    auto* e = TBRElement::CreateOnCurrentSheet<TPaintCountProbe>();
+    for (int i = 0; i < 20; ++i) {
+        e->resize(30 + i, 20);
+        TBRElement::NotifyChanged(e);
+    }
+    EXPECT_EQ(e->Paints, 0);
+    EXPECT_EQ(H(e)->Snapshot().deviceIndependentSize().toSize(), QSize(49, 20));
+    EXPECT_EQ(e->Paints, 1);
+    H(e)->Snapshot();
+    EXPECT_EQ(e->Paints, 1);
+    e->resize(25, 15);
+    TBRElement::NotifyChanged(e);
+    EXPECT_EQ(H(e)->Snapshot().deviceIndependentSize().toSize(), QSize(25, 15));
 }
 
 TEST_F(EditModeTest, AHundredMarksAtMost)
