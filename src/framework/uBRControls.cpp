@@ -97,14 +97,23 @@ void TBRElement::SetValue(double value)
 {
     StoreValue(value);
     Numeric.store(true, std::memory_order_relaxed);
-    Changed.store(true, std::memory_order_relaxed);
+    MarkChanged();
 }
 
 void TBRElement::SetText(const QString& text)
 {
     StoreText(text);
     Numeric.store(false, std::memory_order_relaxed);
+    MarkChanged();
+}
+
+// The element's flag first, then the context's: a tick that takes the
+// context's flag sees the element's.
+void TBRElement::MarkChanged()
+{
     Changed.store(true, std::memory_order_relaxed);
+    if (TElementContext* context = TElementContext::Current())
+        context->AnyChanged.store(true, std::memory_order_release);
 }
 
 void TBRElement::UpdateDisplay()
@@ -315,6 +324,8 @@ void TBRElement::RebuildRefreshList()
     for (TBRElement* element : AllElements())
         if (element->Refresh)
             context->RefreshList.push_back(element);
+    // A change that came while its element was not listed is drawn now.
+    context->AnyChanged.store(true, std::memory_order_release);
 }
 
 void TBRElement::RefreshChanged()
@@ -322,12 +333,20 @@ void TBRElement::RefreshChanged()
     TElementContext* context = TElementContext::Current();
     if (!context)
         return;
+    if (!context->AnyChanged.exchange(false, std::memory_order_acquire))
+        return;
     // By index: a redraw must not invalidate the walk.
+    bool stillChanged = false;
     for (std::size_t i = 0; i < context->RefreshList.size(); ++i) {
         TBRElement* element = context->RefreshList[i];
-        if (element->Changed.load(std::memory_order_relaxed))
-            element->UpdateDisplay();
+        if (!element->Changed.load(std::memory_order_relaxed))
+            continue;
+        element->UpdateDisplay();
+        stillChanged = stillChanged || element->Changed.load(std::memory_order_relaxed);
     }
+    // An element that kept its flag is drawn again on the next tick.
+    if (stillChanged)
+        context->AnyChanged.store(true, std::memory_order_release);
 }
 
 void TBRElement::ShowCompileStateAll()

@@ -181,6 +181,8 @@ private:
     static bool TakeSize(int& value, int current);
     // After a position or size change.
     void Placed();
+    // Flags the element and its context for the next refresh tick.
+    void MarkChanged();
     const std::uint64_t FSerial;
     TSheet* FSheet = nullptr;
     TLockedValue FValue;

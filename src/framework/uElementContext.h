@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <unordered_map>
@@ -39,6 +40,9 @@ public:
 
     // Elements (GUI thread).
     std::vector<TBRElement*> RefreshList;
+    // Set after an element's value changed (any thread), taken by the refresh
+    // tick: a tick with nothing new walks no elements.
+    std::atomic<bool> AnyChanged{false};
     bool CompileStateDisplay = false;
     bool CompileStateShown = false;
 

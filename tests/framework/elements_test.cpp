@@ -349,6 +349,24 @@ TEST_F(ElementTest, RefreshListFollowsSheetAndElementOrder)
     EXPECT_EQ(skipped->UpdateDisplayCount, 0);
 }
 
+// A tick draws only what changed since the last one, and a change that came
+// before its element was listed is drawn on the first tick after the listing.
+TEST_F(ElementTest, RefreshTickDrawsChangesOnceAndLateListedOnes)
+{
+    TProbeElement* p = NewProbe();
+    p->Refresh = true;
+    p->SetValue(1);
+    TBRElement::RefreshChanged(); // not listed yet
+    EXPECT_EQ(p->UpdateDisplayCount, 0);
+    TBRElement::RebuildRefreshList();
+    TBRElement::RefreshChanged();
+    TBRElement::RefreshChanged();
+    EXPECT_EQ(p->UpdateDisplayCount, 1);
+    p->SetText("x");
+    TBRElement::RefreshChanged();
+    EXPECT_EQ(p->UpdateDisplayCount, 2);
+}
+
 TEST_F(ElementTest, StreamingReachesOnlyEnabledStreamingElements)
 {
     TProbeElement* streaming = NewProbe();
