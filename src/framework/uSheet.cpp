@@ -26,6 +26,14 @@ TElementContext* Context()
     return TElementContext::Current();
 }
 
+bool HasKeys(const QWidget* sheet)
+{
+    if (!sheet)
+        return false;
+    const QWidget* focus = sheet->window()->focusWidget();
+    return focus && (focus == sheet || sheet->isAncestorOf(focus));
+}
+
 void SetHostColor(TColor color)
 {
     QWidget* host = Context()->HostForm();
@@ -186,11 +194,16 @@ void TSheet::SheetChange()
         return;
     context->CloseEditorIfAny();
     TEditPanel::UnmarkAll();
+    // Hiding the sheet that has the keys would pass them to some control
+    // outside the sheets, and Ctrl+V right after the switch would be lost.
+    const bool hadKeys = HasKeys(context->CurrentSheet);
     if (context->CurrentSheet)
         context->CurrentSheet->hide();
     TSheet* sheet = context->SheetList[static_cast<std::size_t>(index)];
     context->CurrentSheet = sheet;
     sheet->show();
+    if (hadKeys)
+        sheet->setFocus();
     sheet->EditPanel->SyncHandles();
     SetStripColor(context->EditMode ? sheet->Background.EditColor : sheet->Background.RunColor);
 }

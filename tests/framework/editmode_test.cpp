@@ -443,6 +443,23 @@ TEST_F(EditModeTest, PasteClonesTheElementAsItIsNowOntoTheCurrentSheet)
     EXPECT_EQ(TEditPanel::Mark(0), H(P[0]));
 }
 
+// Ctrl+V straight after choosing another sheet's tab: the keys stay with the
+// sheets when the sheet that had them is hidden.
+TEST_F(EditModeTest, AnotherSheetTakesOverTheKeysOfTheSheetThatHadThem)
+{
+    Host->show();
+    Click(P[1]);
+    ASSERT_EQ(Host->focusWidget(), Sheet(0));
+    Key(Qt::Key_C, Qt::ControlModifier);
+    Strip.AddTab();
+    Strip.SetActiveTab(1);
+    QWidget* focus = Host->focusWidget();
+    ASSERT_TRUE(focus && (focus == Sheet(1) || Sheet(1)->isAncestorOf(focus)));
+    QKeyEvent paste(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
+    QCoreApplication::sendEvent(focus, &paste);
+    EXPECT_EQ(Sheet(1)->Elements.size(), 1u);
+}
+
 TEST_F(EditModeTest, TheMenuCopiesTheRightClickedElementOfTheCurrentSheet)
 {
     Click(P[2], Qt::RightButton);
