@@ -241,7 +241,7 @@ protected:
     {
         TFileLoad::Init();
         TSheet::BuildFLSet();
-        Host = std::make_unique<QWidget>();
+        Host = MakeHost();
         Host->resize(800, 621);
         Context = std::make_unique<TElementContext>(Host.get());
         TSheet::ConnectTabStrip(Strip);
@@ -260,6 +260,8 @@ protected:
     TSheet* Sheet(int index) { return TSheet::SheetList()[static_cast<std::size_t>(index)]; }
     // Delivers posted events.
     static void Pump() { QCoreApplication::sendPostedEvents(); }
+    // The form that hosts the sheets; a fixture may host them on another kind.
+    virtual std::unique_ptr<QWidget> MakeHost() { return std::make_unique<QWidget>(); }
 
     std::unique_ptr<QWidget> Host;
     std::unique_ptr<TElementContext> Context;

@@ -7,30 +7,16 @@
 namespace {
 
 // The sheet host form as host of the element context, with two sheets.
-class RunSheetMessageTest : public ::testing::Test {
+class RunSheetMessageTest : public ElementTest {
 protected:
     void SetUp() override
     {
-        TFileLoad::Init();
-        TSheet::BuildFLSet();
-        Host = std::make_unique<TRunSheet>(nullptr);
-        Host->resize(800, 621);
-        Context = std::make_unique<TElementContext>(Host.get());
-        TSheet::ConnectTabStrip(Strip);
-        TSheet::InitSheets();
+        ElementTest::SetUp();
         Strip.AddTab();
-        uTerminal::SetTerminal(&Terminal);
-        TProbeElement::Set();
     }
-    void TearDown() override
-    {
-        Context.reset();
-        uTerminal::SetTerminal(nullptr);
-        Host.reset();
-    }
+    std::unique_ptr<QWidget> MakeHost() override { return std::make_unique<TRunSheet>(nullptr); }
+    TRunSheet* RunSheet() const { return static_cast<TRunSheet*>(Host.get()); }
 
-    TProbeElement* NewProbe() { return TBRElement::CreateOnCurrentSheet<TProbeElement>(); }
-    static void Pump() { QCoreApplication::sendPostedEvents(); }
     static int Animations(QWidget* w)
     {
         int n = 0;
@@ -39,11 +25,6 @@ protected:
                 ++n;
         return n;
     }
-
-    std::unique_ptr<TRunSheet> Host;
-    std::unique_ptr<TElementContext> Context;
-    TFakeTabStrip Strip;
-    TTerminal Terminal;
 };
 
 TEST_F(RunSheetMessageTest, AnimationStartsOnlyOnTheCurrentSheet)
@@ -101,9 +82,9 @@ TEST_F(RunSheetMessageTest, HandlersAreTheHostFormsOwn)
 {
     TProbeElement* probe = NewProbe();
     TValueMessageEvent value(probe->Serial(), 3);
-    Host->ValueMessage(&value);
+    RunSheet()->ValueMessage(&value);
     TAnimMessageEvent anim(probe->Serial(), 3);
-    Host->AnimMessage(&anim);
+    RunSheet()->AnimMessage(&anim);
     EXPECT_EQ(probe->HandledArgs, (std::vector<std::int32_t>{3}));
     EXPECT_EQ(Animations(probe), 1);
 }
