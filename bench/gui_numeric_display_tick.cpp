@@ -4,9 +4,9 @@
 // the number text of one value (general format, fraction cut, unit).
 #include "elements/indicators/uBRNumericDisp.h"
 #include "foundation/uFileLoad.h"
-#include "framework/uElementContext.h"
-#include "framework/uSheet.h"
-#include "framework/uSheetTabStrip.h"
+#include "framework/core/uElementContext.h"
+#include "framework/core/uSheet.h"
+#include "framework/core/uSheetTabStrip.h"
 
 #include <benchmark/benchmark.h>
 

@@ -32,10 +32,11 @@ endfunction()
 
 # Tests of one folder: *_test.cpp form test_<name>; *_threads_test.cpp form
 # test_<name>_threads, labelled "threads" for the ThreadSanitizer run.
-# MAIN is the support main (core_main.cpp or gui_main.cpp). The target
+# MAIN is the support main (core_main.cpp or gui_main.cpp); SOURCES are shared
+# fixtures from tests/support that the folder's tests use. The target
 # brenlo_threads_tests builds just the threaded programs.
 function(brenlo_tests name dir)
-  cmake_parse_arguments(A "" "MAIN" "DEPS" ${ARGN})
+  cmake_parse_arguments(A "" "MAIN" "DEPS;SOURCES" ${ARGN})
   file(GLOB all CONFIGURE_DEPENDS ${dir}/*_test.cpp)
   file(GLOB threaded CONFIGURE_DEPENDS ${dir}/*_threads_test.cpp)
   file(GLOB helpers CONFIGURE_DEPENDS ${dir}/*_fixture.cpp)
@@ -58,7 +59,8 @@ function(brenlo_tests name dir)
       set(exe test_${name})
       set(labels "${name}")
     endif()
-    add_executable(${exe} ${${kind}} ${helpers} ${PROJECT_SOURCE_DIR}/tests/support/${A_MAIN})
+    list(TRANSFORM A_SOURCES PREPEND ${PROJECT_SOURCE_DIR}/tests/support/ OUTPUT_VARIABLE support)
+    add_executable(${exe} ${${kind}} ${helpers} ${support} ${PROJECT_SOURCE_DIR}/tests/support/${A_MAIN})
     if(kind STREQUAL "threaded")
       add_dependencies(brenlo_threads_tests ${exe})
     endif()

@@ -3,7 +3,7 @@
 #include "foundation/uFileLoad.h"
 #include "foundation/uFileNames.h"
 #include "foundation/uGlobalSettings.h"
-#include "framework/uTabBar.h"
+#include "framework/widgets/uTabBar.h"
 #include "shell/uFileHandling.h"
 #include "shell/uInit.h"
 #include "shell/uLangUpdate.h"

@@ -13,12 +13,12 @@
 #include "formula/UInterpreter.h"
 #include "formula/uOperatorTable.h"
 #include "formula/udynamicfunctions.h"
-#include "framework/EmbeddedModalForm.h"
-#include "framework/uPropertyEditor.h"
-#include "framework/uRunSheet.h"
-#include "framework/uSheetBckgnd.h"
-#include "framework/uSheet.h"
-#include "framework/uTabBar.h"
+#include "framework/widgets/EmbeddedModalForm.h"
+#include "framework/propedit/uPropertyEditor.h"
+#include "framework/core/uRunSheet.h"
+#include "framework/core/uSheetBckgnd.h"
+#include "framework/core/uSheet.h"
+#include "framework/widgets/uTabBar.h"
 #include "ports/uBRPort.h"
 #include "ports/uComPort.h"
 #include "ports/uUDPPort.h"
@@ -256,20 +256,20 @@ void TGlobal::Init(TMainForm& form)
     Step("TPropertyEditor.EEInit+CloseEditor");
     TSheetBckgnd::BuildListing();
     Step("TSheetBckgnd.BuildListing");
-    uPendingSubsystems::ChannelTableCreate();
+    uTrafficBinding::ChannelTableCreate();
     Step("TChannelTable");
     o.InterfaceSheet = CreatePage(form, "InterfaceSheet");
-    uPendingSubsystems::InterfaceSheetInit();
+    uTrafficBinding::InterfaceSheetInit();
     Step("InterfaceSheet");
     o.TerminalSheet = CreatePage(form, "TerminalSheet");
     o.Term = std::make_unique<TTerm>();
     TBRPort::SetTerm(o.Term.get());
     uTrafficBinding::CreateTerminalView(o.TerminalSheet, form, *o.Term);
-    uPendingSubsystems::TermClearAll();
+    uTrafficBinding::TermClearAll();
     Step("TerminalSheet+TTerm");
     o.ConsoleSheet = CreatePage(form, "ConsoleSheet");
     uTrafficBinding::CreateConsole(o.ConsoleSheet, form);
-    uPendingSubsystems::ConsClear();
+    uTrafficBinding::ConsClear();
     Step("ConsoleSheet+TCons");
     CreateDialogs(form);
     Step("TEmbeddedModalFormManager");
@@ -308,7 +308,7 @@ void TGlobal::Init(TMainForm& form)
     TFormatSettings::LongTimeFormat = "hh:nn.ss";
     TFormatSettings::ThousandSeparator = '\'';
     Step("FormatSettings");
-    uPendingSubsystems::AddSerialDeviceNames();
+    uTrafficBinding::AddSerialDeviceNames();
     Step("AddSerialDeviceNames");
     o.TabBar->SetTabIndex(TSheetSelect::TabEdit);
     Step("SelectEditTab");
@@ -343,7 +343,7 @@ void TGlobal::SecondInit()
     Step("TGlobalSettings.ApplyAtStart");
     uPendingSubsystems::CmdArgsEvaluate();
     Step("TCmdArgs.Evaluate");
-    uPendingSubsystems::AdaptFontSizes();
+    uTrafficBinding::AdaptFontSizes();
     Step("AdaptFontSizes");
 }
 

@@ -5,15 +5,15 @@
 #include "foundation/uNotifys.h"
 #include "foundation/uRunCycle.h"
 #include "foundation/uTerminal.h"
-#include "framework/EmbeddedModalForm.h"
-#include "framework/IconButton.h"
-#include "framework/uEditMode.h"
-#include "framework/uPropertyEditor.h"
-#include "framework/uRibbonButton.h"
-#include "framework/uSendAnim.h"
-#include "framework/uSheet.h"
-#include "framework/uSheetBckgnd.h"
-#include "framework/uTabBar.h"
+#include "framework/widgets/EmbeddedModalForm.h"
+#include "framework/widgets/IconButton.h"
+#include "framework/core/uEditMode.h"
+#include "framework/propedit/uPropertyEditor.h"
+#include "framework/widgets/uRibbonButton.h"
+#include "framework/core/uSendAnim.h"
+#include "framework/core/uSheet.h"
+#include "framework/core/uSheetBckgnd.h"
+#include "framework/widgets/uTabBar.h"
 #include "formula/uMemFunctions.h"
 #include "ports/uBRPort.h"
 #include "ports/uComPort.h"
@@ -25,6 +25,7 @@
 #include "shell/uInit.h"
 #include "shell/uMainPictures.h"
 #include "shell/uPendingSubsystems.h"
+#include "shell/uTrafficBinding.h"
 #include "shell/uSettingLoader.h"
 #include "shell/uSheetSelect.h"
 #include "shell/uShellElements.h"
@@ -731,12 +732,12 @@ void TMainForm::AddElementClick(int classNumber)
 void TMainForm::ButtonKanallisteClick()
 {
     TPropertyEditor::CloseEditor();
-    uPendingSubsystems::ChannelTableShow();
+    uTrafficBinding::ChannelTableShow();
 }
 
 void TMainForm::ButtonHintergrundClick()
 {
-    uPendingSubsystems::ChannelTableHide();
+    uTrafficBinding::ChannelTableHide();
     TPropertyEditor::CloseEditor();
     if (TSheet* sheet = TSheet::CurrentSheet())
         TEEListing::ShowListing(TSheetBckgnd::Listing(), &sheet->Background);
@@ -744,58 +745,58 @@ void TMainForm::ButtonHintergrundClick()
 
 void TMainForm::CheckBoxConsActiveChange()
 {
-    uPendingSubsystems::ConsSetActive(CheckBoxConsActive->isChecked());
+    uTrafficBinding::ConsSetActive(CheckBoxConsActive->isChecked());
 }
 
 void TMainForm::CheckBoxConsRecChange()
 {
-    uPendingSubsystems::ConsSetRecording(CheckBoxConsRec->isChecked());
+    uTrafficBinding::ConsSetRecording(CheckBoxConsRec->isChecked());
 }
 
 void TMainForm::ButtonClear1Click()
 {
-    uPendingSubsystems::ConsClear();
+    uTrafficBinding::ConsClear();
 }
 
 void TMainForm::ButtonConsFontClick()
 {
-    uPendingSubsystems::ConsChooseFont();
+    uTrafficBinding::ConsChooseFont();
 }
 
 void TMainForm::ButtonConsFileClick()
 {
-    uPendingSubsystems::ConsChooseRecordFile();
+    uTrafficBinding::ConsChooseRecordFile();
 }
 
 void TMainForm::ConsFontColorClick()
 {
-    uPendingSubsystems::ConsChooseFontColor();
+    uTrafficBinding::ConsChooseFontColor();
 }
 
 void TMainForm::ConsBackColorClick()
 {
-    uPendingSubsystems::ConsChooseBackColor();
+    uTrafficBinding::ConsChooseBackColor();
 }
 
 void TMainForm::CheckBox1Change()
 {
     QApplication::processEvents();
-    uPendingSubsystems::TermUpdateActive();
+    uTrafficBinding::TermUpdateActive();
 }
 
 void TMainForm::ButtonClearClick()
 {
-    uPendingSubsystems::TermClearAll();
+    uTrafficBinding::TermClearAll();
 }
 
 void TMainForm::ComboPortChoiceChange()
 {
-    uPendingSubsystems::TermPortChoiceChange();
+    uTrafficBinding::TermPortChoiceChange();
 }
 
 void TMainForm::BitBtnEntfClick()
 {
-    uPendingSubsystems::PortBoxDeleteMarked();
+    uTrafficBinding::PortBoxDeleteMarked();
 }
 
 namespace {

@@ -1,7 +1,7 @@
 #include "shell/uMainPictures.h"
 
 #include "foundation/uDrawHelpers.h"
-#include "framework/uBuiltInImages.h"
+#include "framework/widgets/uBuiltInImages.h"
 
 #include <QLineF>
 #include <QPainter>

@@ -8,37 +8,9 @@
 
 namespace uPendingSubsystems {
 
-// ---- channel table view (uTrafficBinding) ----
-void ChannelTableCreate();
-void ChannelTableHide();
-void ChannelTableShow();
-
-// ---- interface sheet and port boxes (uTrafficBinding) ----
-void InterfaceSheetInit();
-void InterfaceSheetUpdateAdresses();
-void PortBoxUnselectAll();
-void PortBoxUpdateAll();
-void PortBoxDeleteMarked();
-void AddSerialDeviceNames();
-
-// ---- terminal and console views (uTrafficBinding) ----
-void TermClearAll();
-void TermFillPortChoice();
-void TermUpdateActive();
-void TermPortChoiceChange();
-void ConsClear();
-void ConsSetActive(bool on);
-void ConsSetRecording(bool on);
-void ConsChooseFont();
-void ConsChooseRecordFile();
-void ConsChooseFontColor();
-void ConsChooseBackColor();
-void ConsScrollToEnd();
-
 // ---- second start-up stage ----
 inline void AboutFillTexts() {}
 inline void CmdArgsEvaluate() {}
-void AdaptFontSizes(); // uTrafficBinding
 
 // ---- view modes, language ----
 inline void EnterFullWindow() {}

@@ -2,13 +2,13 @@
 
 #include "foundation/uDebugLog.h"
 #include "foundation/uRunCycle.h"
-#include "framework/uPropertyEditor.h"
-#include "framework/uRunSheet.h"
-#include "framework/uTabBar.h"
+#include "framework/propedit/uPropertyEditor.h"
+#include "framework/core/uRunSheet.h"
+#include "framework/widgets/uTabBar.h"
 #include "ports/uBRPort.h"
 #include "shell/uInit.h"
 #include "shell/uMain.h"
-#include "shell/uPendingSubsystems.h"
+#include "shell/uTrafficBinding.h"
 #include "shell/uShellElements.h"
 
 #include <QApplication>
@@ -30,7 +30,7 @@ void ShowPage(QWidget* shown)
 void CloseEditorAndChannelTable()
 {
     TPropertyEditor::CloseEditor();
-    uPendingSubsystems::ChannelTableHide();
+    uTrafficBinding::ChannelTableHide();
 }
 
 // The formulas are compiled only while no port is connected (the run
@@ -103,7 +103,7 @@ void TSheetSelect::SelectConsole()
     uDebugLog::DebugLn("TSheetSelect.SelectConsole");
     CloseEditorAndChannelTable();
     ShowPage(TGlobal::ConsoleSheet());
-    uPendingSubsystems::ConsScrollToEnd();
+    uTrafficBinding::ConsScrollToEnd();
     PrepareRunUnlessConnected();
     TBRPort::UpdateAllBoxes();
 }
@@ -116,7 +116,7 @@ void TSheetSelect::SelectTerminal()
     QApplication::processEvents();
     PrepareRunUnlessConnected();
     TBRPort::UpdateAllBoxes();
-    uPendingSubsystems::TermFillPortChoice();
+    uTrafficBinding::TermFillPortChoice();
 }
 
 void TSheetSelect::SelectInterface()
@@ -129,9 +129,9 @@ void TSheetSelect::SelectInterface()
         page->hide();
     if (QWidget* page = TGlobal::ConsoleSheet())
         page->hide();
-    uPendingSubsystems::PortBoxUnselectAll();
-    uPendingSubsystems::PortBoxUpdateAll();
+    uTrafficBinding::PortBoxUnselectAll();
+    uTrafficBinding::PortBoxUpdateAll();
     if (QWidget* page = TGlobal::InterfaceSheet())
         page->show();
-    uPendingSubsystems::InterfaceSheetUpdateAdresses();
+    uTrafficBinding::InterfaceSheetUpdateAdresses();
 }

@@ -1,13 +1,13 @@
 #include "shell/uShellElements.h"
 
-#include "framework/uBRControls.h"
-#include "framework/uEditMode.h"
-#include "framework/uPropertyEditor.h"
-#include "framework/uRunPreparation.h"
-#include "framework/uRunSheet.h"
-#include "framework/uTabLeiste.h"
-#include "framework/uElementContext.h"
-#include "framework/uSheet.h"
+#include "framework/core/uBRControls.h"
+#include "framework/core/uEditMode.h"
+#include "framework/propedit/uPropertyEditor.h"
+#include "framework/core/uRunPreparation.h"
+#include "framework/core/uRunSheet.h"
+#include "framework/core/uTabLeiste.h"
+#include "framework/core/uElementContext.h"
+#include "framework/core/uSheet.h"
 
 #include <QEvent>
 #include <QPointer>

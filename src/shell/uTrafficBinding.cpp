@@ -1,11 +1,10 @@
 #include "shell/uTrafficBinding.h"
 
-#include "framework/uElementContext.h"
-#include "ports/views/uPlatformForms.h"
-#include "ports/views/uTrafficViewSet.h"
+#include "framework/core/uElementContext.h"
+#include "views/uPlatformForms.h"
+#include "views/uTrafficViewSet.h"
 #include "shell/uInit.h"
 #include "shell/uMain.h"
-#include "shell/uPendingSubsystems.h"
 
 #include <memory>
 
@@ -33,7 +32,7 @@ void CreateChannelTable(TMainForm& form)
     Built().BuildChannelTable(form.PanelChannelArea, form.ScrollBox1);
     // The sheet editor hides the table when the user works on the sheet.
     if (TElementContext* context = TElementContext::Current())
-        context->HideChannelTable = [] { uPendingSubsystems::ChannelTableHide(); };
+        context->HideChannelTable = [] { uTrafficBinding::ChannelTableHide(); };
 }
 
 void CreateInterfaceSheet(QWidget* page)
@@ -93,7 +92,7 @@ TTrafficViewSet* Views()
 } // namespace uTrafficBinding
 
 // The entry points of the main window and the tab switch.
-namespace uPendingSubsystems {
+namespace uTrafficBinding {
 
 namespace {
 TTrafficViewSet* V() { return uTrafficBinding::Views(); }
@@ -212,4 +211,4 @@ void ConsScrollToEnd()
         V()->Cons->ScrollToEnd();
 }
 
-} // namespace uPendingSubsystems
+} // namespace uTrafficBinding

@@ -3,7 +3,7 @@
 // channel table): built by the start-up routine into the main window's pages
 // and hooked into the ports, the channel bus, the run cycle and the
 // project's general section. The main window's handlers and the tab switch
-// reach them through the entry points of uPendingSubsystems.
+// reach them through the calls below.
 class QWidget;
 class TGeneralSettingsTarget;
 class TMainForm;
@@ -28,5 +28,35 @@ void Release(TTerminal* terminal, TRunCycle* cycle);
 
 // The views; null before start-up and after Release.
 TTrafficViewSet* Views();
+
+// ---- channel table view ----
+void ChannelTableCreate();
+void ChannelTableHide();
+void ChannelTableShow();
+
+// ---- interface sheet and port boxes ----
+void InterfaceSheetInit();
+void InterfaceSheetUpdateAdresses();
+void PortBoxUnselectAll();
+void PortBoxUpdateAll();
+void PortBoxDeleteMarked();
+void AddSerialDeviceNames();
+
+// ---- terminal and console views ----
+void TermClearAll();
+void TermFillPortChoice();
+void TermUpdateActive();
+void TermPortChoiceChange();
+void ConsClear();
+void ConsSetActive(bool on);
+void ConsSetRecording(bool on);
+void ConsChooseFont();
+void ConsChooseRecordFile();
+void ConsChooseFontColor();
+void ConsChooseBackColor();
+void ConsScrollToEnd();
+
+// Second start-up stage: the views' small fonts.
+void AdaptFontSizes();
 
 } // namespace uTrafficBinding

@@ -4,7 +4,6 @@
 
 #include <QCoreApplication>
 
-#include <filesystem>
 #include <thread>
 
 void TPortBusFixture::SetUp()
@@ -32,22 +31,4 @@ void TPortBusFixture::TearDown()
 void TPortBusFixture::PumpOnce()
 {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
-
-int ThreadCount()
-{
-    int n = 0;
-    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator("/proc/self/task"))
-        ++n;
-    return n;
-}
-
-int SettledThreadCount(int expected)
-{
-    int count = ThreadCount();
-    WaitUntil([&] {
-        count = ThreadCount();
-        return count == expected;
-    }, std::chrono::seconds(2));
-    return count;
 }

@@ -6,7 +6,8 @@
 #include "foundation/uTerminal.h"
 #include "ports/uPortRegistry.h"
 #include "ports/uTerm.h"
-#include "ports/pty_fixture.h"
+#include "support/pty_fixture.h"
+#include "support/thread_count.h"
 
 #include <gtest/gtest.h>
 
@@ -35,10 +36,3 @@ protected:
     }
     static void PumpOnce();
 };
-
-// Threads of this process, from /proc/self/task.
-int ThreadCount();
-// The thread count once it equals `expected`, or after a bounded wait the
-// count it has then: a joined thread may still be listed for a moment while
-// the system finishes its exit.
-int SettledThreadCount(int expected);

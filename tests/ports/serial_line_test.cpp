@@ -1,4 +1,4 @@
-#include "ports/pty_fixture.h"
+#include "support/pty_fixture.h"
 #include "ports/uBlockSerial.h"
 #include "ports/uSerialLine.h"
 #include "ports/uWakeEvent.h"

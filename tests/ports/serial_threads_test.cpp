@@ -1,6 +1,6 @@
 #include "foundation/uNotifys.h"
 #include "ports/port_fixture.h"
-#include "ports/pty_fixture.h"
+#include "support/pty_fixture.h"
 #include "ports/uComPort.h"
 
 #include <gtest/gtest.h>

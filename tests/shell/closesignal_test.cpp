@@ -1,4 +1,4 @@
-#include "shell_fixture.h"
+#include "support/shell_fixture.h"
 
 #include "foundation/uFileLoad.h"
 #include "shell/uCloseSignal.h"

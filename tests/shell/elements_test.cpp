@@ -1,17 +1,17 @@
 // The main road with plain base elements on the current sheet: tab switching
 // with compile states, the receive simulation reaching an element, the value
 // reset, and the project-file sets.
-#include "shell_fixture.h"
+#include "support/shell_fixture.h"
 
 #include "foundation/uFileLoad.h"
 #include "foundation/uRunCycle.h"
 #include "foundation/uTerminal.h"
-#include "framework/uBRControls.h"
-#include "framework/uEditMode.h"
-#include "framework/uRunSheet.h"
-#include "framework/uSheet.h"
-#include "framework/uTabLeiste.h"
-#include "framework/uTabBar.h"
+#include "framework/core/uBRControls.h"
+#include "framework/core/uEditMode.h"
+#include "framework/core/uRunSheet.h"
+#include "framework/core/uSheet.h"
+#include "framework/core/uTabLeiste.h"
+#include "framework/widgets/uTabBar.h"
 #include "ports/uBRPort.h"
 #include "shell/uInit.h"
 #include "shell/uShellElements.h"

@@ -3,7 +3,7 @@
 // Choose takes the next scripted answer (empty = cancelled) and records the
 // dialog it was asked for; messages are recorded, not shown.
 #include "shell/uFileHandling.h"
-#include "shell_fixture.h"
+#include "support/shell_fixture.h"
 
 #include <deque>
 #include <string>

@@ -1,7 +1,7 @@
 // The real file dialogs and message box of the file commands (the default
 // chooser): what they are set up with, and that their answers reach the
 // commands. A timer acts on each dialog from inside its own event loop.
-#include "shell_fixture.h"
+#include "support/shell_fixture.h"
 
 #include "foundation/uFileLoad.h"
 #include "shell/uFileHandling.h"

@@ -1,11 +1,11 @@
 // The notice labels of the run page, and the dialog "Globale Einstellungen".
-#include "shell_fixture.h"
+#include "support/shell_fixture.h"
 
 #include "foundation/uConvert.h"
 #include "foundation/uGlobalSettings.h"
 #include "foundation/uNotifys.h"
 #include "foundation/uRunCycle.h"
-#include "framework/EmbeddedModalForm.h"
+#include "framework/widgets/EmbeddedModalForm.h"
 #include "ports/uBRPort.h"
 #include "shell/uGlobalSettingsForm.h"
 #include "shell/uGlobalSettingsSection.h"

@@ -1,7 +1,7 @@
-#include "shell_fixture.h"
+#include "support/shell_fixture.h"
 
 #include "foundation/uRunCycle.h"
-#include "framework/EmbeddedModalForm.h"
+#include "framework/widgets/EmbeddedModalForm.h"
 #include "ports/uBRPort.h"
 #include "shell/uInit.h"
 

@@ -4,7 +4,7 @@
 #include "filecommands_fixture.h"
 
 #include "foundation/uFileLoad.h"
-#include "framework/uTabBar.h"
+#include "framework/widgets/uTabBar.h"
 #include "ports/uBRPort.h"
 #include "shell/uGlobalSettingsSection.h"
 #include "shell/uInit.h"

@@ -1,8 +1,8 @@
-#include "shell_fixture.h"
+#include "support/shell_fixture.h"
 
 #include "foundation/uRunCycle.h"
-#include "framework/uRunSheet.h"
-#include "framework/uTabBar.h"
+#include "framework/core/uRunSheet.h"
+#include "framework/widgets/uTabBar.h"
 #include "ports/uBRPort.h"
 #include "shell/uInit.h"
 #include "shell/uShellElements.h"

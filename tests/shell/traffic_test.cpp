@@ -1,12 +1,12 @@
 #include "foundation/uSettings.h"
 #include "foundation/uTerminal.h"
-#include "framework/uElementContext.h"
+#include "framework/core/uElementContext.h"
 #include "ports/uBRPort.h"
-#include "ports/views/uTrafficViewSet.h"
+#include "views/uTrafficViewSet.h"
 #include "shell/uInit.h"
 #include "shell/uSheetSelect.h"
 #include "shell/uTrafficBinding.h"
-#include "shell_fixture.h"
+#include "support/shell_fixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -5,7 +5,7 @@
 // left shows the element's name and/or its formula. It shows numbers only
 // and sends nothing.
 #include "foundation/uDrawHelpers.h"
-#include "framework/uBRControls.h"
+#include "framework/core/uBRControls.h"
 
 #include <QLabel>
 #include <QString>

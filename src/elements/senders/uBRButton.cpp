@@ -1,15 +1,15 @@
 #include "elements/senders/uBRButton.h"
 
 #include "foundation/uFileLoad.h"
-#include "framework/uControlTexts.h"
-#include "framework/uEEChoiceEntries.h"
-#include "framework/uEEColorEntries.h"
-#include "framework/uEENumEntries.h"
-#include "framework/uEETextEntries.h"
-#include "framework/uEETitleEntries.h"
-#include "framework/uEditMode.h"
-#include "framework/uElementClass.h"
-#include "framework/uPropertyEditor.h"
+#include "framework/core/uControlTexts.h"
+#include "framework/propedit/uEEChoiceEntries.h"
+#include "framework/propedit/uEEColorEntries.h"
+#include "framework/propedit/uEENumEntries.h"
+#include "framework/propedit/uEETextEntries.h"
+#include "framework/propedit/uEETitleEntries.h"
+#include "framework/core/uEditMode.h"
+#include "framework/core/uElementClass.h"
+#include "framework/propedit/uPropertyEditor.h"
 
 #include <QMouseEvent>
 #include <QPointer>

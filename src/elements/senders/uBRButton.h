@@ -3,8 +3,8 @@
 // one on press and one on release ("F1" / "F0"), through the common sending
 // steps. It has no input; its formula is the output channel reference.
 #include "foundation/uDrawHelpers.h"
-#include "framework/uBRControls.h"
-#include "framework/uSendSteps.h"
+#include "framework/core/uBRControls.h"
+#include "framework/core/uSendSteps.h"
 
 #include <QPushButton>
 #include <QString>

@@ -1,12 +1,12 @@
-#include "elements/element_fixture.h"
+#include "support/element_fixture.h"
 
 #include "elements/indicators/uBRNumericDisp.h"
 #include "foundation/uDrawHelpers.h"
-#include "framework/uEEChoiceEntries.h"
-#include "framework/uEEColorEntries.h"
-#include "framework/uEENumEntries.h"
-#include "framework/uEETextEntries.h"
-#include "framework/uEETitleEntries.h"
+#include "framework/propedit/uEEChoiceEntries.h"
+#include "framework/propedit/uEEColorEntries.h"
+#include "framework/propedit/uEENumEntries.h"
+#include "framework/propedit/uEETextEntries.h"
+#include "framework/propedit/uEETitleEntries.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "elements/element_fixture.h"
+#include "support/element_fixture.h"
 
 #include "elements/indicators/uBRNumericDisp.h"
 

@@ -1,17 +1,17 @@
-#include "elements/senders/udp_peer_fixture.h"
+#include "support/udp_peer_fixture.h"
 
 #include "elements/senders/uBRButton.h"
 #include "foundation/uGlobalSettings.h"
 #include "foundation/uNotifys.h"
-#include "framework/uEEChoiceEntries.h"
-#include "framework/uEEColorEntries.h"
-#include "framework/uEENumEntries.h"
-#include "framework/uEETextEntries.h"
-#include "framework/uEETitleEntries.h"
+#include "framework/propedit/uEEChoiceEntries.h"
+#include "framework/propedit/uEEColorEntries.h"
+#include "framework/propedit/uEENumEntries.h"
+#include "framework/propedit/uEETextEntries.h"
+#include "framework/propedit/uEETitleEntries.h"
 
 #include <QCheckBox>
 #include <QLabel>
-#include "framework/uSendAnim.h"
+#include "framework/core/uSendAnim.h"
 
 #include <QApplication>
 #include <QComboBox>

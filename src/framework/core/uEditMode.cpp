@@ -1,0 +1,604 @@
+#include "framework/core/uEditMode.h"
+
+#include "foundation/uDrawHelpers.h"
+#include "framework/core/uBRControls.h"
+#include "framework/core/uCopyPaste.h"
+#include "framework/core/uElementContext.h"
+#include "framework/propedit/uPropertyEditor.h"
+#include "framework/core/uRunSheet.h"
+#include "framework/core/uSheet.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QRegion>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+// The 3-pixel ring around a marked handle; its window shape lets only the
+// ring show, so the handle stays visible inside.
+class TMarkFrame : public QWidget {
+public:
+    explicit TMarkFrame(QWidget* parent) : QWidget(parent)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAutoFillBackground(true);
+        QPalette palette = this->palette();
+        palette.setColor(QPalette::Window, uDrawHelpers::ToQColor(TEditPanel::MarkColor));
+        setPalette(palette);
+    }
+
+    void PlaceAround(const QWidget& handle)
+    {
+        const int b = TEditPanel::FrameWidth;
+        setGeometry(handle.geometry().adjusted(-b, -b, b, b));
+        const QRect outer = rect();
+        setMask(QRegion(outer).subtracted(QRegion(outer.adjusted(b, b, -b, -b))));
+        show();
+        raise();
+    }
+};
+
+// A marked handle and its frame. The frame dies with the mark (or earlier,
+// with its panel).
+struct TMark {
+    TMark(TEditComp* handle, TMarkFrame* frame) : Handle(handle), Frame(frame) {}
+    TMark(TMark&& other) noexcept : Handle(other.Handle), Frame(other.Frame) { other.Frame.clear(); }
+    TMark& operator=(TMark&& other) noexcept
+    {
+        if (this != &other) {
+            delete Frame.data();
+            Handle = other.Handle;
+            Frame = other.Frame;
+            other.Frame.clear();
+        }
+        return *this;
+    }
+    TMark(const TMark&) = delete;
+    TMark& operator=(const TMark&) = delete;
+    ~TMark() { delete Frame.data(); }
+
+    QPointer<TEditComp> Handle;
+    QPointer<TMarkFrame> Frame;
+};
+
+// One editor for all sheets.
+struct TEditorState {
+    std::vector<TMark> Marks;
+    bool LeftDown = false;
+    bool RightDown = false;
+    bool Dragging = false;
+    QPoint DragStart;
+    QPoint DragDelta;
+    QPointer<TEditComp> PopupHandle;
+};
+
+TEditorState& State()
+{
+    static TEditorState state;
+    return state;
+}
+
+TElementContext* Context()
+{
+    return TElementContext::Current();
+}
+
+void CloseEditor()
+{
+    if (const TElementContext* context = Context())
+        context->CloseEditorIfAny();
+}
+
+void HideChannelTable()
+{
+    const TElementContext* context = Context();
+    if (context && context->HideChannelTable)
+        context->HideChannelTable();
+}
+
+void FocusCurrentSheet()
+{
+    if (TSheet* sheet = TSheet::CurrentSheet())
+        sheet->setFocus();
+}
+
+QPoint InCurrentSheet(const QMouseEvent* event)
+{
+    const QPoint global = event->globalPosition().toPoint();
+    const TSheet* sheet = TSheet::CurrentSheet();
+    return sheet ? sheet->mapFromGlobal(global) : global;
+}
+
+TRunSheet* Host()
+{
+    const TElementContext* context = Context();
+    if (auto* host = context ? dynamic_cast<TRunSheet*>(context->HostForm()) : nullptr)
+        return host;
+    return TRunSheet::Instance();
+}
+
+// Integer division rounding toward minus infinity.
+int FloorDiv(int value, int divisor)
+{
+    const int quotient = value / divisor;
+    return (value % divisor != 0 && value < 0) ? quotient - 1 : quotient;
+}
+
+// The previous multiple of the grid (the position itself at 0). Below 0
+// rounding is toward minus infinity, so the step never goes the wrong way.
+int PreviousGridStep(int position)
+{
+    const int g = TEditPanel::Grid;
+    return position < 0 ? FloorDiv(position - 1, g) * g : ((position - 1) / g) * g;
+}
+
+int NextGridStep(int position)
+{
+    const int g = TEditPanel::Grid;
+    return FloorDiv(position, g) * g + g;
+}
+
+// Truncating toward zero, as the Ctrl-drag grid does.
+int DragGrid(int position)
+{
+    return (position / TEditPanel::Grid) * TEditPanel::Grid;
+}
+
+bool CurrentSheetHolds(const TBRElement* element)
+{
+    const TSheet* sheet = TSheet::CurrentSheet();
+    return sheet && std::find(sheet->Elements.begin(), sheet->Elements.end(), element) != sheet->Elements.end();
+}
+
+void MoveMarkedHandles(int key)
+{
+    for (TMark& mark : State().Marks) {
+        TEditComp* handle = mark.Handle.data();
+        if (!handle)
+            continue;
+        QPoint p = handle->pos();
+        switch (key) {
+        case Qt::Key_Left: p.setX(PreviousGridStep(p.x())); break;
+        case Qt::Key_Right: p.setX(NextGridStep(p.x())); break;
+        case Qt::Key_Up: p.setY(PreviousGridStep(p.y())); break;
+        case Qt::Key_Down: p.setY(NextGridStep(p.y())); break;
+        default: break;
+        }
+        handle->move(p);
+    }
+    TEditPanel::UpdateMarkFrames();
+    // Applying may resynchronise handles and frames; walk a copy.
+    std::vector<QPointer<TEditComp>> handles;
+    for (const TMark& mark : State().Marks)
+        handles.push_back(mark.Handle);
+    for (const auto& handle : handles)
+        if (handle)
+            TEditPanel::ApplyHandle(handle.data());
+}
+
+void Reorder(bool toFront)
+{
+    TEditComp* handle = State().PopupHandle.data();
+    if (!handle)
+        return;
+    TBRElement* element = handle->Element;
+    TSheet* sheet = element->Sheet();
+    if (toFront) {
+        element->raise();
+        handle->raise();
+    } else {
+        element->lower();
+        handle->lower();
+    }
+    if (sheet) {
+        auto& list = sheet->Elements;
+        list.erase(std::remove(list.begin(), list.end(), element), list.end());
+        if (toFront)
+            list.push_back(element);
+        else
+            list.insert(list.begin(), element);
+    }
+    if (TSheet* current = TSheet::CurrentSheet())
+        current->EditPanel->raise();
+}
+
+} // namespace
+
+// --- TEditPanel ---
+
+TEditPanel::TEditPanel(TSheet* sheet) : QWidget(sheet)
+{
+    setGeometry(sheet->rect());
+    setVisible(EditMode());
+}
+
+TEditPanel::~TEditPanel()
+{
+    // Handles leave HandleList as they die; free them while it still exists.
+    while (!HandleList.empty())
+        delete HandleList.back();
+}
+
+void TEditPanel::SyncHandles()
+{
+    for (TEditComp* handle : HandleList)
+        handle->SyncToElement();
+}
+
+void TEditPanel::Init()
+{
+    UnmarkAll();
+    if (TElementContext* context = Context())
+        context->EditMode = false;
+}
+
+bool TEditPanel::EditMode()
+{
+    const TElementContext* context = Context();
+    return context && context->EditMode;
+}
+
+void TEditPanel::SetEditMode(bool on)
+{
+    TElementContext* context = Context();
+    if (!context || context->EditMode == on)
+        return;
+    context->EditMode = on;
+    for (TSheet* sheet : context->SheetList) {
+        sheet->EditPanel->setVisible(on);
+        if (on)
+            sheet->EditPanel->raise();
+    }
+    if (!on)
+        UnmarkAll();
+}
+
+// --- marks ---
+
+int TEditPanel::MarkCount()
+{
+    return static_cast<int>(State().Marks.size());
+}
+
+TEditComp* TEditPanel::Mark(int index)
+{
+    const auto& marks = State().Marks;
+    return index >= 0 && index < MarkCount() ? marks[static_cast<std::size_t>(index)].Handle.data() : nullptr;
+}
+
+QWidget* TEditPanel::MarkFrame(int index)
+{
+    const auto& marks = State().Marks;
+    return index >= 0 && index < MarkCount() ? marks[static_cast<std::size_t>(index)].Frame.data() : nullptr;
+}
+
+void TEditPanel::MarkElement(TBRElement* element)
+{
+    if (element && element->EditHandle)
+        MarkHandle(element->EditHandle.data());
+}
+
+void TEditPanel::MarkHandle(TEditComp* handle)
+{
+    auto& marks = State().Marks;
+    if (!handle || MarkCount() >= MaxMarks)
+        return;
+    if (std::any_of(marks.begin(), marks.end(), [handle](const TMark& m) { return m.Handle == handle; }))
+        return;
+    // On the panel that holds the handle, so the ring surrounds it on the
+    // sheet that holds the element.
+    auto* frame = new TMarkFrame(handle->Panel());
+    frame->PlaceAround(*handle);
+    marks.emplace_back(handle, frame);
+}
+
+void TEditPanel::UnmarkAll()
+{
+    State().Marks.clear();
+}
+
+void TEditPanel::UpdateMarkFrames()
+{
+    for (TMark& mark : State().Marks)
+        if (mark.Handle && mark.Frame)
+            mark.Frame->PlaceAround(*mark.Handle);
+}
+
+// --- commands ---
+
+void TEditPanel::DeleteMarked()
+{
+    auto& marks = State().Marks;
+    if (marks.empty())
+        return;
+    CloseEditor();
+    std::vector<QPointer<TBRElement>> elements;
+    for (const TMark& mark : marks)
+        if (mark.Handle)
+            elements.emplace_back(mark.Handle->Element);
+    marks.clear();
+    // Freeing an owner may free another marked element with it.
+    for (const auto& element : elements)
+        delete element.data();
+}
+
+void TEditPanel::CopyMarked()
+{
+    TEditComp* first = Mark(0);
+    if (first && TSheet::IndexOfElement(first->Element) >= 0)
+        TCopyPaste::Copy(first->Element);
+}
+
+void TEditPanel::Paste()
+{
+    bool success = false;
+    TBRElement* element = TCopyPaste::Paste(success);
+    if (success && element && TSheet::IndexOfElement(element) >= 0)
+        element->Clone();
+}
+
+void TEditPanel::CopyPopup()
+{
+    TEditComp* handle = State().PopupHandle.data();
+    if (handle && CurrentSheetHolds(handle->Element))
+        TCopyPaste::Copy(handle->Element);
+}
+
+void TEditPanel::ApplyHandle(TEditComp* handle)
+{
+    int left = handle->x();
+    int top = handle->y();
+    handle->Element->SetLeft(left);
+    handle->Element->SetTop(top);
+}
+
+void TEditPanel::ToFront()
+{
+    Reorder(true);
+}
+
+void TEditPanel::ToBack()
+{
+    Reorder(false);
+}
+
+void TEditPanel::KeyDown(int& key, Qt::KeyboardModifiers modifiers)
+{
+    if (!EditMode())
+        return;
+    const bool ctrl = modifiers & Qt::ControlModifier;
+    if (ctrl && key == Qt::Key_V)
+        Paste();
+    if (MarkCount() == 0)
+        return;
+    switch (key) {
+    case Qt::Key_C:
+        if (ctrl)
+            CopyMarked();
+        break;
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        MoveMarkedHandles(key);
+        break;
+    case Qt::Key_Delete:
+        DeleteMarked();
+        break;
+    default:
+        break;
+    }
+    key = 0; // while anything is marked, every key ends here
+}
+
+void TEditPanel::ConnectHost(TRunSheet& host)
+{
+    host.Ops.EditKeyDown = [](int& key, Qt::KeyboardModifiers modifiers) { KeyDown(key, modifiers); };
+    host.Ops.ToFront = [] { ToFront(); };
+    host.Ops.ToBack = [] { ToBack(); };
+    host.Ops.Copy = [] { CopyPopup(); };
+    host.Ops.Paste = [] { Paste(); };
+    host.Ops.DeleteMarked = [] { DeleteMarked(); };
+}
+
+TEditComp* TEditPanel::PopupHandle()
+{
+    return State().PopupHandle.data();
+}
+
+bool TEditPanel::Dragging()
+{
+    return State().Dragging;
+}
+
+// --- pointer ---
+
+void TEditPanel::HandleMouseDown(TEditComp* handle, QMouseEvent* event)
+{
+    if (!EditMode())
+        return;
+    TEditorState& state = State();
+    FocusCurrentSheet();
+    if (!(event->modifiers() & Qt::ControlModifier))
+        UnmarkAll();
+    MarkHandle(handle);
+    state.LeftDown = event->button() == Qt::LeftButton;
+    state.RightDown = event->button() == Qt::RightButton;
+    state.DragStart = InCurrentSheet(event);
+    state.Dragging = false;
+}
+
+void TEditPanel::EditMouseMove(QMouseEvent* event)
+{
+    TEditorState& state = State();
+    if (state.Marks.empty() || !(state.LeftDown || state.RightDown))
+        return;
+    state.DragDelta = InCurrentSheet(event) - state.DragStart;
+    const int dx = state.DragDelta.x();
+    const int dy = state.DragDelta.y();
+    if (std::abs(dx) >= DragThreshold || std::abs(dy) >= DragThreshold) {
+        state.Dragging = true;
+        CloseEditor();
+        HideChannelTable();
+    }
+    if (!state.LeftDown || !state.Dragging)
+        return;
+    const bool grid = event->modifiers() & Qt::ControlModifier;
+    for (TMark& mark : state.Marks) {
+        TEditComp* handle = mark.Handle.data();
+        if (!handle)
+            continue;
+        int x = handle->Element->x() + dx;
+        int y = handle->Element->y() + dy;
+        if (grid) {
+            x = DragGrid(x);
+            y = DragGrid(y);
+        }
+        handle->move(x, y);
+        if (mark.Frame)
+            mark.Frame->hide();
+    }
+}
+
+void TEditPanel::HandleMouseUp(TEditComp* handle, QMouseEvent* event)
+{
+    TEditorState& state = State();
+    UpdateMarkFrames();
+    if (state.LeftDown) {
+        if (state.Dragging) {
+            for (const TMark& mark : state.Marks)
+                if (mark.Handle)
+                    mark.Handle->Element->setGeometry(mark.Handle->geometry());
+        } else {
+            HideChannelTable();
+            TEditComp* only = MarkCount() == 1 ? Mark(0) : nullptr;
+            TEEListing* listing = only ? only->Element->GetEditorListing() : nullptr;
+            if (listing)
+                TEEListing::ShowListing(listing, only->Element);
+            else
+                CloseEditor();
+        }
+    } else if (state.RightDown && !state.Dragging) {
+        CloseEditor();
+        HideChannelTable();
+        state.PopupHandle = handle;
+        if (TRunSheet* host = Host())
+            host->PopupMenu1->popup(event->globalPosition().toPoint());
+    }
+    state.LeftDown = false;
+    state.RightDown = false;
+    FocusCurrentSheet();
+}
+
+void TEditPanel::mousePressEvent(QMouseEvent* event)
+{
+    if (!EditMode())
+        return;
+    UnmarkAll();
+    CloseEditor();
+    HideChannelTable();
+    FocusCurrentSheet();
+    event->accept();
+}
+
+void TEditPanel::mouseMoveEvent(QMouseEvent* event)
+{
+    EditMouseMove(event);
+}
+
+void TEditPanel::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (!EditMode() || event->button() != Qt::RightButton)
+        return;
+    if (TRunSheet* host = Host())
+        host->PopupMenu2->popup(event->globalPosition().toPoint());
+}
+
+void TEditPanel::paintEvent(QPaintEvent*)
+{
+    if (!Background)
+        return;
+    QPainter painter(this);
+    painter.fillRect(rect(), uDrawHelpers::ToQColor(Background->EditColor));
+    // Copied 1:1 to the top-left corner; the panel clips it.
+    if (!Background->Bitmap.isNull())
+        painter.drawImage(QPoint(0, 0), Background->Bitmap);
+}
+
+// --- TEditComp ---
+
+TEditComp* TEditComp::CreateForElement(TBRElement* element)
+{
+    TSheet* sheet = TSheet::CurrentSheet();
+    if (!sheet || !element)
+        return nullptr;
+    auto* handle = new TEditComp(sheet->EditPanel, element);
+    element->EditHandle = handle;
+    return handle;
+}
+
+TEditComp::TEditComp(TEditPanel* panel, TBRElement* element)
+    : QWidget(panel), Element(element), FPanel(panel)
+{
+    FPanel->HandleList.push_back(this);
+    setGeometry(element->geometry());
+    FPanel->raise();
+    show();
+}
+
+TEditComp::~TEditComp()
+{
+    auto& list = FPanel->HandleList;
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    auto& marks = State().Marks;
+    marks.erase(std::remove_if(marks.begin(), marks.end(), [this](const TMark& m) { return m.Handle == this; }),
+                marks.end());
+}
+
+// A project load sets each element's properties one by one and every set
+// lands here; the picture is therefore only marked stale and taken when it
+// is needed (the handle is painted, in edit mode), not once per property.
+void TEditComp::SyncToElement()
+{
+    setGeometry(Element->geometry());
+    FSnapshotStale = true;
+    update();
+}
+
+const QPixmap& TEditComp::Snapshot()
+{
+    if (FSnapshotStale) {
+        FSnapshot = Element->grab();
+        FSnapshotStale = false;
+    }
+    return FSnapshot;
+}
+
+void TEditComp::paintEvent(QPaintEvent*)
+{
+    const QPixmap& snapshot = Snapshot();
+    if (snapshot.isNull())
+        return;
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, snapshot);
+}
+
+void TEditComp::mousePressEvent(QMouseEvent* event)
+{
+    TEditPanel::HandleMouseDown(this, event);
+    event->accept();
+}
+
+void TEditComp::mouseMoveEvent(QMouseEvent* event)
+{
+    TEditPanel::EditMouseMove(event);
+}
+
+void TEditComp::mouseReleaseEvent(QMouseEvent* event)
+{
+    TEditPanel::HandleMouseUp(this, event);
+}

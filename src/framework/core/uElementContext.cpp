@@ -1,0 +1,88 @@
+#include "framework/core/uElementContext.h"
+
+#include "framework/core/uBRControls.h"
+#include "framework/core/uSheet.h"
+#include "foundation/uTerminal.h"
+
+#include <QEvent>
+
+#include <atomic>
+
+namespace {
+
+std::atomic<TElementContext*> TheContext{nullptr};
+
+// Watches the host form: the sheets follow its size, and the value messages
+// posted to it are delivered to their elements.
+class THostFilter : public QObject {
+public:
+    explicit THostFilter(TElementContext& context) : FContext(context) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == TValueMessageEvent::EventType)
+            return TBRElement::DispatchValueMessage(event);
+        if (event->type() == QEvent::Resize && watched == FContext.HostForm())
+            FollowHost();
+        return false;
+    }
+
+private:
+    void FollowHost()
+    {
+        for (TSheet* sheet : FContext.SheetList)
+            sheet->PlaceInHost();
+    }
+
+    TElementContext& FContext;
+};
+
+} // namespace
+
+TElementContext::TElementContext(QWidget* hostForm) : FHostForm(hostForm)
+{
+    TElementContext* expected = nullptr;
+    TheContext.compare_exchange_strong(expected, this);
+    if (FHostForm) {
+        auto* filter = new THostFilter(*this);
+        filter->setParent(FHostForm);
+        FHostForm->installEventFilter(filter);
+        FHostFilter = filter;
+    }
+}
+
+TElementContext::~TElementContext()
+{
+    while (!SheetList.empty())
+        delete SheetList.back();
+    delete FHostFilter.data();
+    TElementContext* expected = this;
+    TheContext.compare_exchange_strong(expected, nullptr);
+}
+
+TElementContext* TElementContext::Current() noexcept
+{
+    return TheContext.load(std::memory_order_acquire);
+}
+
+bool TElementContext::TerminalConnected()
+{
+    const TTerminal* terminal = uTerminal::Terminal();
+    return terminal && terminal->Connected.load();
+}
+
+void TElementContext::AddLiveElement(std::uint64_t serial, TBRElement* element)
+{
+    FLive[serial] = element;
+}
+
+void TElementContext::RemoveLiveElement(std::uint64_t serial)
+{
+    FLive.erase(serial);
+}
+
+TBRElement* TElementContext::FindLiveElement(std::uint64_t serial) const
+{
+    const auto found = FLive.find(serial);
+    return found == FLive.end() ? nullptr : found->second;
+}

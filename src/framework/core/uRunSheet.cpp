@@ -1,0 +1,184 @@
+#include "framework/core/uRunSheet.h"
+
+#include "foundation/uDebugLog.h"
+#include "foundation/uDrawHelpers.h"
+#include "framework/core/uBRControls.h"
+#include "framework/core/uSendAnim.h"
+
+#include <QAction>
+#include <QChildEvent>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+#include <memory>
+
+namespace {
+
+TRunSheet* TheRunSheet = nullptr;
+
+void Run(const std::function<void()>& operation)
+{
+    if (operation)
+        operation();
+}
+
+// A text field on the sheets (a sheet tab being renamed) keeps its keys from
+// the sheet editor: Delete, the arrows and Ctrl+V edit the text there, and
+// never delete, move or paste the marked elements behind it.
+bool IsTextField(const QObject* watched)
+{
+    return qobject_cast<const QLineEdit*>(watched) != nullptr;
+}
+
+} // namespace
+
+TRunSheet::TRunSheet(QWidget* owner) : QWidget(owner)
+{
+    setObjectName(QStringLiteral("RunSheet"));
+    setWindowTitle(QStringLiteral("RunSheet"));
+    setAutoFillBackground(true);
+    QFont f(QStringLiteral("Segoe UI"));
+    f.setPixelSize(15);
+    setFont(f);
+    SetColor(EditColor);
+    BuildMenus();
+    installEventFilter(this);
+    if (!TheRunSheet)
+        TheRunSheet = this;
+}
+
+TRunSheet::~TRunSheet()
+{
+    if (TheRunSheet == this)
+        TheRunSheet = nullptr;
+}
+
+TRunSheet* TRunSheet::Instance()
+{
+    return TheRunSheet;
+}
+
+void TRunSheet::BuildMenus()
+{
+    PopupMenu1 = new QMenu(this);
+    MenuItem_ToFront = PopupMenu1->addAction(QStringLiteral("Nach Vorne"), this, &TRunSheet::MenuItem_ToFrontClick);
+    MenuItem_ToBack = PopupMenu1->addAction(QStringLiteral("Nach Hinten"), this, &TRunSheet::MenuItem_ToBackClick);
+    PopupMenu1->addSeparator();
+    MenuItem_Copy = PopupMenu1->addAction(QStringLiteral("Kopieren"), this, &TRunSheet::MenuItem_CopyClick);
+    MenuItem_Paste = PopupMenu1->addAction(QStringLiteral("Einfügen"), this, &TRunSheet::MenuItem_PasteClick);
+    PopupMenu1->addSeparator();
+    MenuItem_Del = PopupMenu1->addAction(QStringLiteral("Löschen"), this, &TRunSheet::MenuItem_DelClick);
+
+    PopupMenu2 = new QMenu(this);
+    MenuItem_Paste1 = PopupMenu2->addAction(QStringLiteral("Einfügen"), this, &TRunSheet::MenuItem_PasteClick);
+}
+
+void TRunSheet::SetColor(TColor color)
+{
+    FColor = color;
+    QPalette p = palette();
+    p.setColor(QPalette::Window, uDrawHelpers::ToQColor(color));
+    setPalette(p);
+}
+
+void TRunSheet::FormKeyDown(int& key, Qt::KeyboardModifiers modifiers, bool toEditor)
+{
+    if (toEditor && Ops.EditKeyDown)
+        Ops.EditKeyDown(key, modifiers);
+    if (!(modifiers & Qt::ControlModifier))
+        return;
+    if (key == Qt::Key_S)
+        Run(Ops.Save);
+    else if (key == Qt::Key_O)
+        Run(Ops.Open);
+}
+
+void TRunSheet::MenuItem_ToFrontClick()
+{
+    Run(Ops.ToFront);
+}
+
+void TRunSheet::MenuItem_ToBackClick()
+{
+    Run(Ops.ToBack);
+}
+
+void TRunSheet::MenuItem_CopyClick()
+{
+    Run(Ops.Copy);
+}
+
+void TRunSheet::MenuItem_PasteClick()
+{
+    Run(Ops.Paste);
+}
+
+void TRunSheet::MenuItem_DelClick()
+{
+    Run(Ops.DeleteMarked);
+}
+
+void TRunSheet::WatchKeys(QObject* object)
+{
+    if (!object->isWidgetType() || object == PopupMenu1 || object == PopupMenu2)
+        return;
+    object->installEventFilter(this);
+    for (QObject* child : object->children())
+        WatchKeys(child);
+}
+
+bool TRunSheet::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::ChildAdded:
+        WatchKeys(static_cast<QChildEvent*>(event)->child());
+        break;
+    case QEvent::KeyPress: {
+        // A key that its control ignores travels up to the parents, whose
+        // filters would see it again: it is handled here once, then handed
+        // on as a copy while the filters stand aside.
+        if (ForwardingKey)
+            break;
+        auto* keyEvent = static_cast<QKeyEvent*>(event);
+        int key = keyEvent->key();
+        FormKeyDown(key, keyEvent->modifiers(), !IsTextField(watched));
+        if (key == 0)
+            return true; // consumed
+        const std::unique_ptr<QKeyEvent> copy(keyEvent->clone());
+        ForwardingKey = true;
+        QCoreApplication::sendEvent(watched, copy.get());
+        ForwardingKey = false;
+        // The copy has travelled the whole way already.
+        keyEvent->accept();
+        return true;
+    }
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TRunSheet::AnimMessage(QEvent* event)
+{
+    TAnim::DispatchAnimMessage(event);
+}
+
+void TRunSheet::ValueMessage(QEvent* event)
+{
+    TBRElement::DispatchValueMessage(event);
+}
+
+bool TRunSheet::event(QEvent* event)
+{
+    if (event->type() == AnimMessageType) {
+        AnimMessage(event);
+        return true;
+    }
+    if (event->type() == ValueMessageType) {
+        ValueMessage(event);
+        return true;
+    }
+    return QWidget::event(event);
+}
+static_assert(TAnimMessageEvent::EventType == TRunSheet::AnimMessageType);

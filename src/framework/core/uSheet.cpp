@@ -1,0 +1,356 @@
+#include "framework/core/uSheet.h"
+
+#include "foundation/uDebugLog.h"
+#include "foundation/uDrawHelpers.h"
+#include "foundation/uFileLoad.h"
+#include "framework/core/uBRControls.h"
+#include "framework/core/uEditMode.h"
+#include "framework/core/uElementContext.h"
+#include "framework/core/uRunSheet.h"
+#include "framework/core/uSheetTabStrip.h"
+
+#include <QPainter>
+#include <QPointer>
+
+#include <algorithm>
+
+namespace {
+
+TFLSet* SheetSet = nullptr;
+
+// Height of the band below the sheets that the tab strip takes.
+constexpr int TabStripBand = 21;
+
+TElementContext* Context()
+{
+    return TElementContext::Current();
+}
+
+bool HasKeys(const QWidget* sheet)
+{
+    if (!sheet)
+        return false;
+    const QWidget* focus = sheet->window()->focusWidget();
+    return focus && (focus == sheet || sheet->isAncestorOf(focus));
+}
+
+void SetHostColor(TColor color)
+{
+    QWidget* host = Context()->HostForm();
+    if (!host)
+        return;
+    if (auto* runSheet = dynamic_cast<TRunSheet*>(host)) {
+        runSheet->SetColor(color);
+        return;
+    }
+    QPalette palette = host->palette();
+    palette.setColor(QPalette::Window, uDrawHelpers::ToQColor(color));
+    host->setPalette(palette);
+    host->setAutoFillBackground(true);
+}
+
+void SetStripColor(TColor color)
+{
+    if (TSheetTabStrip* strip = Context()->TabStrip)
+        strip->SetTabColor(color);
+}
+
+} // namespace
+
+TSheet::TSheet(QWidget* owner) : QWidget(owner), Background(this)
+{
+    hide();
+    EditPanel = new TEditPanel(this);
+    EditPanel->Background = &Background;
+    if (TElementContext* context = Context())
+        context->SheetList.push_back(this);
+}
+
+TSheet::~TSheet()
+{
+    FreeElements();
+    delete EditPanel;
+    EditPanel = nullptr;
+    if (TElementContext* context = Context()) {
+        auto& list = context->SheetList;
+        list.erase(std::remove(list.begin(), list.end(), this), list.end());
+        if (context->CurrentSheet == this)
+            context->CurrentSheet = list.empty() ? nullptr : list.front();
+        if (context->NewestSheet == this)
+            context->NewestSheet = list.empty() ? nullptr : list.back();
+    }
+}
+
+void TSheet::GetName(std::string& value)
+{
+    value.clear();
+    TElementContext* context = Context();
+    if (context && context->TabStrip)
+        value = context->TabStrip->GetCaption(IndexInList()).toStdString();
+}
+
+void TSheet::SetName(std::string& value)
+{
+    TElementContext* context = Context();
+    if (context && context->TabStrip)
+        context->TabStrip->SetCaption(IndexInList(), QString::fromStdString(value));
+}
+
+int TSheet::IndexInList() const
+{
+    const auto& list = SheetList();
+    const auto found = std::find(list.begin(), list.end(), this);
+    return found == list.end() ? -1 : static_cast<int>(found - list.begin());
+}
+
+void TSheet::RemoveElement(TBRElement* element)
+{
+    Elements.erase(std::remove(Elements.begin(), Elements.end(), element), Elements.end());
+    element->LeaveSheet();
+}
+
+void TSheet::FreeElements()
+{
+    // From a snapshot: freeing an owner also frees its sub-elements, which
+    // leave the live list as they go.
+    std::vector<QPointer<TBRElement>> snapshot;
+    for (TBRElement* element : Elements)
+        if (!element->Attached)
+            snapshot.emplace_back(element);
+    for (auto it = snapshot.rbegin(); it != snapshot.rend(); ++it)
+        delete it->data();
+    // Whatever is left (sub-elements whose owner lives elsewhere) leaves too.
+    while (!Elements.empty())
+        RemoveElement(Elements.back());
+}
+
+// --- the sheet list ---
+
+const std::vector<TSheet*>& TSheet::SheetList()
+{
+    static const std::vector<TSheet*> none;
+    TElementContext* context = Context();
+    return context ? context->SheetList : none;
+}
+
+TSheet* TSheet::CurrentSheet()
+{
+    TElementContext* context = Context();
+    return context ? context->CurrentSheet : nullptr;
+}
+
+TSheet* TSheet::NewestSheet()
+{
+    TElementContext* context = Context();
+    return context ? context->NewestSheet : nullptr;
+}
+
+bool TSheet::FirstSheetFree()
+{
+    const TElementContext* context = Context();
+    return context && context->FirstSheetFree;
+}
+
+void TSheet::SetFirstSheetFree(bool free)
+{
+    if (TElementContext* context = Context())
+        context->FirstSheetFree = free;
+}
+
+TSheet* TSheet::CreateInHost()
+{
+    QWidget* host = Context()->HostForm();
+    auto* sheet = new TSheet(host);
+    sheet->PlaceInHost();
+    Context()->NewestSheet = sheet;
+    return sheet;
+}
+
+void TSheet::InitSheets()
+{
+    uDebugLog::DebugLn("TSheet.InitSheets");
+    TSheet* sheet = CreateInHost();
+    sheet->show();
+    Context()->CurrentSheet = sheet;
+    Context()->FirstSheetFree = true;
+}
+
+void TSheet::ConnectTabStrip(TSheetTabStrip& strip)
+{
+    Context()->TabStrip = &strip;
+    strip.OnChange = [] { SheetChange(); };
+    strip.OnNew = [] { NewSheet(); };
+    strip.OnDelete = [](int index) { SheetDelete(index); };
+    strip.OnMove = [](int index1, int index2) { MoveSheet(index1, index2); };
+}
+
+void TSheet::SheetChange()
+{
+    TElementContext* context = Context();
+    if (!context->TabStrip)
+        return;
+    const int index = context->TabStrip->ActiveIndex();
+    if (index < 0 || index >= static_cast<int>(context->SheetList.size()))
+        return;
+    context->CloseEditorIfAny();
+    TEditPanel::UnmarkAll();
+    // Hiding the sheet that has the keys would pass them to some control
+    // outside the sheets, and Ctrl+V right after the switch would be lost.
+    const bool hadKeys = HasKeys(context->CurrentSheet);
+    if (context->CurrentSheet)
+        context->CurrentSheet->hide();
+    TSheet* sheet = context->SheetList[static_cast<std::size_t>(index)];
+    context->CurrentSheet = sheet;
+    sheet->show();
+    if (hadKeys)
+        sheet->setFocus();
+    sheet->EditPanel->SyncHandles();
+    SetStripColor(context->EditMode ? sheet->Background.EditColor : sheet->Background.RunColor);
+}
+
+void TSheet::NewSheet()
+{
+    uDebugLog::DebugLn("TSheet.NewSheet");
+    CreateInHost();
+}
+
+void TSheet::SheetDelete(int index)
+{
+    TElementContext* context = Context();
+    if (index < 0 || index >= static_cast<int>(context->SheetList.size()))
+        return;
+    TSheet* sheet = context->SheetList[static_cast<std::size_t>(index)];
+    DeleteElements(sheet);
+    delete sheet; // leaves the list; a current sheet falls back to the first
+}
+
+void TSheet::MoveSheet(int index1, int index2)
+{
+    auto& list = Context()->SheetList;
+    const int count = static_cast<int>(list.size());
+    if (index1 < 0 || index2 < 0 || index1 >= count || index2 >= count)
+        return;
+    std::swap(list[static_cast<std::size_t>(index1)], list[static_cast<std::size_t>(index2)]);
+}
+
+void TSheet::DeleteElements(TSheet* sheet)
+{
+    if (sheet)
+        sheet->FreeElements();
+}
+
+int TSheet::IndexOfElement(const TBRElement* element)
+{
+    const auto& list = SheetList();
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const auto& elements = list[i]->Elements;
+        if (std::find(elements.begin(), elements.end(), element) != elements.end())
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void TSheet::RetranslateAll()
+{
+    for (TSheet* sheet : SheetList()) {
+        const std::vector<TBRElement*> elements = sheet->Elements;
+        for (TBRElement* element : elements)
+            element->Retranslate();
+    }
+}
+
+void TSheet::EnterRunMode()
+{
+    TEditPanel::SetEditMode(false);
+    SetHostColor(TSheetBckgnd::DefaultRunColor);
+    if (TSheet* current = CurrentSheet())
+        SetStripColor(current->Background.RunColor);
+}
+
+void TSheet::EnterEditMode()
+{
+    for (TSheet* sheet : SheetList()) {
+        TEditPanel::SetEditMode(true);
+        sheet->EditPanel->SyncHandles();
+    }
+    TSheet* current = CurrentSheet();
+    if (current)
+        current->setFocus(); // a sheet that cannot take the focus is fine
+    SetHostColor(TSheetBckgnd::DefaultEditColor);
+    if (current)
+        SetStripColor(current->Background.EditColor);
+}
+
+TSheet* TSheet::CreateOnLoad()
+{
+    TElementContext* context = Context();
+    if (context->FirstSheetFree) {
+        context->FirstSheetFree = false;
+        return context->CurrentSheet;
+    }
+    if (context->TabStrip) {
+        context->TabStrip->AddTab();
+        context->TabStrip->SetActiveTab(static_cast<int>(context->SheetList.size()) - 1);
+    }
+    return context->CurrentSheet;
+}
+
+void TSheet::BuildFLSet()
+{
+    SheetSet = &TFLSet::Create("BRSHEET", [] { return TFLObjectRef(CreateOnLoad()); });
+    TFLEString::Create("name", &TSheet::GetName, &TSheet::SetName);
+    TFLEString::Create("picFile", &TSheet::OnBackground<std::string, &TSheetBckgnd::GetPicFile>,
+                       &TSheet::OnBackground<std::string, &TSheetBckgnd::SetPicFile>);
+    TFLEEnum& mode = TFLEEnum::Create("picMode", &TSheet::OnBackground<int, &TSheetBckgnd::GetPicMode>,
+                                      &TSheet::OnBackground<int, &TSheetBckgnd::SetPicMode>);
+    mode.Names = {"stretch", "fixWidth", "fixHeight", "orig"};
+    TFLEInteger::Create("picWidth", &TSheet::OnBackground<int, &TSheetBckgnd::GetPicWidth>,
+                        &TSheet::OnBackground<int, &TSheetBckgnd::SetPicWidth>);
+    TFLEInteger::Create("picHeight", &TSheet::OnBackground<int, &TSheetBckgnd::GetPicHeight>,
+                        &TSheet::OnBackground<int, &TSheetBckgnd::SetPicHeight>);
+    TFLEColor::Create("bckColor", &TSheet::OnBackground<TColor, &TSheetBckgnd::GetRunColor>,
+                      &TSheet::OnBackground<TColor, &TSheetBckgnd::SetRunColor>);
+    TFLEColor::Create("editColor", &TSheet::OnBackground<TColor, &TSheetBckgnd::GetEditColor>,
+                      &TSheet::OnBackground<TColor, &TSheetBckgnd::SetEditColor>);
+    TFileLoad::SheetWalk = [] {
+        std::vector<TFLSheetItem> walk;
+        for (TSheet* sheet : SheetList()) {
+            TFLSheetItem item{{SheetSet, sheet, false}, {}};
+            for (TBRElement* element : sheet->Elements)
+                item.Elements.push_back({element->FileSet, element, element->Attached});
+            walk.push_back(std::move(item));
+        }
+        return walk;
+    };
+}
+
+TFLSet* TSheet::FLSet()
+{
+    return SheetSet;
+}
+
+void TSheet::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), uDrawHelpers::ToQColor(Background.RunColor));
+    // Copied 1:1 to the top-left corner; the client area clips it.
+    if (!Background.Bitmap.isNull())
+        painter.drawImage(QPoint(0, 0), Background.Bitmap);
+}
+
+void TSheet::PlaceInHost()
+{
+    const QWidget* host = parentWidget();
+    if (!host)
+        return;
+    setGeometry(0, 0, host->width(), host->height() - TabStripBand);
+    // A hidden sheet gets its resize event only when shown; the panel must
+    // fit at once.
+    EditPanel->setGeometry(rect());
+}
+
+void TSheet::resizeEvent(QResizeEvent*)
+{
+    if (EditPanel)
+        EditPanel->setGeometry(rect());
+}

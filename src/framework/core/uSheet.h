@@ -1,0 +1,80 @@
+#pragma once
+// Sheets: the pages of a panel, each with its own elements, edit panel and
+// background. All sheets lie on top of each other in the host form; only the
+// current one is visible. The sheet list, its order (= tab order = save order)
+// and the current sheet live in the element context.
+#include "framework/core/uSheetBckgnd.h"
+
+#include <QWidget>
+
+#include <memory>
+#include <vector>
+
+class TBRElement;
+class TEditPanel;
+class TFLSet;
+class TSheetTabStrip;
+
+class TSheet : public QWidget {
+public:
+    explicit TSheet(QWidget* owner);
+    ~TSheet() override;
+
+    TEditPanel* EditPanel = nullptr;
+    std::vector<TBRElement*> Elements; // creation order = save order
+    TSheetBckgnd Background;
+
+    // The name lives in the caption of the tab at this sheet's position.
+    void GetName(std::string& value);
+    void SetName(std::string& value);
+
+    // The background's accessors as accessors of the sheet, for "BRSHEET".
+    template <typename T, void (TSheetBckgnd::*Method)(T&)>
+    void OnBackground(T& value)
+    {
+        (Background.*Method)(value);
+    }
+
+    // Fills the host form above the tab strip's band.
+    void PlaceInHost();
+
+    // Called by an element leaving the list.
+    void RemoveElement(TBRElement* element);
+
+    // --- the sheet list ---
+    static const std::vector<TSheet*>& SheetList();
+    static TSheet* CurrentSheet();
+    static TSheet* NewestSheet();
+    // True after start-up and a new project: the next "BRSHEET" section of a
+    // load fills the current sheet instead of adding one.
+    static bool FirstSheetFree();
+    static void SetFirstSheetFree(bool free);
+
+    static void InitSheets();
+    static void ConnectTabStrip(TSheetTabStrip& strip);
+    static void SheetChange();
+    static void NewSheet();
+    static void SheetDelete(int index);
+    static void MoveSheet(int index1, int index2);
+    static void DeleteElements(TSheet* sheet);
+    static int IndexOfElement(const TBRElement* element);
+    static void RetranslateAll();
+    static void EnterRunMode();
+    static void EnterEditMode();
+    // Registers the section set "BRSHEET" and the sheet walk of the project
+    // file; once at start-up, after the file engine.
+    static void BuildFLSet();
+    static TFLSet* FLSet();
+    // Constructor callback of "BRSHEET": the sheet that the following
+    // section lines and element sections fill.
+    static TSheet* CreateOnLoad();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    static TSheet* CreateInHost();
+    int IndexInList() const;
+    void FreeElements();
+};
