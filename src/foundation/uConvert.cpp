@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <system_error>
 
 namespace uConvert {
@@ -531,7 +532,11 @@ std::string ToUserSeparator(std::string_view text)
     return ReplaceSeparator(text, TGlobalSettings::DecimalSeparator());
 }
 
-std::int64_t RoundHalfUp(double x) noexcept
+namespace {
+
+// NaN as 0 and values beyond the 64-bit range at its ends; nullopt for the
+// rest, which the caller rounds.
+std::optional<std::int64_t> OutsideInt64(double x) noexcept
 {
     constexpr double TwoTo63 = 9223372036854775808.0;
     if (std::isnan(x)) {
@@ -542,6 +547,26 @@ std::int64_t RoundHalfUp(double x) noexcept
     }
     if (x < -TwoTo63) {
         return std::numeric_limits<std::int64_t>::min();
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::int64_t RoundHalfEven(double x) noexcept
+{
+    if (const auto edge = OutsideInt64(x)) {
+        return *edge;
+    }
+    // Every double in range rounds to an exactly representable whole number
+    // (the default rounding mode is to nearest, ties to even).
+    return static_cast<std::int64_t>(std::nearbyint(x));
+}
+
+std::int64_t RoundHalfUp(double x) noexcept
+{
+    if (const auto edge = OutsideInt64(x)) {
+        return *edge;
     }
     // x - trunc(x) is exact, so no half is lost to rounding (x + 0.5 would
     // turn 0.49999999999999994 into 1).

@@ -67,5 +67,8 @@ std::string ReplaceSeparator(std::string_view text, char c);
 // Halves go up (2.5 -> 3, -2.5 -> -2, -2.7 -> -3); NaN gives 0; values
 // outside the 64-bit range saturate.
 std::int64_t RoundHalfUp(double x) noexcept;
+// Halves go to the even neighbour (0.5 -> 0, 1.5 -> 2, 2.5 -> 2,
+// -1.5 -> -2); NaN gives 0; values outside the 64-bit range saturate.
+std::int64_t RoundHalfEven(double x) noexcept;
 
 } // namespace uConvert

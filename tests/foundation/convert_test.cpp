@@ -434,6 +434,35 @@ TEST(Convert, RoundHalfUpRoundsHalvesUpAndSaturates)
     }
 }
 
+TEST(Convert, RoundHalfEvenRoundsHalvesToTheEvenNeighbourAndSaturates)
+{
+    struct Case {
+        double x;
+        std::int64_t result;
+    };
+    const Case cases[] = {
+        {0.5, 0},
+        {1.5, 2},
+        {2.5, 2},
+        {3.5, 4},
+        {-0.5, 0},
+        {-1.5, -2},
+        {-2.5, -2},
+        {2.4999999999999996, 2},
+        {2.6, 3},
+        {-2.6, -3},
+        {4503599627370497.0, 4503599627370497},
+        {-9223372036854775808.0, Int64Min},
+        {9223372036854775808.0, Int64Max},
+        {1e300, Int64Max},
+        {-Inf, Int64Min},
+        {NaN, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(RoundHalfEven(c.x), c.result) << c.x;
+    }
+}
+
 // Qt programs set the C locale from the environment; a German locale must not
 // change how numbers are read or written.
 TEST_F(ConvertSeparator, GermanLocaleChangesNothing)

@@ -16,6 +16,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -48,6 +49,8 @@ public:
     {
         ++UpdateDisplayCount;
         Log.push_back("UpdateDisplay");
+        if (Throws)
+            throw std::runtime_error("probe redraw failed");
         if (!KeepChanged)
             TBRElement::UpdateDisplay();
     }
@@ -72,7 +75,12 @@ public:
     void UpdateLabels() override { ++UpdateLabelsCount; }
     void SourceChanged() override { ++SourceChangedCount; }
     void StreamStart() override { ++StreamStarts; }
-    void StreamStop() override { ++StreamStops; }
+    void StreamStop() override
+    {
+        ++StreamStops;
+        if (Throws)
+            throw std::runtime_error("probe stop failed");
+    }
     void Retranslate() override { RetranslateOrder().push_back(this); }
     void Clone() override { LastClone = CloneThroughFileSet(); }
 
@@ -94,6 +102,8 @@ public:
     int StreamStarts = 0;
     int StreamStops = 0;
     bool KeepChanged = false;
+    // UpdateDisplay and StreamStop throw (a failed file write, say).
+    bool Throws = false;
     double SeenByOverride = -1;
     std::vector<std::string> Log;
     std::vector<std::int32_t> HandledArgs;

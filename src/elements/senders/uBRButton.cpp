@@ -152,37 +152,25 @@ void TBRButton::Send(std::string_view payload)
     LastSend = uSendSteps::Send(*this, payload);
 }
 
-std::string TBRButton::ClickPayload() const
+void TBRButton::SendIfAny(const std::string& payload)
 {
-    switch (FMode) {
-    case bmStandard:
-        return "F1";
-    case bmFreeText:
-        return uSendSteps::TextPayload(FFreeText);
-    case bmFreeNumber:
-        return uSendSteps::NumberPayload(FFreeNumber);
-    default:
-        return {};
-    }
-}
-
-void TBRButton::B1MouseClick()
-{
-    const std::string payload = ClickPayload();
     if (!payload.empty())
         Send(payload);
 }
 
+void TBRButton::B1MouseClick()
+{
+    SendIfAny(uSendSteps::PayloadsOf(FMode, FFreeText, FFreeNumber).Click);
+}
+
 void TBRButton::B1MouseDown(Qt::MouseButton)
 {
-    if (FMode == bmDoubleNotify)
-        Send("F1");
+    SendIfAny(uSendSteps::PayloadsOf(FMode, FFreeText, FFreeNumber).Press);
 }
 
 void TBRButton::B1MouseUp(Qt::MouseButton)
 {
-    if (FMode == bmDoubleNotify)
-        Send("F0");
+    SendIfAny(uSendSteps::PayloadsOf(FMode, FFreeText, FFreeNumber).Release);
 }
 
 bool TBRButton::eventFilter(QObject* watched, QEvent* event)

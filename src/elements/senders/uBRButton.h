@@ -39,7 +39,13 @@ struct TButtonTexts {
 
 class TBRButton : public TBRAnimElement {
 public:
-    enum TMode : int { bmStandard = 0, bmDoubleNotify = 1, bmFreeText = 2, bmFreeNumber = 3 };
+    // The modes are the common sender payload modes.
+    enum TMode : int {
+        bmStandard = uSendSteps::pmStandard,
+        bmDoubleNotify = uSendSteps::pmOnOff,
+        bmFreeText = uSendSteps::pmFreeText,
+        bmFreeNumber = uSendSteps::pmFreeNumber
+    };
 
     static constexpr int ClassKind = 8;
     static constexpr const char* SectionKey = "BRBUTTON";
@@ -101,7 +107,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    std::string ClickPayload() const;
+    void SendIfAny(const std::string& payload);
 
     bool FShowSource = false;
     bool FShowDenom = true;

@@ -6,6 +6,7 @@
 #include "foundation/uTerminal.h"
 #include "framework/core/uEditMode.h"
 #include "framework/core/uElementContext.h"
+#include "framework/core/uElementTimer.h"
 #include "framework/core/uRunSheet.h"
 #include "framework/core/uSheet.h"
 
@@ -14,12 +15,29 @@
 #include <QResizeEvent>
 
 #include <algorithm>
+#include <exception>
 
 static_assert(TValueMessageEvent::EventType == TRunSheet::ValueMessageType);
 
 namespace {
 
 std::atomic<std::uint64_t> NextSerial{1};
+
+// Runs one element's part of a walk over many elements: a fault is traced
+// and ends only that part. False when it failed.
+template <class Step>
+bool Guarded(const char* where, Step step) noexcept
+{
+    try {
+        step();
+        return true;
+    } catch (const std::exception& e) {
+        uDebugLog::Fault(where, e.what());
+    } catch (...) {
+        uDebugLog::Fault(where, "unknown exception");
+    }
+    return false;
+}
 
 // The elements of every sheet, sheets and elements in list order. A copy, so
 // that a callee may change a list without upsetting the walk.
@@ -341,7 +359,10 @@ void TBRElement::RefreshChanged()
         TBRElement* element = context->RefreshList[i];
         if (!element->Changed.load(std::memory_order_relaxed))
             continue;
-        element->UpdateDisplay();
+        // A failed redraw is not retried on every tick; the next value
+        // marks the element again.
+        if (!Guarded("TBRElement.RefreshChanged", [element] { element->UpdateDisplay(); }))
+            element->Changed.store(false, std::memory_order_relaxed);
         stillChanged = stillChanged || element->Changed.load(std::memory_order_relaxed);
     }
     // An element that kept its flag is drawn again on the next tick.
@@ -376,14 +397,19 @@ void TBRElement::StreamStartAll()
 {
     for (TBRElement* element : AllElements())
         if (!element->Disabled && element->Streaming)
-            element->StreamStart();
+            Guarded("TBRElement.StreamStartAll", [element] { element->StreamStart(); });
 }
 
+// Every element's timers stop with the run, also those an element started on
+// a value rather than in StreamStart, and also when its StreamStop failed.
 void TBRElement::StreamStopAll()
 {
-    for (TBRElement* element : AllElements())
+    for (TBRElement* element : AllElements()) {
         if (!element->Disabled && element->Streaming)
-            element->StreamStop();
+            Guarded("TBRElement.StreamStopAll", [element] { element->StreamStop(); });
+        for (TElementTimer* timer : element->findChildren<TElementTimer*>(Qt::FindDirectChildrenOnly))
+            timer->Stop();
+    }
 }
 
 void TBRElement::SetHiddenElementsVisible(bool visible)

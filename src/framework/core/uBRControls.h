@@ -174,6 +174,8 @@ protected:
 
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // Flags the element and its context for the next refresh tick.
+    void MarkChanged();
 
 private:
     static QWidget* CurrentSheetWidget();
@@ -181,8 +183,6 @@ private:
     static bool TakeSize(int& value, int current);
     // After a position or size change.
     void Placed();
-    // Flags the element and its context for the next refresh tick.
-    void MarkChanged();
     const std::uint64_t FSerial;
     TSheet* FSheet = nullptr;
     TLockedValue FValue;

@@ -44,6 +44,22 @@ std::string TextPayload(const QString& text)
     return "S" + text.toStdString();
 }
 
+TModePayloads PayloadsOf(int mode, const QString& freeText, double freeNumber)
+{
+    switch (mode) {
+    case pmStandard:
+        return {"F1", {}, {}};
+    case pmOnOff:
+        return {{}, "F1", "F0"};
+    case pmFreeText:
+        return {TextPayload(freeText), {}, {}};
+    case pmFreeNumber:
+        return {NumberPayload(freeNumber), {}, {}};
+    default:
+        return {};
+    }
+}
+
 TSendOutcome Send(const TSendSpec& spec, std::string_view payload)
 {
     return Send(uTerminal::Terminal(), spec, payload);

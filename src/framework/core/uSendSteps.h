@@ -55,6 +55,21 @@ std::string NumberPayload(double value);
 // "S" + the text as it stands (UTF-8).
 std::string TextPayload(const QString& text);
 
+// The payload modes of the button-like senders.
+enum TPayloadMode : int {
+    pmStandard = 0,   // "F1" on a click
+    pmOnOff = 1,      // "F1" on press, "F0" on release
+    pmFreeText = 2,   // "S" and the free text on a click
+    pmFreeNumber = 3, // "F" and the free number on a click
+};
+// What such a sender sends in a mode; an empty payload sends nothing.
+struct TModePayloads {
+    std::string Click;
+    std::string Press;
+    std::string Release;
+};
+TModePayloads PayloadsOf(int mode, const QString& freeText, double freeNumber);
+
 // The steps with the given spec, on the program's terminal.
 TSendOutcome Send(const TSendSpec& spec, std::string_view payload);
 // The same on a given terminal (none counts as not connected).

@@ -1,5 +1,6 @@
 #include "framework/core/uSheetBckgnd.h"
 
+#include "foundation/uConvert.h"
 #include "foundation/uDebugLog.h"
 #include "foundation/uFileNames.h"
 #include "framework/propedit/uEEChoiceEntries.h"
@@ -34,12 +35,6 @@ TEEListing* LiveListing()
         if (TPropertyEditor::Registered(slot) == BckgndListing)
             return BckgndListing;
     return nullptr;
-}
-
-// To the nearest integer, ties to the even one.
-int RoundEven(double value)
-{
-    return static_cast<int>(std::nearbyint(value));
 }
 
 void ShowSizeField(QLineEdit* edit, bool enabled, int value)
@@ -192,8 +187,8 @@ void TSheetBckgnd::ResizePicture()
     Bitmap = QImage();
     if (w < 1 || h < 1 || w > MaxSide || h > MaxSide)
         return; // no visible area, or more than a small board holds: no picture
-    EffWidth = RoundEven(w);
-    EffHeight = RoundEven(h);
+    EffWidth = static_cast<int>(uConvert::RoundHalfEven(w));
+    EffHeight = static_cast<int>(uConvert::RoundHalfEven(h));
     uDebugLog::DebugLn("ResizePicture:W/H:", std::to_string(EffWidth), "/", std::to_string(EffHeight));
     QImage scaled(EffWidth, EffHeight, QImage::Format_ARGB32_Premultiplied);
     if (scaled.isNull())
