@@ -65,6 +65,7 @@ function(brenlo_tests name dir)
       add_dependencies(brenlo_threads_tests ${exe})
     endif()
     target_include_directories(${exe} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
+    target_compile_definitions(${exe} PRIVATE BRENLO_TEST_SUPPORT_DIR="${PROJECT_SOURCE_DIR}/tests/support")
     target_link_libraries(${exe} PRIVATE ${A_DEPS} GTest::gtest GTest::gmock)
     brenlo_warnings(${exe})
     gtest_discover_tests(${exe}

@@ -258,7 +258,7 @@ QFont ToQFont(const TBRFont& font)
     if (!font.Name.empty() && font.Name != "default")
         f.setFamily(QString::fromStdString(font.Name));
     if (font.Size > 0)
-        f.setPointSize(font.Size);
+        f.setPointSize(std::min(font.Size, MaxFontSize));
     f.setBold(font.Bold);
     f.setItalic(font.Italic);
     f.setUnderline(font.Underline);
@@ -299,6 +299,7 @@ void CopyFont(TBRFont& target, const TBRFont& source)
 {
     // The font value holds exactly name, size, style and colour.
     target = source;
+    target.Size = std::min(target.Size, MaxFontSize);
 }
 
 void InitMeasureBitmap()

@@ -78,11 +78,16 @@ struct TBRFont {
     bool operator==(const TBRFont&) const = default;
 };
 
+// The largest point size an element's font takes: far beyond any panel's
+// text, while a damaged file's size of a billion points would make every
+// glyph a picture larger than the memory of a small board.
+inline constexpr int MaxFontSize = 500;
+
 QFont ToQFont(const TBRFont& font);
 // Name, point size and style of a Qt font, with the given colour.
 TBRFont FromQFont(const QFont& font, TColor color = clDefault);
 
-// Copies name, size, style and colour.
+// Copies name, size (at most MaxFontSize), style and colour.
 void CopyFont(TBRFont& target, const TBRFont& source);
 
 // Prepares measuring (start-up, GUI thread): texts are then measured for an

@@ -120,6 +120,11 @@ void TGlobalSettingsSection::SetProjectPath(std::string& value)
 {
     if (value.empty())
         return;
+    // The path ends in its separator: file names are joined to it as they
+    // stand, and a hand-edited path without one would make the last
+    // project's name grow by the folder's name on every start.
+    if (!value.ends_with('/'))
+        value += '/';
     TFileLoad::ProjectPath = value;
     TFileHandling::SetInitialDirectory(QString::fromStdString(value));
 }

@@ -153,10 +153,8 @@ TMainForm::TMainForm(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("MainForm"));
     SetBackground(this, clSilver);
     resize(DesignWidth, DesignHeight);
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        move(area.x() + (area.width() - DesignWidth) / 2, area.y() + (area.height() - DesignHeight) / 2);
-    }
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        setGeometry(FirstGeometry(screen->availableGeometry()));
     PopupAt = [](QMenu* menu, QPoint at) { menu->popup(at); };
     BuildTopArea();
     BuildRunPage();
@@ -170,6 +168,15 @@ TMainForm::TMainForm(QWidget* parent) : QWidget(parent)
 }
 
 TMainForm::~TMainForm() = default;
+
+QRect TMainForm::FirstGeometry(const QRect& area)
+{
+    if (area.isEmpty())
+        return QRect(0, 0, DesignWidth, DesignHeight);
+    const QSize size = QSize(DesignWidth, DesignHeight).boundedTo(area.size());
+    return QRect(area.x() + (area.width() - size.width()) / 2, area.y() + (area.height() - size.height()) / 2,
+                 size.width(), size.height());
+}
 
 void TMainForm::SetFrameColours(QFrame* frame, TColor brush, TColor pen)
 {

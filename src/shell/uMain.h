@@ -209,6 +209,10 @@ public:
 
     // The colours of a shape-like frame ($00BBGGRR).
     static void SetFrameColours(QFrame* frame, TColor brush, TColor pen);
+    // The window's first place: the design size centred in the screen's
+    // available area, shrunk to the area where that is smaller (a 800 x 480
+    // board), so that no control starts off the screen.
+    static QRect FirstGeometry(const QRect& area);
 
     // A popup menu opens through this, so tests can watch instead of block.
     std::function<void(QMenu*, QPoint)> PopupAt;

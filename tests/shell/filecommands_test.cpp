@@ -21,6 +21,8 @@
 
 #include <QCheckBox>
 #include <QFile>
+#include <QPixmap>
+#include <QTimer>
 
 namespace {
 
@@ -186,6 +188,39 @@ TEST_F(FileCommandsTest, AFileThatDoesNotReadKeepsItsNameAndReports)
     EXPECT_EQ(TFileLoad::FileName, Std(name));
     EXPECT_EQ(form->windowTitle(), "kaputt - Brenlo");
     EXPECT_EQ(TBRPort::PortCount(), 0) << "the project was cleared before reading";
+}
+
+// A damaged or hand-edited file with absurd frame widths and font sizes:
+// the sheet shows and the program answers at once; the values are capped.
+TEST_F(FileCommandsTest, HugeFrameWidthsAndFontSizesLoadShowAndStayResponsive)
+{
+    WriteFile(QStringLiteral("riesig.brlo"),
+              "BRSHEET\nname \"Blatt 1\"\n"
+              "BRNUMERICDISP\nsize x=340 y=60\nfont name=\"default\" size=1000000000 color=$20000000\n"
+              "framewidth 100000\n"
+              "BRBUTTON\nsize x=160 y=60\nposition x=0 y=80\nfont name=\"default\" size=1000000000 "
+              "color=$20000000\nframewidth 100000\n");
+    chooser.Answers = {InDir(QStringLiteral("riesig.brlo"))};
+    form->OpenClick();
+    ASSERT_TRUE(chooser.Messages.empty());
+    ClickTab(TSheetSelect::TabRun);
+    Settle();
+    const QPixmap shown = form->grab();
+    EXPECT_FALSE(shown.isNull());
+
+    const std::vector<TBRElement*>& elements = TSheet::SheetList()[0]->Elements;
+    ASSERT_EQ(elements.size(), 2U);
+    for (TBRElement* element : elements) {
+        int width = 0;
+        element->GetFrameWidth(width);
+        EXPECT_EQ(width, TBRElement::MaxFrameWidth);
+        for (QWidget* child : element->findChildren<QWidget*>())
+            EXPECT_LE(child->font().pointSize(), uDrawHelpers::MaxFontSize);
+    }
+    bool answered = false;
+    QTimer::singleShot(0, [&answered] { answered = true; });
+    Settle();
+    EXPECT_TRUE(answered);
 }
 
 TEST_F(FileCommandsTest, AFileThatCannotBeWrittenKeepsItsNameAndReports)

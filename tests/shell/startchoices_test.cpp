@@ -131,4 +131,37 @@ TEST_F(UnloadedLastProjectTest, TheRememberedNameFollowsSaveAs)
     EXPECT_EQ(WrittenLastProject(), "\"neu.brlo\"");
 }
 
+// A hand-edited settings file whose "projectPath" lacks the trailing
+// separator: the last project keeps its name and loads on every start.
+class ProjectPathWithoutSeparatorTest : public FileCommandsTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        WriteFile(QStringLiteral("kessel.brlo"), Project);
+        WriteFile(QStringLiteral("brenlo.settings"),
+                  QByteArray::fromStdString("BRGLOBALGENERAL\nprojectPath \"" + Std(dir.path()) +
+                                            "\"\nlastProjectFile \"kessel.brlo\"\nautoLoadProject true\n"));
+        FileCommandsTest::SetUp();
+    }
+    std::string LastProjectLine() const
+    {
+        for (const std::string& line : SettingsLines())
+            if (line.starts_with("lastProjectFile "))
+                return line;
+        return "<none>";
+    }
+};
+
+TEST_F(ProjectPathWithoutSeparatorTest, ThreeStartsKeepTheLastProjectAndLoadIt)
+{
+    for (int start = 1; start <= 3; ++start) {
+        EXPECT_EQ(TFileLoad::ProjectPath, Std(dir.path()) + "/") << start;
+        EXPECT_EQ(TFileLoad::FileName, Std(InDir(QStringLiteral("kessel.brlo")))) << start;
+        EXPECT_EQ(TBRPort::PortCount(), 2) << start;
+        Restart();
+        EXPECT_EQ(LastProjectLine(), "lastProjectFile \"kessel.brlo\"") << start;
+    }
+}
+
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "foundation/uFormatSettings.h"
 #include "framework/core/uRunSheet.h"
+#include "framework/widgets/IconButton.h"
 #include "framework/widgets/uTabBar.h"
 #include "ports/uBRPort.h"
 #include "shell/uElementCatalogue.h"
@@ -22,10 +23,43 @@ namespace {
 
 using StartupTest = ShellTest;
 
+TEST(FirstPlacement, CentredInTheAreaAndNeverLargerThanIt)
+{
+    struct Row {
+        QRect Area;
+        QRect Window;
+    };
+    const Row rows[] = {
+        {QRect(0, 0, 1280, 800), QRect(153, 145, 974, 509)},
+        {QRect(100, 30, 974, 509), QRect(100, 30, 974, 509)},
+        {QRect(0, 0, 800, 480), QRect(0, 0, 800, 480)},           // a small board's screen
+        {QRect(0, 24, 800, 456), QRect(0, 24, 800, 456)},          // with a panel at the top
+        {QRect(1920, 0, 800, 600), QRect(1920, 45, 800, 509)},     // a second screen
+        {QRect(0, 0, 1024, 400), QRect(25, 0, 974, 400)},
+        {QRect(), QRect(0, 0, 974, 509)},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(TMainForm::FirstGeometry(r.Area), r.Window) << r.Area.width() << "x" << r.Area.height();
+}
+
+// Run once more on an 800 x 480 screen (see tests/CMakeLists.txt): the
+// window lies in the screen and its right-edge controls are in view.
+TEST_F(StartupTest, WindowAndItsRightEdgeControlsLieOnTheScreen)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_TRUE(area.contains(form->geometry())) << form->width() << "x" << form->height();
+    for (QWidget* control : std::initializer_list<QWidget*>{form->IconButtonExtras, form->StatusLabel})
+        EXPECT_TRUE(form->rect().contains(QRect(control->mapTo(form.get(), QPoint(0, 0)), control->size())))
+            << control->objectName().toStdString();
+    EXPECT_EQ(form->Menue->width(), form->width());
+}
+
 TEST_F(StartupTest, StateAfterStartWithoutSettingsOrArguments)
 {
+    // The test screen holds the design size: centred at it.
     EXPECT_EQ(form->size(), QSize(974, 509));
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_TRUE(area.width() >= 974 && area.height() >= 509) << "the tests' screen is too small";
     EXPECT_EQ(form->x(), area.x() + (area.width() - 974) / 2);
     EXPECT_EQ(form->y(), area.y() + (area.height() - 509) / 2);
     EXPECT_EQ(form->palette().color(QPalette::Window), QColor(192, 192, 192));

@@ -30,6 +30,18 @@ void ShellTest::TearDown()
     QDir::setCurrent(oldDir);
 }
 
+void ShellTest::Restart()
+{
+    TGlobal::Shutdown();
+    TGlobal::Release();
+    form.reset();
+    Settle();
+    form = std::make_unique<TMainForm>();
+    TGlobal::Init(*form);
+    form->show();
+    Settle();
+}
+
 void ShellTest::Settle()
 {
     for (int i = 0; i < 3; ++i)

@@ -20,6 +20,9 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    // Shuts the program down as a user's close would (writing the settings
+    // file) and starts it again in the same working directory.
+    void Restart();
     // Runs the event loop until nothing is pending.
     static void Settle();
     // Selects a main tab as a click on it would.

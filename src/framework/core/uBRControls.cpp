@@ -1,5 +1,6 @@
 #include "framework/core/uBRControls.h"
 
+#include "foundation/uConvert.h"
 #include "foundation/uDebugLog.h"
 #include "foundation/uDrawHelpers.h"
 #include "foundation/uFileLoad.h"
@@ -285,6 +286,7 @@ void TBRElement::GetFrameWidth(int& value) { value = FrameWidth; }
 
 void TBRElement::SetFrameWidth(int& value)
 {
+    uConvert::LimitInt(value, 0, MaxFrameWidth);
     FrameWidth = value;
     Frame.PenWidth = value;
     update();

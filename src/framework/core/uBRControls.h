@@ -149,6 +149,10 @@ public:
     // the run preparation takes them.
     static UCalculate::TElementList FormulaElements();
 
+    // Far beyond any panel's frame; keeps a damaged file's width from
+    // making every paint of the element stroke a giant outline.
+    static constexpr int MaxFrameWidth = 1000;
+
     // --- fields (Kind, Denom (at most 32 UTF-8 bytes), Source (at most 255),
     // Direction, Disabled, Calculated and the compile results are inherited) ---
     TFLSet* FileSet = nullptr;

@@ -178,6 +178,9 @@ void MoveMarkedHandles(int key)
     for (const auto& handle : handles)
         if (handle)
             TEditPanel::ApplyHandle(handle.data());
+    // The editor stays open over a key move (a drag closes it): its rows
+    // show the new place.
+    TPropertyEditor::RefreshValues();
 }
 
 void Reorder(bool toFront)

@@ -1,6 +1,7 @@
 #include "support/element_probes.h"
 
 #include "framework/core/uCopyPaste.h"
+#include "framework/propedit/uEENumEntries.h"
 #include "framework/propedit/uEETitleEntries.h"
 #include "framework/propedit/uPropertyEditor.h"
 #include "framework/core/uRunSheet.h"
@@ -8,6 +9,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPointer>
@@ -309,6 +311,28 @@ TEST_F(EditModeTest, ArrowMovesAllMarksAndTheirFrames)
         EXPECT_EQ(P[i]->x(), 20 + 100 * i) << i;
         EXPECT_EQ(TEditPanel::MarkFrame(i)->geometry(), P[i]->geometry().adjusted(-3, -3, 3, 3));
     }
+}
+
+// The open editor's position rows follow an arrow move as they follow a drag.
+TEST_F(EditModeTest, ArrowMovesShowInTheOpenEditorsPositionRow)
+{
+    TListedProbe::Listing = TEEListing::Create();
+    auto* position = TEEEIntPaar::Add(QStringLiteral("Position"), QStringLiteral("x ="), QStringLiteral("y ="),
+                                      &TBRElement::GetLeft, &TBRElement::SetLeft, &TBRElement::GetTop,
+                                      &TBRElement::SetTop);
+    QWidget panel(Host.get());
+    TPropertyEditor::SetHost(Host.get(), &panel);
+    Host->show();
+    Click(P[0]);
+    ASSERT_FALSE(panel.isHidden());
+    EXPECT_EQ(position->Edit1->text(), "10");
+
+    Key(Qt::Key_Right);
+    Key(Qt::Key_Down);
+    EXPECT_EQ(P[0]->pos(), QPoint(20, 30));
+    EXPECT_EQ(position->Edit1->text(), "20");
+    EXPECT_EQ(position->Edit2->text(), "30");
+    TPropertyEditor::SetHost(nullptr, nullptr);
 }
 
 TEST_F(EditModeTest, KeysAreConsumedOnlyWhileSomethingIsMarked)
