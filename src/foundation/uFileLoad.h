@@ -94,6 +94,19 @@ public:
     {
     }
 
+    // Any callable taking (C&, T&), for accessors made from a data member.
+    template <class C, class F>
+    static TAccessor Of(F function)
+    {
+        TAccessor accessor;
+        accessor.call_ = [function](const TFLObjectRef& object, T& value) {
+            if (C* target = object.template As<C>()) {
+                function(*target, value);
+            }
+        };
+        return accessor;
+    }
+
     void operator()(const TFLObjectRef& object, T& value) const
     {
         if (call_) {

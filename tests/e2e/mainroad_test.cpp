@@ -43,15 +43,15 @@ TEST_F(MainRoadTest, ReceivedNumberIsShownAndPressedButtonSends)
     Simulate("#5SHallo;");
     EXPECT_EQ(Display->ValueText->text(), "13.3");
     int decimal = 3;
-    Display->SetDecimal(decimal);
+    TBRNumericDisp::DecimalField.Set(Display, decimal);
     bool fixed = true;
-    Display->SetFixedDecimal(fixed);
+    TBRNumericDisp::FixedDecimalField.Set(Display, fixed);
     Display->ResetValue();
     EXPECT_EQ(Display->ValueText->text(), "0.000");
     decimal = 2;
-    Display->SetDecimal(decimal);
+    TBRNumericDisp::DecimalField.Set(Display, decimal);
     fixed = false;
-    Display->SetFixedDecimal(fixed);
+    TBRNumericDisp::FixedDecimalField.Set(Display, fixed);
 
     ASSERT_TRUE(Connect());
     Display->Changed = false;

@@ -1,4 +1,5 @@
 #include "foundation/fileload_fixture.h"
+#include "foundation/uFieldAccess.h"
 #include "foundation/uFileLoad.h"
 
 #include <QDir>
@@ -533,3 +534,97 @@ TEST_F(FileLoadTest, ASecondSectionFileKeepsItsOwnSetsAndFile)
 }
 
 } // namespace
+
+// ------------------------------------------------------------ field accessors
+
+struct TFieldObject {
+    int Count = 0;
+    int Mode = 0;
+    double Ratio = 0;
+    bool Flag = false;
+    QString Text;
+    TColor Colour = 0;
+    TBRFont Font;
+    int AfterCalls = 0;
+    void After() { ++AfterCalls; }
+
+    using F = TFieldObject;
+    static inline const TFieldAccess<int> CountField = uFieldAccess::Int(&F::Count, -5, 100, &F::After);
+    static inline const TFieldAccess<int> ModeField = uFieldAccess::Choice(&F::Mode, 3, &F::After);
+    static inline const TFieldAccess<double> RatioField = uFieldAccess::Real(&F::Ratio, &F::After);
+    static inline const TFieldAccess<bool> FlagField = uFieldAccess::Bool(&F::Flag, &F::After);
+    static inline const TFieldAccess<std::string> TextField = uFieldAccess::Text(&F::Text, 4, &F::After);
+    static inline const TFieldAccess<TColor> ColourField = uFieldAccess::Color(&F::Colour, &F::After);
+    static inline const TFieldAccess<TBRFont> FontField = uFieldAccess::Font(&F::Font, &F::After);
+};
+
+// Sets the value through the field's setter and returns what the setter
+// handed back and what the getter reads, both as text.
+template <typename T>
+std::pair<std::string, std::string> SetAndRead(const TFieldAccess<T>& field, TFieldObject& object, T value)
+{
+    auto text = [](const T& v) {
+        std::ostringstream out;
+        if constexpr (std::is_same_v<T, TBRFont>) {
+            out << v.Name << '/' << v.Size;
+        } else {
+            out << v;
+        }
+        return out.str();
+    };
+    field.Set(&object, value);
+    T read{};
+    field.Get(&object, read);
+    return {text(value), text(read)};
+}
+
+TEST_F(FileLoadTest, FieldAccessorsLimitStoreRunTheActionAndSave)
+{
+    using F = TFieldObject;
+    TBRFont huge;
+    huge.Name = "Sans";
+    huge.Size = 1000000;
+    struct Row {
+        const char* kind;
+        std::function<std::pair<std::string, std::string>(F&)> set;
+        std::string readBack;
+        std::string fileLine;
+    };
+    const Row rows[] = {
+        {"int in range", [](F& o) { return SetAndRead(F::CountField, o, 42); }, "42", "count 42"},
+        {"int above", [](F& o) { return SetAndRead(F::CountField, o, 1000); }, "100", "count 100"},
+        {"int below", [](F& o) { return SetAndRead(F::CountField, o, -9); }, "-5", "count -5"},
+        {"choice", [](F& o) { return SetAndRead(F::ModeField, o, 2); }, "2", "mode center"},
+        {"choice beyond", [](F& o) { return SetAndRead(F::ModeField, o, 7); }, "2", "mode center"},
+        {"choice negative", [](F& o) { return SetAndRead(F::ModeField, o, -1); }, "0", "mode none"},
+        {"real", [](F& o) { return SetAndRead(F::RatioField, o, 0.25); }, "0.25", "ratio 0,25"},
+        {"bool", [](F& o) { return SetAndRead(F::FlagField, o, true); }, "1", "flag true"},
+        {"text short", [](F& o) { return SetAndRead(F::TextField, o, std::string("ab")); }, "ab", "text \"ab\""},
+        {"text cut", [](F& o) { return SetAndRead(F::TextField, o, std::string("°C123")); }, "°C12",
+         "text \"°C12\""},
+        {"colour", [](F& o) { return SetAndRead(F::ColourField, o, TColor{0x00C0C0C0}); }, "12632256",
+         "colour $00C0C0C0"},
+        {"font capped", [&](F& o) { return SetAndRead(F::FontField, o, huge); }, "Sans/500",
+         "font name=\"Sans\" size=500 color=$20000000"},
+    };
+    TFLSet& set = TFLSet::Create("BRFIELDS");
+    TFLEInteger::Create("count", F::CountField.Get, F::CountField.Set);
+    TFLEEnum::Create("mode", F::ModeField.Get, F::ModeField.Set).Names = TFixtureClass::ModeNames();
+    TFLEReal::Create("ratio", F::RatioField.Get, F::RatioField.Set);
+    TFLEBool::Create("flag", F::FlagField.Get, F::FlagField.Set);
+    TFLEString::Create("text", F::TextField.Get, F::TextField.Set);
+    TFLEColor::Create("colour", F::ColourField.Get, F::ColourField.Set);
+    TFLEFont::Create("font", F::FontField.Get, F::FontField.Set);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.kind);
+        F object;
+        const auto [handedBack, read] = row.set(object);
+        EXPECT_EQ(handedBack, row.readBack);
+        EXPECT_EQ(read, row.readBack);
+        EXPECT_EQ(object.AfterCalls, 1);
+        TFileLoad::PortWalk = [&] { return std::vector<TFLSaveItem>{{&set, &object, false}}; };
+        ASSERT_TRUE(TFileLoad::SaveProject());
+        const std::string text = ReadAll(Path("project.brlo"));
+        EXPECT_NE(text.find("\n" + row.fileLine + "\n"), std::string::npos) << text;
+    }
+}

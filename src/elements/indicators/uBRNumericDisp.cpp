@@ -18,15 +18,6 @@ namespace {
 
 TClassListing ClassListing;
 
-// The first `count` characters (code points, so no character is split).
-QString FirstChars(const QString& text, int count)
-{
-    qsizetype units = 0;
-    for (int chars = 0; chars < count && units < text.size(); ++chars)
-        units += text.at(units).isHighSurrogate() && units + 1 < text.size() ? 2 : 1;
-    return text.left(units);
-}
-
 } // namespace
 
 TBRNumericDisp::TBRNumericDisp(QWidget* owner) : TBRElement(owner)
@@ -94,18 +85,20 @@ void TBRNumericDisp::BuildListing()
     uElementClass::BeginListing(ClassListing);
     TEEETitelActive::Add(t.snumititel, &E::GetDisabled, &E::SetDisabled);
     TEEELinie::Add();
-    TEEEZeichenUAuswahl::Add(c.sbrname, c.sbrshow, &E::GetDenom, &E::SetDenom, &N::GetShowName, &N::SetShowName);
-    TEEEEingangUAuswahl::Add(&E::GetSource, &E::SetSource, &N::GetShowSource, &N::SetShowSource);
-    TEEEZeichenUAuswahl::Add(c.sbrunit, c.sbrshow, &N::GetUnit, &N::SetUnit, &N::GetShowUnit, &N::SetShowUnit);
+    TEEEZeichenUAuswahl::Add(c.sbrname, c.sbrshow, &E::GetDenom, &E::SetDenom, N::ShowNameField.Get,
+                             N::ShowNameField.Set);
+    TEEEEingangUAuswahl::Add(&E::GetSource, &E::SetSource, N::ShowSourceField.Get, N::ShowSourceField.Set);
+    TEEEZeichenUAuswahl::Add(c.sbrunit, c.sbrshow, N::UnitField.Get, N::UnitField.Set, N::ShowUnitField.Get,
+                             N::ShowUnitField.Set);
     TEEELinie::Add();
     TEEEIntPaar::Add(c.sbrpos, c.sbrposx, c.sbrposy, &E::GetLeft, &E::SetLeft, &E::GetTop, &E::SetTop);
     TEEEIntPaar::Add(c.sbrsize, c.sbrwidth, c.sbrheight, &E::GetElemWidth, &E::SetElemWidth, &E::GetElemHeight,
                      &E::SetElemHeight);
     TEEELinie::Add();
-    TEEEIntFeld::Add(t.snumidecimal, &N::GetDecimal, &N::SetDecimal);
-    TEEEAuswahlFeld::Add(t.snumifixeddecim, QString(), &N::GetFixedDecimal, &N::SetFixedDecimal);
+    TEEEIntFeld::Add(t.snumidecimal, N::DecimalField.Get, N::DecimalField.Set);
+    TEEEAuswahlFeld::Add(t.snumifixeddecim, QString(), N::FixedDecimalField.Get, N::FixedDecimalField.Set);
     TEEELinie::Add();
-    TEEEFont::Add(c.sbrfont, &N::GetFont, &N::SetFont);
+    TEEEFont::Add(c.sbrfont, N::FontField.Get, N::FontField.Set);
     TEEEFarbe::Add(c.sbrbackcol, &E::GetBckGndColor, &E::SetBckGndColor);
     TEEEFarbe::Add(c.sbrframecol, &E::GetFrameColor, &E::SetFrameColor);
     TEEEIntFeld::Add(c.sbrframewidth, &E::GetFrameWidth, &E::SetFrameWidth);
@@ -122,15 +115,15 @@ void TBRNumericDisp::BuildFLSet()
     TFLEBool::Create("disabled", &E::GetDisabled, &E::SetDisabled);
     TFLEString::Create("denom", &E::GetDenom, &E::SetDenom);
     TFLEString::Create("source", &E::GetSource, &E::SetSource);
-    TFLEString::Create("unit", &N::GetUnit, &N::SetUnit);
+    TFLEString::Create("unit", N::UnitField.Get, N::UnitField.Set);
     TFLEIntXY::Create("position", &E::GetLeft, &E::SetLeft, &E::GetTop, &E::SetTop);
     TFLEIntXY::Create("size", &E::GetElemWidth, &E::SetElemWidth, &E::GetElemHeight, &E::SetElemHeight);
-    TFLEBool::Create("showName", &N::GetShowName, &N::SetShowName);
-    TFLEBool::Create("showSource", &N::GetShowSource, &N::SetShowSource);
-    TFLEBool::Create("showUnit", &N::GetShowUnit, &N::SetShowUnit);
-    TFLEInteger::Create("decimal", &N::GetDecimal, &N::SetDecimal);
-    TFLEBool::Create("fixedDecimal", &N::GetFixedDecimal, &N::SetFixedDecimal);
-    TFLEFont::Create("font", &N::GetFont, &N::SetFont);
+    TFLEBool::Create("showName", N::ShowNameField.Get, N::ShowNameField.Set);
+    TFLEBool::Create("showSource", N::ShowSourceField.Get, N::ShowSourceField.Set);
+    TFLEBool::Create("showUnit", N::ShowUnitField.Get, N::ShowUnitField.Set);
+    TFLEInteger::Create("decimal", N::DecimalField.Get, N::DecimalField.Set);
+    TFLEBool::Create("fixedDecimal", N::FixedDecimalField.Get, N::FixedDecimalField.Set);
+    TFLEFont::Create("font", N::FontField.Get, N::FontField.Set);
     TFLEColor::Create("bckGndColor", &E::GetBckGndColor, &E::SetBckGndColor);
     TFLEColor::Create("frameColor", &E::GetFrameColor, &E::SetFrameColor);
     TFLEInteger::Create("framewidth", &E::GetFrameWidth, &E::SetFrameWidth);
@@ -202,90 +195,38 @@ TEEListing* TBRNumericDisp::GetEditorListing()
     return Listing();
 }
 
-// --- accessors ---
+// --- fields ---
 
-void TBRNumericDisp::GetDecimal(int& value)
-{
-    value = FDecimal;
-}
+using N = TBRNumericDisp;
+const TFieldAccess<int> N::DecimalField = uFieldAccess::Int(&N::FDecimal, 0, MaxDecimal, &N::DecimalChanged);
+const TFieldAccess<bool> N::FixedDecimalField = uFieldAccess::Bool(&N::FFixedDecimal, &N::ValueLookChanged);
+const TFieldAccess<std::string> N::UnitField = uFieldAccess::Text(&N::FUnit, MaxUnitChars, &N::ValueLookChanged);
+const TFieldAccess<bool> N::ShowNameField = uFieldAccess::Bool(&N::FShowName, &N::CaptionChanged);
+const TFieldAccess<bool> N::ShowSourceField = uFieldAccess::Bool(&N::FShowSource, &N::CaptionChanged);
+const TFieldAccess<bool> N::ShowUnitField = uFieldAccess::Bool(&N::FShowUnit, &N::ValueLookChanged);
+const TFieldAccess<uDrawHelpers::TBRFont> N::FontField = uFieldAccess::Font(&N::FFont, &N::FontChanged);
 
-void TBRNumericDisp::SetDecimal(int& value)
+void TBRNumericDisp::DecimalChanged()
 {
-    uConvert::LimitInt(value, 0, MaxDecimal);
-    FDecimal = value;
+    // Stored again as a number, so that a text shown before gives way.
     SetValue(GetValue());
+    ValueLookChanged();
+}
+
+void TBRNumericDisp::ValueLookChanged()
+{
     UpdateDisplay();
     NotifyChanged(this);
 }
 
-void TBRNumericDisp::GetFixedDecimal(bool& value)
+void TBRNumericDisp::CaptionChanged()
 {
-    value = FFixedDecimal;
-}
-
-void TBRNumericDisp::SetFixedDecimal(bool& value)
-{
-    FFixedDecimal = value;
-    UpdateDisplay();
-    NotifyChanged(this);
-}
-
-void TBRNumericDisp::GetUnit(std::string& value)
-{
-    value = FUnit.toStdString();
-}
-
-void TBRNumericDisp::SetUnit(std::string& value)
-{
-    FUnit = FirstChars(QString::fromStdString(value), MaxUnitChars);
-    UpdateDisplay();
-    NotifyChanged(this);
-}
-
-void TBRNumericDisp::GetShowName(bool& value)
-{
-    value = FShowName;
-}
-
-void TBRNumericDisp::SetShowName(bool& value)
-{
-    FShowName = value;
     UpdateLabels();
     NotifyChanged(this);
 }
 
-void TBRNumericDisp::GetShowSource(bool& value)
+void TBRNumericDisp::FontChanged()
 {
-    value = FShowSource;
-}
-
-void TBRNumericDisp::SetShowSource(bool& value)
-{
-    FShowSource = value;
-    UpdateLabels();
-    NotifyChanged(this);
-}
-
-void TBRNumericDisp::GetShowUnit(bool& value)
-{
-    value = FShowUnit;
-}
-
-void TBRNumericDisp::SetShowUnit(bool& value)
-{
-    FShowUnit = value;
-    UpdateDisplay();
-    NotifyChanged(this);
-}
-
-void TBRNumericDisp::GetFont(uDrawHelpers::TBRFont& value)
-{
-    uDrawHelpers::CopyFont(value, FFont);
-}
-
-void TBRNumericDisp::SetFont(uDrawHelpers::TBRFont& value)
-{
-    uDrawHelpers::CopyFont(FFont, value);
     ApplyFont(ValueText);
     ApplyFont(NameText);
     PanelResize(this);

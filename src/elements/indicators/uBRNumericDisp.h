@@ -5,6 +5,7 @@
 // left shows the element's name and/or its formula. It shows numbers only
 // and sends nothing.
 #include "foundation/uDrawHelpers.h"
+#include "foundation/uFieldAccess.h"
 #include "framework/core/uBRControls.h"
 
 #include <QLabel>
@@ -63,21 +64,14 @@ public:
     void Clone() override;
     TEEListing* GetEditorListing() override;
 
-    // Accessors shared by the listing and the section set.
-    void GetDecimal(int& value);
-    void SetDecimal(int& value);
-    void GetFixedDecimal(bool& value);
-    void SetFixedDecimal(bool& value);
-    void GetUnit(std::string& value);
-    void SetUnit(std::string& value);
-    void GetShowName(bool& value);
-    void SetShowName(bool& value);
-    void GetShowSource(bool& value);
-    void SetShowSource(bool& value);
-    void GetShowUnit(bool& value);
-    void SetShowUnit(bool& value);
-    void GetFont(uDrawHelpers::TBRFont& value);
-    void SetFont(uDrawHelpers::TBRFont& value);
+    // Field accessors shared by the listing and the section set.
+    static const TFieldAccess<int> DecimalField;
+    static const TFieldAccess<bool> FixedDecimalField;
+    static const TFieldAccess<std::string> UnitField;
+    static const TFieldAccess<bool> ShowNameField;
+    static const TFieldAccess<bool> ShowSourceField;
+    static const TFieldAccess<bool> ShowUnitField;
+    static const TFieldAccess<uDrawHelpers::TBRFont> FontField;
 
     QLabel* ValueText = nullptr;
     QLabel* NameText = nullptr;
@@ -87,6 +81,11 @@ public:
 private:
     QLabel* MakeLabel(Qt::Alignment alignment);
     void ApplyFont(QLabel* label) const;
+    // After-change actions of the fields.
+    void DecimalChanged();
+    void ValueLookChanged();
+    void CaptionChanged();
+    void FontChanged();
 
     int FDecimal = 2;
     bool FFixedDecimal = false;

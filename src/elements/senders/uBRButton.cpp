@@ -94,20 +94,21 @@ void TBRButton::BuildListing()
     const bool created = uElementClass::BeginListing(ClassListing);
     TEEETitelActive::Add(t.sbuttitel, &E::GetDisabled, &E::SetDisabled);
     TEEELinie::Add();
-    TEEEZeichenUAuswahl::Add(c.sbrname, c.sbrshow, &E::GetDenom, &E::SetDenom, &B::GetShowDenom, &B::SetShowDenom);
-    TEEEAusgangUAuswahl::Add(&E::GetSource, &E::SetSource, &B::GetShowSource, &B::SetShowSource);
+    TEEEZeichenUAuswahl::Add(c.sbrname, c.sbrshow, &E::GetDenom, &E::SetDenom, B::ShowDenomField.Get,
+                             B::ShowDenomField.Set);
+    TEEEAusgangUAuswahl::Add(&E::GetSource, &E::SetSource, B::ShowSourceField.Get, B::ShowSourceField.Set);
     TEEELinie::Add();
     TEEEIntPaar::Add(c.sbrpos, c.sbrposx, c.sbrposy, &E::GetLeft, &E::SetLeft, &E::GetTop, &E::SetTop);
     TEEEIntPaar::Add(c.sbrsize, c.sbrwidth, c.sbrheight, &E::GetElemWidth, &E::SetElemWidth, &E::GetElemHeight,
                      &E::SetElemHeight);
     TEEELinie::Add();
     TEEEAuswahlbox::Add(c.sbrmodus, t.Modes(), &B::GetMode, &B::SetMode);
-    TEEEintrag* textRow = TEEEZeichenfeld::Add(t.sbutausgabetext, &B::GetFreeText, &B::SetFreeText);
-    TEEEintrag* numberRow = TEEERealFeld::Add(t.sbutausgabewert, &B::GetFreeNumber, &B::SetFreeNumber);
+    TEEEintrag* textRow = TEEEZeichenfeld::Add(t.sbutausgabetext, B::FreeTextField.Get, B::FreeTextField.Set);
+    TEEEintrag* numberRow = TEEERealFeld::Add(t.sbutausgabewert, B::FreeNumberField.Get, B::FreeNumberField.Set);
     TEEELinie::Add();
     TEEEAuswahlFeld::Add(c.sbranimation, c.sbrshow, &A::GetShowAnim, &A::SetShowAnim);
     TEEELinie::Add();
-    TEEEFont::Add(c.sbrfont, &B::GetFont, &B::SetFont);
+    TEEEFont::Add(c.sbrfont, B::FontField.Get, B::FontField.Set);
     TEEEFarbe::Add(c.sbrframecol, &E::GetFrameColor, &E::SetFrameColor);
     TEEEIntFeld::Add(c.sbrframewidth, &E::GetFrameWidth, &E::SetFrameWidth);
     TEEELinie::Add();
@@ -131,15 +132,15 @@ void TBRButton::BuildFLSet()
     TFLEBool::Create("disabled", &E::GetDisabled, &E::SetDisabled);
     TFLEString::Create("denom", &E::GetDenom, &E::SetDenom);
     TFLEString::Create("source", &E::GetSource, &E::SetSource);
-    TFLEBool::Create("showDenom", &B::GetShowDenom, &B::SetShowDenom);
-    TFLEBool::Create("showSource", &B::GetShowSource, &B::SetShowSource);
+    TFLEBool::Create("showDenom", B::ShowDenomField.Get, B::ShowDenomField.Set);
+    TFLEBool::Create("showSource", B::ShowSourceField.Get, B::ShowSourceField.Set);
     TFLEIntXY::Create("position", &E::GetLeft, &E::SetLeft, &E::GetTop, &E::SetTop);
     TFLEIntXY::Create("size", &E::GetElemWidth, &E::SetElemWidth, &E::GetElemHeight, &E::SetElemHeight);
     TFLEEnum& mode = TFLEEnum::Create("mode", &B::GetMode, &B::SetMode);
     mode.Names.assign(std::begin(ModeNames), std::end(ModeNames));
-    TFLEString::Create("freeText", &B::GetFreeText, &B::SetFreeText);
-    TFLEReal::Create("freeNumber", &B::GetFreeNumber, &B::SetFreeNumber);
-    TFLEFont::Create("font", &B::GetFont, &B::SetFont);
+    TFLEString::Create("freeText", B::FreeTextField.Get, B::FreeTextField.Set);
+    TFLEReal::Create("freeNumber", B::FreeNumberField.Get, B::FreeNumberField.Set);
+    TFLEFont::Create("font", B::FontField.Get, B::FontField.Set);
     TFLEColor::Create("frameColor", &E::GetFrameColor, &E::SetFrameColor);
     TFLEInteger::Create("framewidth", &E::GetFrameWidth, &E::SetFrameWidth);
     TFLEBool::Create("showAnim", &A::GetShowAnim, &A::SetShowAnim);
@@ -237,16 +238,17 @@ void TBRButton::UpdateModeEntries()
     }
 }
 
-// --- accessors ---
+// --- fields ---
 
-void TBRButton::GetFont(uDrawHelpers::TBRFont& value)
-{
-    uDrawHelpers::CopyFont(value, FFont);
-}
+using B = TBRButton;
+const TFieldAccess<uDrawHelpers::TBRFont> B::FontField = uFieldAccess::Font(&B::FFont, &B::FontChanged);
+const TFieldAccess<bool> B::ShowSourceField = uFieldAccess::Bool(&B::FShowSource, &B::CaptionChanged);
+const TFieldAccess<bool> B::ShowDenomField = uFieldAccess::Bool(&B::FShowDenom, &B::CaptionChanged);
+const TFieldAccess<std::string> B::FreeTextField = uFieldAccess::Text<B>(&B::FFreeText, -1);
+const TFieldAccess<double> B::FreeNumberField = uFieldAccess::Real<B>(&B::FFreeNumber);
 
-void TBRButton::SetFont(uDrawHelpers::TBRFont& value)
+void TBRButton::FontChanged()
 {
-    uDrawHelpers::CopyFont(FFont, value);
     B1->setFont(uDrawHelpers::ToQFont(FFont));
     QPalette palette = B1->palette();
     if (FFont.Color != uDrawHelpers::clDefault)
@@ -257,26 +259,8 @@ void TBRButton::SetFont(uDrawHelpers::TBRFont& value)
     NotifyChanged(this);
 }
 
-void TBRButton::GetShowSource(bool& value)
+void TBRButton::CaptionChanged()
 {
-    value = FShowSource;
-}
-
-void TBRButton::SetShowSource(bool& value)
-{
-    FShowSource = value;
-    UpdateLabels();
-    NotifyChanged(this);
-}
-
-void TBRButton::GetShowDenom(bool& value)
-{
-    value = FShowDenom;
-}
-
-void TBRButton::SetShowDenom(bool& value)
-{
-    FShowDenom = value;
     UpdateLabels();
     NotifyChanged(this);
 }
@@ -291,24 +275,4 @@ void TBRButton::SetMode(int& value)
 {
     FMode = std::clamp(value, static_cast<int>(bmStandard), static_cast<int>(bmFreeNumber));
     UpdateModeEntries();
-}
-
-void TBRButton::GetFreeText(std::string& value)
-{
-    value = FFreeText.toStdString();
-}
-
-void TBRButton::SetFreeText(std::string& value)
-{
-    FFreeText = QString::fromStdString(value);
-}
-
-void TBRButton::GetFreeNumber(double& value)
-{
-    value = FFreeNumber;
-}
-
-void TBRButton::SetFreeNumber(double& value)
-{
-    FFreeNumber = value;
 }

@@ -3,6 +3,7 @@
 // one on press and one on release ("F1" / "F0"), through the common sending
 // steps. It has no input; its formula is the output channel reference.
 #include "foundation/uDrawHelpers.h"
+#include "foundation/uFieldAccess.h"
 #include "framework/core/uBRControls.h"
 #include "framework/core/uSendSteps.h"
 
@@ -79,20 +80,15 @@ public:
     void Clone() override;
     TEEListing* GetEditorListing() override;
 
-    // Accessors shared by the listing and the section set.
-    void GetFont(uDrawHelpers::TBRFont& value);
-    void SetFont(uDrawHelpers::TBRFont& value);
-    void GetShowSource(bool& value);
-    void SetShowSource(bool& value);
-    void GetShowDenom(bool& value);
-    void SetShowDenom(bool& value);
+    // Field accessors shared by the listing and the section set.
+    static const TFieldAccess<uDrawHelpers::TBRFont> FontField;
+    static const TFieldAccess<bool> ShowSourceField;
+    static const TFieldAccess<bool> ShowDenomField;
+    static const TFieldAccess<std::string> FreeTextField;
+    static const TFieldAccess<double> FreeNumberField;
     // Both switch the payload entries and rows to the mode.
     void GetMode(int& value);
     void SetMode(int& value);
-    void GetFreeText(std::string& value);
-    void SetFreeText(std::string& value);
-    void GetFreeNumber(double& value);
-    void SetFreeNumber(double& value);
 
     // Only the payload of the mode is saved and edited: "freeText" in mode
     // freeText, "freeNumber" in mode freeNumber, neither otherwise.
@@ -108,6 +104,9 @@ protected:
 
 private:
     void SendIfAny(const std::string& payload);
+    // After-change actions of the fields.
+    void FontChanged();
+    void CaptionChanged();
 
     bool FShowSource = false;
     bool FShowDenom = true;

@@ -28,9 +28,9 @@ protected:
     TBRNumericDisp* NewDisp() { return static_cast<TBRNumericDisp*>(TBRNumericDisp::ElemCreate()); }
 
     template <typename T>
-    static void Set(TBRNumericDisp* d, void (TBRNumericDisp::*setter)(T&), T value)
+    static void Set(TBRNumericDisp* d, const TFieldAccess<T>& field, std::type_identity_t<T> value)
     {
-        (d->*setter)(value);
+        field.Set(d, value);
     }
 };
 
@@ -114,13 +114,13 @@ TEST_F(NumericDispTest, RoundTripCloneAndMissingKeys)
     d->SetDenom(text);
     text = "#5+1";
     d->SetSource(text);
-    Set(d, &TBRNumericDisp::SetUnit, std::string(" °C"));
-    Set(d, &TBRNumericDisp::SetShowName, true);
-    Set(d, &TBRNumericDisp::SetShowSource, true);
-    Set(d, &TBRNumericDisp::SetShowUnit, true);
-    Set(d, &TBRNumericDisp::SetDecimal, 4);
-    Set(d, &TBRNumericDisp::SetFixedDecimal, true);
-    Set(d, &TBRNumericDisp::SetFont, uDrawHelpers::TBRFont{"DejaVu Sans", 11, 0x0000FF, true});
+    Set(d, TBRNumericDisp::UnitField, std::string(" °C"));
+    Set(d, TBRNumericDisp::ShowNameField, true);
+    Set(d, TBRNumericDisp::ShowSourceField, true);
+    Set(d, TBRNumericDisp::ShowUnitField, true);
+    Set(d, TBRNumericDisp::DecimalField, 4);
+    Set(d, TBRNumericDisp::FixedDecimalField, true);
+    Set(d, TBRNumericDisp::FontField, uDrawHelpers::TBRFont{"DejaVu Sans", 11, 0x0000FF, true});
     TColor colour = 0x112233;
     d->SetBckGndColor(colour);
     colour = 0x445566;
@@ -147,7 +147,7 @@ TEST_F(NumericDispTest, RoundTripCloneAndMissingKeys)
     auto* sparse = static_cast<TBRNumericDisp*>(LoadSection("BRNUMERICDISP\ndecimal 3\n"));
     ASSERT_NE(sparse, nullptr);
     int decimal = 0;
-    sparse->GetDecimal(decimal);
+    TBRNumericDisp::DecimalField.Get(sparse, decimal);
     EXPECT_EQ(decimal, 3);
     EXPECT_EQ(sparse->size(), QSize(200, 50));
     EXPECT_EQ(sparse->FrameWidth, 6);
@@ -158,18 +158,18 @@ TEST_F(NumericDispTest, RoundTripCloneAndMissingKeys)
 TEST_F(NumericDispTest, DecimalIsClampedAndRestoresTheNumber)
 {
     TBRNumericDisp* d = NewDisp();
-    Set(d, &TBRNumericDisp::SetFixedDecimal, true);
+    Set(d, TBRNumericDisp::FixedDecimalField, true);
     d->SetValue(1.0 / 3.0);
     d->Changed = false;
     int decimal = 25;
-    d->SetDecimal(decimal);
-    d->GetDecimal(decimal);
+    TBRNumericDisp::DecimalField.Set(d, decimal);
+    TBRNumericDisp::DecimalField.Get(d, decimal);
     EXPECT_EQ(decimal, 20);
     EXPECT_EQ(d->ValueText->text(), "0.33333333333333300000");
     d->SetText("text");
     decimal = -1;
-    d->SetDecimal(decimal); // stored again as a number, so it shows
-    d->GetDecimal(decimal);
+    TBRNumericDisp::DecimalField.Set(d, decimal); // stored again as a number, so it shows
+    TBRNumericDisp::DecimalField.Get(d, decimal);
     EXPECT_EQ(decimal, 0);
     EXPECT_EQ(d->ValueText->text(), "0");
     EXPECT_TRUE(d->Numeric);
@@ -178,15 +178,15 @@ TEST_F(NumericDispTest, DecimalIsClampedAndRestoresTheNumber)
 TEST_F(NumericDispTest, UnitKeepsItsFirstTenCharacters)
 {
     TBRNumericDisp* d = NewDisp();
-    Set(d, &TBRNumericDisp::SetUnit, std::string("°C12345678901"));
+    Set(d, TBRNumericDisp::UnitField, std::string("°C12345678901"));
     std::string unit;
-    d->GetUnit(unit);
+    TBRNumericDisp::UnitField.Get(d, unit);
     EXPECT_EQ(unit, "°C12345678");
-    Set(d, &TBRNumericDisp::SetShowUnit, true);
+    Set(d, TBRNumericDisp::ShowUnitField, true);
     EXPECT_EQ(d->ValueText->text(), "0°C12345678");
     // A character outside the basic plane counts once and is never split.
-    Set(d, &TBRNumericDisp::SetUnit, std::string("\U0001D449123456789AB"));
-    d->GetUnit(unit);
+    Set(d, TBRNumericDisp::UnitField, std::string("\U0001D449123456789AB"));
+    TBRNumericDisp::UnitField.Get(d, unit);
     EXPECT_EQ(unit, "\U0001D449123456789");
 }
 
@@ -203,8 +203,8 @@ TEST_F(NumericDispTest, TextsNeverChangeTheNumberAndResetShowsZero)
 
     double initial = 7;
     d->SetInitialValue(initial);
-    Set(d, &TBRNumericDisp::SetDecimal, 3);
-    Set(d, &TBRNumericDisp::SetFixedDecimal, true);
+    Set(d, TBRNumericDisp::DecimalField, 3);
+    Set(d, TBRNumericDisp::FixedDecimalField, true);
     d->ResetValue();
     EXPECT_EQ(d->ValueText->text(), "0.000");
     EXPECT_EQ(d->GetValue(), 0.0);
@@ -223,8 +223,8 @@ TEST_F(NumericDispTest, NameTextFromNameAndFormula)
     };
     for (const Row& r : {Row{false, false, ""}, Row{true, false, "Temp="}, Row{false, true, "#5+1="},
                          Row{true, true, "Temp=#5+1="}}) {
-        Set(d, &TBRNumericDisp::SetShowName, r.showName);
-        Set(d, &TBRNumericDisp::SetShowSource, r.showSource);
+        Set(d, TBRNumericDisp::ShowNameField, r.showName);
+        Set(d, TBRNumericDisp::ShowSourceField, r.showSource);
         EXPECT_EQ(d->NameText->text(), r.caption);
     }
     text = "";
@@ -244,7 +244,7 @@ TEST_F(NumericDispTest, LayoutFollowsSizeFrameNameAndFont)
 
     std::string name = "Druck";
     d->SetDenom(name);
-    Set(d, &TBRNumericDisp::SetShowName, true);
+    Set(d, TBRNumericDisp::ShowNameField, true);
     auto check = [d](int f) {
         const int n = uDrawHelpers::TextWidthOf(d->NameText->text(), d->NameText->font());
         EXPECT_GT(n, 0);
@@ -258,7 +258,7 @@ TEST_F(NumericDispTest, LayoutFollowsSizeFrameNameAndFont)
     int f = 10;
     d->SetFrameWidth(f);
     check(10);
-    Set(d, &TBRNumericDisp::SetFont, uDrawHelpers::TBRFont{"default", 30});
+    Set(d, TBRNumericDisp::FontField, uDrawHelpers::TBRFont{"default", 30});
     EXPECT_EQ(d->NameText->font().pointSize(), 30);
     check(10);
     d->resize(40, 80); // narrower than the name: the value gets no width

@@ -25,7 +25,7 @@ TEST_F(NumericDispThreadsTest, LastValueReceivedIsShownAfterTheNextTick)
     std::string formula = "#5";
     d->SetSource(formula);
     int decimal = 0;
-    d->SetDecimal(decimal);
+    TBRNumericDisp::DecimalField.Set(d, decimal);
     PrepareRun();
     ASSERT_TRUE(d->Compiled);
 

@@ -108,7 +108,7 @@ TEST_F(ButtonTest, NewButtonHasTheClassDefaults)
     b->GetMode(mode);
     EXPECT_EQ(mode, 0);
     bool flag = false;
-    b->GetShowDenom(flag);
+    TBRButton::ShowDenomField.Get(b, flag);
     EXPECT_TRUE(flag);
     EXPECT_EQ(b->B1->geometry(), QRect(5, 5, 90, 40));
     EXPECT_EQ(b->B1->text(), "Taster");
@@ -133,9 +133,9 @@ TEST_F(ButtonTest, CaptionAndLayout)
     for (const Row& r : {Row{true, true, "Taster =>#5"}, Row{true, false, "Taster"}, Row{false, true, "=>#5"},
                          Row{false, false, ""}}) {
         bool flag = r.denom;
-        b->SetShowDenom(flag);
+        TBRButton::ShowDenomField.Set(b, flag);
         flag = r.source;
-        b->SetShowSource(flag);
+        TBRButton::ShowSourceField.Set(b, flag);
         EXPECT_EQ(b->B1->text(), r.caption);
     }
     b->resize(200, 80);
@@ -192,9 +192,9 @@ TEST_F(ButtonTest, ButtonFrames)
                                           << " separator " << r.separator << " " << r.text << r.number);
         SetMode(b, r.mode);
         std::string text = r.text;
-        b->SetFreeText(text);
+        TBRButton::FreeTextField.Set(b, text);
         double number = r.number;
-        b->SetFreeNumber(number);
+        TBRButton::FreeNumberField.Set(b, number);
         TGlobalSettings::SetDecimalSeparator(r.separator);
         b->LastSend = {};
         const int animations = TAnim::Running();
@@ -205,7 +205,7 @@ TEST_F(ButtonTest, ButtonFrames)
     }
     SetMode(b, 2);
     std::string raw = "a;b#c";
-    b->SetFreeText(raw);
+    TBRButton::FreeTextField.Set(b, raw);
     b->B1MouseClick();
     EXPECT_EQ(b->LastSend.Frame, "#7Sa;b#c;");
 }
@@ -294,9 +294,9 @@ TEST_F(ButtonTest, SectionKeysByModeRoundTripAndClone)
 {
     TBRButton* b = NewButton("#7");
     std::string text = "Hallo";
-    b->SetFreeText(text);
+    TBRButton::FreeTextField.Set(b, text);
     double number = 2.5;
-    b->SetFreeNumber(number);
+    TBRButton::FreeNumberField.Set(b, number);
     const std::vector<std::string> common{"BRBUTTON", "disabled", "denom", "source", "showDenom", "showSource",
                                           "position", "size", "mode"};
     const std::vector<std::string> tail{"font", "frameColor", "framewidth", "showAnim"};
@@ -322,9 +322,9 @@ TEST_F(ButtonTest, SectionKeysByModeRoundTripAndClone)
         LoadSection("BRBUTTON\nmode standard\nfreeText \"Welt\"\nfreeNumber 1,25\nshowAnim false\n"));
     ASSERT_NE(loaded, nullptr);
     std::string loadedText;
-    loaded->GetFreeText(loadedText);
+    TBRButton::FreeTextField.Get(loaded, loadedText);
     double loadedNumber = 0;
-    loaded->GetFreeNumber(loadedNumber);
+    TBRButton::FreeNumberField.Get(loaded, loadedNumber);
     EXPECT_EQ(loadedText, "Welt");
     EXPECT_EQ(loadedNumber, 1.25);
     EXPECT_FALSE(loaded->ShowAnim);
@@ -333,12 +333,12 @@ TEST_F(ButtonTest, SectionKeysByModeRoundTripAndClone)
 
     // Full round trip and clone (both payloads, whatever the mode).
     bool flag = true;
-    b->SetShowSource(flag);
+    TBRButton::ShowSourceField.Set(b, flag);
     flag = false;
-    b->SetShowDenom(flag);
+    TBRButton::ShowDenomField.Set(b, flag);
     b->SetShowAnim(flag);
     uDrawHelpers::TBRFont font{"DejaVu Sans", 12, 0x0000FF};
-    b->SetFont(font);
+    TBRButton::FontField.Set(b, font);
     TColor colour = 0x123456;
     b->SetFrameColor(colour);
     b->setGeometry(20, 30, 120, 60);
@@ -354,9 +354,9 @@ TEST_F(ButtonTest, SectionKeysByModeRoundTripAndClone)
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->pos(), QPoint(0, 0));
     std::string copyText;
-    copy->GetFreeText(copyText);
+    TBRButton::FreeTextField.Get(copy, copyText);
     double copyNumber = 0;
-    copy->GetFreeNumber(copyNumber);
+    TBRButton::FreeNumberField.Get(copy, copyNumber);
     EXPECT_EQ(copyText, "Hallo");
     EXPECT_EQ(copyNumber, 2.5);
     b->move(0, 0);
