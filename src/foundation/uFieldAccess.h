@@ -73,13 +73,15 @@ TFieldAccess<int> Choice(int C::*field, int count, TAfter<C> after = nullptr)
 template <class C>
 TFieldAccess<double> Real(double C::*field, TAfter<C> after = nullptr)
 {
-    return Bind<double>(field, [](double f) { return f; }, [](double& f, double& v) { f = v; }, after);
+    return Bind<double>(
+        field, [](double f) { return f; }, [](double& f, double& v) { f = v; }, after);
 }
 
 template <class C>
 TFieldAccess<bool> Bool(bool C::*field, TAfter<C> after = nullptr)
 {
-    return Bind<bool>(field, [](bool f) { return f; }, [](bool& f, bool& v) { f = v; }, after);
+    return Bind<bool>(
+        field, [](bool f) { return f; }, [](bool& f, bool& v) { f = v; }, after);
 }
 
 // A text of at most maxChars characters (any length when negative).
@@ -98,7 +100,8 @@ TFieldAccess<std::string> Text(QString C::*field, int maxChars, TAfter<C> after 
 template <class C>
 TFieldAccess<TColor> Color(TColor C::*field, TAfter<C> after = nullptr)
 {
-    return Bind<TColor>(field, [](TColor f) { return f; }, [](TColor& f, TColor& v) { f = v; }, after);
+    return Bind<TColor>(
+        field, [](TColor f) { return f; }, [](TColor& f, TColor& v) { f = v; }, after);
 }
 
 // A font; its size is capped as every font of the program is.

@@ -25,7 +25,7 @@
 #include "ports/uURLPort.h"
 #include "ports/uPortRegistry.h"
 #include "ports/uTerm.h"
-#include "shell/uElementCatalogue.h"
+#include "elements/uElementCatalogue.h"
 #include "shell/uFileHandling.h"
 #include "shell/uGlobalSettingsForm.h"
 #include "shell/uGlobalSettingsSection.h"

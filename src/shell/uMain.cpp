@@ -19,7 +19,8 @@
 #include "ports/uComPort.h"
 #include "ports/uUDPPort.h"
 #include "ports/uURLPort.h"
-#include "shell/uElementCatalogue.h"
+#include "elements/uElementCatalogue.h"
+#include "elements/uMenuPictures.h"
 #include "shell/uFileHandling.h"
 #include "shell/uGlobalSettingsForm.h"
 #include "shell/uInit.h"
@@ -335,15 +336,14 @@ void TMainForm::BuildRunPage()
     connect(ButtonFullScreen, &TRibbonButton::clicked, this, &TMainForm::ButtonFullScreenClick);
 }
 
-QMenu* TMainForm::AddMenu(const std::vector<std::pair<const char*, int>>& items)
+QMenu* TMainForm::AddMenu(TMenuGroup group)
 {
     auto* menu = new QMenu(this);
-    for (const auto& [caption, number] : items) {
-        QAction* action = menu->addAction(QString::fromUtf8(caption));
-        const TElementClass& c = uElementCatalogue::Classes().at(static_cast<std::size_t>(number - 1));
-        action->setEnabled(c.Available());
-        connect(action, &QAction::triggered, this, [this, n = number] { AddElementClick(n); });
-        AddElementItems.at(static_cast<std::size_t>(number - 1)) = action;
+    for (const TElementClass* c : uElementCatalogue::MenuOf(group)) {
+        QAction* action = menu->addAction(uMenuPictures::Icon(c->MenuPicture), QString::fromUtf8(c->MenuCaption));
+        action->setEnabled(c->Available());
+        connect(action, &QAction::triggered, this, [this, n = c->Number] { AddElementClick(n); });
+        AddElementItems.at(static_cast<std::size_t>(c->Number - 1)) = action;
     }
     return menu;
 }
@@ -366,21 +366,13 @@ void TMainForm::BuildEditPage()
     ButtonKanalliste = Ribbon(p, "ButtonKanalliste", QStringLiteral("Kanalliste"), QRect(746, 18, 121, 30));
     ButtonHintergrund = Ribbon(p, "ButtonHintergrund", QStringLiteral("Hintergrund"), QRect(746, 52, 121, 30));
 
-    // Catalogue numbers: 1 gauge, 2 numeric display, 3 time chart, 4 XY chart,
-    // 5 remote label, 6 text sender, 7 push button, 8 LED, 9 blinking LED,
-    // 10 recorder, 11 picture, 12 switch bar, 13 in/out, 14 bar graph,
-    // 15 numeric input, 16 clocked output, 17 beeper, 18 LED bar, 19 look-up
-    // table, 20 to 22 the bitmap elements.
-    Popup_AnalogDigital = AddMenu({{"Numerische Anzeige", 2}, {"Numerische Ausgabe", 15},
-                                   {"Analoganzeige/-schieber", 1}, {"Balkenanzeige", 14}});
-    Popup_Diagramme = AddMenu({{"Zeitdiagramm", 3}, {"XY-Diagramm", 4}});
-    Popup_Textinstrum = AddMenu({{"Fernanzeige", 5}, {"Zeichenausgabe", 6}});
-    Popup_Schaltinstrum = AddMenu({{"Taster", 7}, {"Schaltleiste", 12}});
-    Popup_Optische =
-        AddMenu({{"LED-Anzeige", 8}, {"Blink-LED", 9}, {"LED-Leiste", 18}, {"Bildanzeige", 11}, {"Tongeber", 17}});
-    Popup_Erweitert = AddMenu(
-        {{"E/A-Kanal", 13}, {"Dateirekorder", 10}, {"Getaktete Ausgabe", 16}, {"Lookup-Tabelle", 19}});
-    Popup_BmpInstr = AddMenu({{"Taster", 20}, {"Schalter", 21}, {"Schieberegler", 22}});
+    Popup_AnalogDigital = AddMenu(TMenuGroup::AnalogDigital);
+    Popup_Diagramme = AddMenu(TMenuGroup::Charts);
+    Popup_Textinstrum = AddMenu(TMenuGroup::TextInstruments);
+    Popup_Schaltinstrum = AddMenu(TMenuGroup::Switches);
+    Popup_Optische = AddMenu(TMenuGroup::Optical);
+    Popup_Erweitert = AddMenu(TMenuGroup::Extended);
+    Popup_BmpInstr = AddMenu(TMenuGroup::Bitmap);
 
     connect(ButtonDelete, &TRibbonButton::clicked, this, &TMainForm::ButtonDeleteClick);
     const std::pair<TRibbonButton*, QMenu*> groups[] = {

@@ -6,6 +6,7 @@
 // thin: each calls one operation of another part of the program.
 #include "foundation/uNotifys.h"
 #include "foundation/uTypes.h"
+#include "framework/core/uElementClass.h"
 
 #include <QWidget>
 
@@ -232,5 +233,5 @@ private:
     void BuildViewPanels();
     void BuildExtrasMenu();
     void LayoutRightEdge();
-    QMenu* AddMenu(const std::vector<std::pair<const char*, int>>& items);
+    QMenu* AddMenu(TMenuGroup group);
 };

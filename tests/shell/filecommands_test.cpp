@@ -14,7 +14,7 @@
 #include "framework/widgets/uTabBar.h"
 #include "ports/uBRPort.h"
 #include "shell/uGlobalSettingsSection.h"
-#include "shell/uElementCatalogue.h"
+#include "elements/uElementCatalogue.h"
 #include "shell/uInit.h"
 #include "shell/uSheetSelect.h"
 #include "shell/uShellElements.h"

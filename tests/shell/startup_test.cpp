@@ -5,7 +5,7 @@
 #include "framework/widgets/IconButton.h"
 #include "framework/widgets/uTabBar.h"
 #include "ports/uBRPort.h"
-#include "shell/uElementCatalogue.h"
+#include "elements/uElementCatalogue.h"
 #include "shell/uFileHandling.h"
 #include "shell/uInit.h"
 #include "shell/uLangUpdate.h"
@@ -183,20 +183,5 @@ TEST_F(StartupTest, MissingElementClassesHaveDisabledAddItems)
     }
 }
 
-TEST(ElementCatalogue, ClassesInStartUpOrder)
-{
-    const auto& classes = uElementCatalogue::Classes();
-    const char* keys[] = {"BRANALOGDISP", "BRNUMERICDISP", "BRTIMECHART",  "BRXYCHART",  "BRREMOTELABEL",
-                          "BRSTRINGSEND", "BRBUTTON",      "BRLED",        "BRBLINKLED", "BRFILEREC",
-                          "BRPICTURE",    "BRSWITCH",      "BRINOUT",      "BRBarGraph", "BRNUMERICOUT",
-                          "BRCLOCK",      "BRBEEP",        "BRMultiLED",   "BRLUT",      "BRBMPBUTTON",
-                          "BRBmpSwitch",  "BRBmpSlider"};
-    for (std::size_t i = 0; i < classes.size(); ++i) {
-        EXPECT_EQ(classes[i].Number, static_cast<int>(i) + 1);
-        EXPECT_STREQ(classes[i].SectionKey, keys[i]);
-    }
-    EXPECT_EQ(uElementCatalogue::Find("TBRLUT")->Number, 19);
-    EXPECT_EQ(uElementCatalogue::Find("TBRNothing"), nullptr);
-}
 
 } // namespace

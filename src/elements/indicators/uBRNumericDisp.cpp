@@ -3,13 +3,13 @@
 #include "foundation/uConvert.h"
 #include "foundation/uFileLoad.h"
 #include "framework/core/uControlTexts.h"
+#include "framework/core/uEditMode.h"
+#include "framework/core/uElementClass.h"
 #include "framework/propedit/uEEChoiceEntries.h"
 #include "framework/propedit/uEEColorEntries.h"
 #include "framework/propedit/uEENumEntries.h"
 #include "framework/propedit/uEETextEntries.h"
 #include "framework/propedit/uEETitleEntries.h"
-#include "framework/core/uEditMode.h"
-#include "framework/core/uElementClass.h"
 #include "framework/propedit/uPropertyEditor.h"
 
 #include <algorithm>
@@ -131,8 +131,8 @@ void TBRNumericDisp::BuildFLSet()
 
 QString TBRNumericDisp::NumberText(double value, int decimal, bool fixedDecimal, const QString& unit, bool showUnit)
 {
-    QString text = QString::fromStdString(
-        uConvert::FixDecimals(uConvert::RealToGeneralText(value), decimal, fixedDecimal));
+    QString text =
+        QString::fromStdString(uConvert::FixDecimals(uConvert::RealToGeneralText(value), decimal, fixedDecimal));
     if (showUnit)
         text += unit;
     return text;

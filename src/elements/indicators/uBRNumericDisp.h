@@ -7,6 +7,7 @@
 #include "foundation/uDrawHelpers.h"
 #include "foundation/uFieldAccess.h"
 #include "framework/core/uBRControls.h"
+#include "framework/core/uElementClass.h"
 
 #include <QLabel>
 #include <QString>
@@ -33,6 +34,13 @@ struct TNumericDispTexts {
 class TBRNumericDisp : public TBRElement {
 public:
     static constexpr int ClassKind = 2;
+    // The class's entry in the element catalogue and its add-element menu item.
+    static constexpr int CatalogueNumber = 2;
+    static constexpr const char* ClassName = "TBRNumericDisp";
+    static constexpr TMenuGroup MenuGroup = TMenuGroup::AnalogDigital;
+    static constexpr int MenuPlace = 1;
+    static constexpr const char* MenuCaption = "Numerische Anzeige";
+    static constexpr TMenuPicture MenuPicture = TMenuPicture::NumericDisplay;
     static constexpr const char* SectionKey = "BRNUMERICDISP";
     static constexpr int DefaultWidth = 200;
     static constexpr int DefaultHeight = 50;

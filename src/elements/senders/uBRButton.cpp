@@ -2,13 +2,13 @@
 
 #include "foundation/uFileLoad.h"
 #include "framework/core/uControlTexts.h"
+#include "framework/core/uEditMode.h"
+#include "framework/core/uElementClass.h"
 #include "framework/propedit/uEEChoiceEntries.h"
 #include "framework/propedit/uEEColorEntries.h"
 #include "framework/propedit/uEENumEntries.h"
 #include "framework/propedit/uEETextEntries.h"
 #include "framework/propedit/uEETitleEntries.h"
-#include "framework/core/uEditMode.h"
-#include "framework/core/uElementClass.h"
 #include "framework/propedit/uPropertyEditor.h"
 
 #include <QMouseEvent>

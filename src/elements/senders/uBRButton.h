@@ -5,6 +5,7 @@
 #include "foundation/uDrawHelpers.h"
 #include "foundation/uFieldAccess.h"
 #include "framework/core/uBRControls.h"
+#include "framework/core/uElementClass.h"
 #include "framework/core/uSendSteps.h"
 
 #include <QPushButton>
@@ -49,6 +50,13 @@ public:
     };
 
     static constexpr int ClassKind = 8;
+    // The class's entry in the element catalogue and its add-element menu item.
+    static constexpr int CatalogueNumber = 7;
+    static constexpr const char* ClassName = "TBRButton";
+    static constexpr TMenuGroup MenuGroup = TMenuGroup::Switches;
+    static constexpr int MenuPlace = 1;
+    static constexpr const char* MenuCaption = "Taster";
+    static constexpr TMenuPicture MenuPicture = TMenuPicture::PushButton;
     static constexpr const char* SectionKey = "BRBUTTON";
     static constexpr int DefaultWidth = 100;
     static constexpr int DefaultHeight = 50;

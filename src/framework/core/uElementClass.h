@@ -12,6 +12,37 @@
 class TEEListing;
 class TFLSet;
 
+// The add-element menus, in the order of their group buttons.
+enum class TMenuGroup { AnalogDigital, Charts, TextInstruments, Switches, Optical, Extended, Bitmap };
+inline constexpr int MenuGroupCount = 7;
+
+// The small picture of each class's add-element menu item.
+enum class TMenuPicture {
+    Gauge,
+    NumericDisplay,
+    TimeChart,
+    XYChart,
+    RemoteLabel,
+    TextSender,
+    PushButton,
+    Led,
+    BlinkingLed,
+    FileRecorder,
+    Picture,
+    SwitchBar,
+    InOut,
+    BarGraph,
+    NumericInput,
+    ClockedOutput,
+    Beeper,
+    LedBar,
+    LookUpTable,
+    BitmapButton,
+    BitmapSwitch,
+    BitmapSlider
+};
+inline constexpr int MenuPictureCount = 22;
+
 // A class's listing, with a guard that notices when the editor freed it
 // (its area goes with it).
 struct TClassListing {

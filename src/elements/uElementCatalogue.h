@@ -1,9 +1,14 @@
 #pragma once
 // The element catalogue: the 22 element classes in start-up order, which is
 // also the order in which their property listings are built and their
-// section sets registered. A class that is not part of the program yet has
-// empty hooks: start-up skips it and its add-menu item is disabled.
+// section sets registered. Each class states its own entry (number, names,
+// menu group, place and caption, menu picture) as static members; a class
+// that is not part of the program yet has empty hooks: start-up skips it and
+// its add-menu item is disabled.
+#include "framework/core/uElementClass.h"
+
 #include <array>
+#include <vector>
 
 class TBRElement;
 
@@ -11,6 +16,11 @@ struct TElementClass {
     int Number;
     const char* ClassName;
     const char* SectionKey;
+    TMenuGroup MenuGroup;
+    // Its place within the menu of its group, from 1.
+    int MenuPlace;
+    const char* MenuCaption;
+    TMenuPicture MenuPicture;
     // Creates an element of the class on the current sheet.
     TBRElement* (*ElemCreate)();
     void (*BuildListing)();
@@ -26,5 +36,7 @@ inline constexpr int ClassCount = 22;
 const std::array<TElementClass, ClassCount>& Classes();
 // The entry of a class by its name, or null.
 const TElementClass* Find(const char* className);
+// The classes of one add-element menu in their menu order.
+std::vector<const TElementClass*> MenuOf(TMenuGroup group);
 
 } // namespace uElementCatalogue
