@@ -6,7 +6,7 @@
 //                 [--step X] [--frame TEXT] [--count N]
 #include "uDeviceSim.h"
 
-#include <chrono>
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -15,17 +15,14 @@
 
 namespace {
 
-volatile std::sig_atomic_t Stop = 0;
+// Set by SIGINT and SIGTERM (a lock-free atomic is safe in a handler).
+std::atomic<bool> Stop{false};
 
 struct TOptions {
     std::string Listen = "15006";
     std::string Host = "127.0.0.1";
     std::string Port = "15005";
-    int Channel = 5;
-    double Rate = 2.0;
-    double Step = 0.1;
-    std::string Frame;
-    long Count = -1; // frames to send; negative: until interrupted
+    TSendPlan Plan;
 };
 
 bool Parse(int argc, char** argv, TOptions& o)
@@ -44,20 +41,20 @@ bool Parse(int argc, char** argv, TOptions& o)
             o.Host = value.substr(0, colon);
             o.Port = value.substr(colon + 1);
         } else if (arg == "--channel") {
-            o.Channel = std::atoi(value.c_str());
+            o.Plan.Channel = std::atoi(value.c_str());
         } else if (arg == "--rate") {
-            o.Rate = std::atof(value.c_str());
+            o.Plan.Rate = std::atof(value.c_str());
         } else if (arg == "--step") {
-            o.Step = std::atof(value.c_str());
+            o.Plan.Step = std::atof(value.c_str());
         } else if (arg == "--frame") {
-            o.Frame = value;
+            o.Plan.Frame = value;
         } else if (arg == "--count") {
-            o.Count = std::atol(value.c_str());
+            o.Plan.Count = std::atol(value.c_str());
         } else {
             return false;
         }
     }
-    return o.Rate > 0 && o.Channel >= 0 && o.Channel <= 999;
+    return o.Plan.Rate > 0 && o.Plan.Channel >= 0 && o.Plan.Channel <= 999;
 }
 
 } // namespace
@@ -70,31 +67,15 @@ int main(int argc, char** argv)
                      " [--step X] [--frame TEXT] [--count N]\n";
         return 2;
     }
-    std::signal(SIGINT, [](int) { Stop = 1; });
-    std::signal(SIGTERM, [](int) { Stop = 1; });
+    std::signal(SIGINT, [](int) { Stop.store(true); });
+    std::signal(SIGTERM, [](int) { Stop.store(true); });
     TDeviceSim sim;
     if (!sim.Open("127.0.0.1", o.Listen, o.Host, o.Port)) {
         std::cerr << "brenlo-devsim: " << sim.LastError() << "\n";
         return 1;
     }
     std::cout << "listening on UDP " << sim.LocalPort() << ", sending to " << o.Host << ":" << o.Port << std::endl;
-    using Clock = std::chrono::steady_clock;
-    const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / o.Rate));
-    auto next = Clock::now();
-    long sent = 0;
-    while (!Stop && (o.Count < 0 || sent < o.Count)) {
-        if (Clock::now() >= next) {
-            // Counted, not summed: a running sum of 0.1 steps drifts into
-            // the digits the display shows.
-            const double value = static_cast<double>(sent) * o.Step;
-            const std::string frame = o.Frame.empty() ? TDeviceSim::NumberFrame(o.Channel, value) : o.Frame;
-            sim.SendFrame(frame);
-            std::cout << "> " << frame << std::endl;
-            ++sent;
-            next += period;
-        }
-        for (const std::string& frame : sim.Receive(10))
-            std::cout << "< " << frame << std::endl;
-    }
+    sim.Run(o.Plan, Stop, [](const std::string& line) { std::cout << line << '\n'; });
+    std::cout.flush();
     return 0;
 }

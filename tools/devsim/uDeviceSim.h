@@ -5,9 +5,22 @@
 // it.
 #include "ports/uUDPBlockSocket.h"
 
+#include <atomic>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+// What the simulator sends: a number frame on one channel whose value rises
+// by Step with each frame (or a fixed frame), Rate frames a second, Count
+// frames in all (negative: until stopped).
+struct TSendPlan {
+    int Channel = 5;
+    double Rate = 2.0;
+    double Step = 0.1;
+    std::string Frame;
+    long Count = -1;
+};
 
 class TDeviceSim {
 public:
@@ -23,6 +36,14 @@ public:
     // program sends one frame per datagram, but a datagram may hold more);
     // empty when none came.
     std::vector<std::string> Receive(int timeoutMs);
+
+    // Sends the plan's frames at its rate until stop is set or all are sent,
+    // and collects what arrives meanwhile. Waiting for incoming frames never
+    // delays a frame that is due; a frame that fell behind is sent at once,
+    // so the rate holds on average. `log` gets "> frame" for each frame sent
+    // and "< frame" for each received. Returns the number of frames sent.
+    long Run(const TSendPlan& plan, const std::atomic<bool>& stop,
+             const std::function<void(const std::string&)>& log);
 
     // "#" + channel + "F" + value with "." as separator, as a device sends.
     static std::string NumberFrame(int channel, double value);
