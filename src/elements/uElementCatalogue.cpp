@@ -10,46 +10,69 @@ namespace uElementCatalogue {
 
 namespace {
 
+// The menu captions of the classes still to come.
+constexpr TKeyedText menuitem_branalog{"tmainform.menuitem_branalog.caption", "Analoganzeige/-schieber"};
+constexpr TKeyedText menuitem_brtimechart{"tmainform.menuitem_brtimechart.caption", "Zeitdiagramm"};
+constexpr TKeyedText menuitem_brxychart{"tmainform.menuitem_brxychart.caption", "XY-Diagramm"};
+constexpr TKeyedText menuitem_brremotelabel{"tmainform.menuitem_brremotelabel.caption", "Fernanzeige"};
+constexpr TKeyedText menuitem_brstringsend{"tmainform.menuitem_brstringsend.caption", "Zeichenausgabe"};
+constexpr TKeyedText menuitem_brled{"tmainform.menuitem_brled.caption", "LED-Anzeige"};
+constexpr TKeyedText menuitem_brblinkled{"tmainform.menuitem_brblinkled.caption", "Blink-LED"};
+constexpr TKeyedText menuitem_brfilerec{"tmainform.menuitem_brfilerec.caption", "Dateirekorder"};
+constexpr TKeyedText menuitem_brpicture{"tmainform.menuitem_brpicture.caption", "Bildanzeige"};
+constexpr TKeyedText menuitem_brswitch{"tmainform.menuitem_brswitch.caption", "Schaltleiste"};
+constexpr TKeyedText menuitem_brinout{"tmainform.menuitem_brinout.caption", "E/A-Kanal"};
+constexpr TKeyedText menuitem_brbargraph{"tmainform.menuitem_brbargraph.caption", "Balkenanzeige"};
+constexpr TKeyedText menuitem_brnumericout{"tmainform.menuitem_brnumericout.caption", "Numerische Ausgabe"};
+constexpr TKeyedText menuitem_brclock{"tmainform.menuitem_brclock.caption", "Getaktete Ausgabe"};
+constexpr TKeyedText menuitem_brbeep{"tmainform.menuitem_brbeep.caption", "Tongeber"};
+constexpr TKeyedText menuitem_brmultiled{"tmainform.menuitem_brmultiled.caption", "LED-Leiste"};
+constexpr TKeyedText menuitem_brlut{"tmainform.menuitem_brlut.caption", "Lookup-Tabelle"};
+constexpr TKeyedText menuitem_brbmpbutton{"tmainform.menuitem_brbmpbutton.caption", "Taster"};
+constexpr TKeyedText menuitem_brbmpswitch{"tmainform.menuitem_brbmpswitch.caption", "Schalter"};
+constexpr TKeyedText menuitem_brbmpslider{"tmainform.menuitem_brbmpslider.caption", "Schieberegler"};
+constexpr TKeyedText MissingCaptions[] = {menuitem_branalog, menuitem_brtimechart, menuitem_brxychart, menuitem_brremotelabel, menuitem_brstringsend, menuitem_brled, menuitem_brblinkled, menuitem_brfilerec, menuitem_brpicture, menuitem_brswitch, menuitem_brinout, menuitem_brbargraph, menuitem_brnumericout, menuitem_brclock, menuitem_brbeep, menuitem_brmultiled, menuitem_brlut, menuitem_brbmpbutton, menuitem_brbmpswitch, menuitem_brbmpslider};
+
 using G = TMenuGroup;
 using P = TMenuPicture;
 
 // A class still to come: its entry without hooks.
-constexpr TElementClass Missing(int number, const char* name, const char* key, G group, int place, const char* caption,
-                                P picture)
+constexpr TElementClass Missing(int number, const char* name, const char* key, G group, int place,
+                                const TKeyedText& caption, P picture)
 {
-    return TElementClass{number, name, key, group, place, caption, picture, nullptr, nullptr, nullptr};
+    return TElementClass{number, name, key, group, place, caption, picture, nullptr, nullptr, nullptr, {}};
 }
 
 template <class T>
 constexpr TElementClass Built()
 {
     return TElementClass{T::CatalogueNumber, T::ClassName,   T::SectionKey,  T::MenuGroup,     T::MenuPlace,
-                         T::MenuCaption,     T::MenuPicture, &T::ElemCreate, &T::BuildListing, &T::BuildFLSet};
+                         T::MenuCaption,     T::MenuPicture, &T::ElemCreate, &T::BuildListing, &T::BuildFLSet, T::Texts};
 }
 
 constexpr std::array<TElementClass, ClassCount> TheClasses{{
-    Missing(1, "TBRAnalogDisp", "BRANALOGDISP", G::AnalogDigital, 3, "Analoganzeige/-schieber", P::Gauge),
+    Missing(1, "TBRAnalogDisp", "BRANALOGDISP", G::AnalogDigital, 3, menuitem_branalog, P::Gauge),
     Built<TBRNumericDisp>(),
-    Missing(3, "TBRTimeChart", "BRTIMECHART", G::Charts, 1, "Zeitdiagramm", P::TimeChart),
-    Missing(4, "TBRXYChart", "BRXYCHART", G::Charts, 2, "XY-Diagramm", P::XYChart),
-    Missing(5, "TBRRemoteLabel", "BRREMOTELABEL", G::TextInstruments, 1, "Fernanzeige", P::RemoteLabel),
-    Missing(6, "TBRStringSend", "BRSTRINGSEND", G::TextInstruments, 2, "Zeichenausgabe", P::TextSender),
+    Missing(3, "TBRTimeChart", "BRTIMECHART", G::Charts, 1, menuitem_brtimechart, P::TimeChart),
+    Missing(4, "TBRXYChart", "BRXYCHART", G::Charts, 2, menuitem_brxychart, P::XYChart),
+    Missing(5, "TBRRemoteLabel", "BRREMOTELABEL", G::TextInstruments, 1, menuitem_brremotelabel, P::RemoteLabel),
+    Missing(6, "TBRStringSend", "BRSTRINGSEND", G::TextInstruments, 2, menuitem_brstringsend, P::TextSender),
     Built<TBRButton>(),
-    Missing(8, "TBRled", "BRLED", G::Optical, 1, "LED-Anzeige", P::Led),
-    Missing(9, "TBRBlinkLED", "BRBLINKLED", G::Optical, 2, "Blink-LED", P::BlinkingLed),
-    Missing(10, "TBRFileRec", "BRFILEREC", G::Extended, 2, "Dateirekorder", P::FileRecorder),
-    Missing(11, "TBRPicture", "BRPICTURE", G::Optical, 4, "Bildanzeige", P::Picture),
-    Missing(12, "TBRSwitch", "BRSWITCH", G::Switches, 2, "Schaltleiste", P::SwitchBar),
-    Missing(13, "TBRInOut", "BRINOUT", G::Extended, 1, "E/A-Kanal", P::InOut),
-    Missing(14, "TBRBargraph", "BRBarGraph", G::AnalogDigital, 4, "Balkenanzeige", P::BarGraph),
-    Missing(15, "TBRNumericOut", "BRNUMERICOUT", G::AnalogDigital, 2, "Numerische Ausgabe", P::NumericInput),
-    Missing(16, "TBRClock", "BRCLOCK", G::Extended, 3, "Getaktete Ausgabe", P::ClockedOutput),
-    Missing(17, "TBRBeep", "BRBEEP", G::Optical, 5, "Tongeber", P::Beeper),
-    Missing(18, "TBRMultiLED", "BRMultiLED", G::Optical, 3, "LED-Leiste", P::LedBar),
-    Missing(19, "TBRLUT", "BRLUT", G::Extended, 4, "Lookup-Tabelle", P::LookUpTable),
-    Missing(20, "TBRBmpButton", "BRBMPBUTTON", G::Bitmap, 1, "Taster", P::BitmapButton),
-    Missing(21, "TBRBmpSwitch", "BRBmpSwitch", G::Bitmap, 2, "Schalter", P::BitmapSwitch),
-    Missing(22, "TBRBmpSlider", "BRBmpSlider", G::Bitmap, 3, "Schieberegler", P::BitmapSlider),
+    Missing(8, "TBRled", "BRLED", G::Optical, 1, menuitem_brled, P::Led),
+    Missing(9, "TBRBlinkLED", "BRBLINKLED", G::Optical, 2, menuitem_brblinkled, P::BlinkingLed),
+    Missing(10, "TBRFileRec", "BRFILEREC", G::Extended, 2, menuitem_brfilerec, P::FileRecorder),
+    Missing(11, "TBRPicture", "BRPICTURE", G::Optical, 4, menuitem_brpicture, P::Picture),
+    Missing(12, "TBRSwitch", "BRSWITCH", G::Switches, 2, menuitem_brswitch, P::SwitchBar),
+    Missing(13, "TBRInOut", "BRINOUT", G::Extended, 1, menuitem_brinout, P::InOut),
+    Missing(14, "TBRBargraph", "BRBarGraph", G::AnalogDigital, 4, menuitem_brbargraph, P::BarGraph),
+    Missing(15, "TBRNumericOut", "BRNUMERICOUT", G::AnalogDigital, 2, menuitem_brnumericout, P::NumericInput),
+    Missing(16, "TBRClock", "BRCLOCK", G::Extended, 3, menuitem_brclock, P::ClockedOutput),
+    Missing(17, "TBRBeep", "BRBEEP", G::Optical, 5, menuitem_brbeep, P::Beeper),
+    Missing(18, "TBRMultiLED", "BRMultiLED", G::Optical, 3, menuitem_brmultiled, P::LedBar),
+    Missing(19, "TBRLUT", "BRLUT", G::Extended, 4, menuitem_brlut, P::LookUpTable),
+    Missing(20, "TBRBmpButton", "BRBMPBUTTON", G::Bitmap, 1, menuitem_brbmpbutton, P::BitmapButton),
+    Missing(21, "TBRBmpSwitch", "BRBmpSwitch", G::Bitmap, 2, menuitem_brbmpswitch, P::BitmapSwitch),
+    Missing(22, "TBRBmpSlider", "BRBmpSlider", G::Bitmap, 3, menuitem_brbmpslider, P::BitmapSlider),
 }};
 
 // Every class sits at the place of its number, so the number indexes the
@@ -76,6 +99,11 @@ const TElementClass* Find(const char* className)
         if (std::strcmp(c.ClassName, className) == 0)
             return &c;
     return nullptr;
+}
+
+TKeyedTexts MissingTexts()
+{
+    return MissingCaptions;
 }
 
 std::vector<const TElementClass*> MenuOf(TMenuGroup group)

@@ -5,6 +5,7 @@
 // menu group, place and caption, menu picture) as static members; a class
 // that is not part of the program yet has empty hooks: start-up skips it and
 // its add-menu item is disabled.
+#include "foundation/uKeyedText.h"
 #include "framework/core/uElementClass.h"
 
 #include <array>
@@ -19,12 +20,14 @@ struct TElementClass {
     TMenuGroup MenuGroup;
     // Its place within the menu of its group, from 1.
     int MenuPlace;
-    const char* MenuCaption;
+    TKeyedText MenuCaption;
     TMenuPicture MenuPicture;
     // Creates an element of the class on the current sheet.
     TBRElement* (*ElemCreate)();
     void (*BuildListing)();
     void (*BuildFLSet)();
+    // The class's keyed texts (its menu caption among them).
+    TKeyedTexts Texts;
 
     bool Available() const { return ElemCreate != nullptr; }
 };
@@ -36,6 +39,8 @@ inline constexpr int ClassCount = 22;
 const std::array<TElementClass, ClassCount>& Classes();
 // The entry of a class by its name, or null.
 const TElementClass* Find(const char* className);
+// The menu captions of the classes still to come.
+TKeyedTexts MissingTexts();
 // The classes of one add-element menu in their menu order.
 std::vector<const TElementClass*> MenuOf(TMenuGroup group);
 

@@ -246,13 +246,13 @@ void TRunCycle::ShowState(int state)
 {
     switch (state) {
     case 0:
-        emit StateShown(0, StateColorDisconnected, QCoreApplication::translate("uTerminal", "Getrennt"), false);
+        emit StateShown(0, StateColorDisconnected, Tr(uruncycle::sgetrennt), false);
         break;
     case 1:
-        emit StateShown(1, StateColorConnecting, QCoreApplication::translate("uTerminal", "Verbinden..."), false);
+        emit StateShown(1, StateColorConnecting, Tr(uruncycle::sverbinden), false);
         break;
     case 2:
-        emit StateShown(2, StateColorConnected, QCoreApplication::translate("uTerminal", "Verbunden"), true);
+        emit StateShown(2, StateColorConnected, Tr(uruncycle::sverbunden), true);
         break;
     default:
         break;

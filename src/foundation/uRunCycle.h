@@ -9,6 +9,7 @@
 // reached through the hook interfaces below, which the start-up routine sets;
 // the main window learns the status through signals.
 #include "foundation/uBuffers.h"
+#include "foundation/uKeyedText.h"
 #include "foundation/uThread.h"
 #include "foundation/uTypes.h"
 
@@ -66,6 +67,14 @@ public:
 };
 
 class TTransmitThread;
+
+// The connection status captions.
+namespace uruncycle {
+inline constexpr TKeyedText sgetrennt{"uruncycle.sgetrennt", "Getrennt"};
+inline constexpr TKeyedText sverbinden{"uruncycle.sverbinden", "Verbinden..."};
+inline constexpr TKeyedText sverbunden{"uruncycle.sverbunden", "Verbunden"};
+inline constexpr TKeyedText Texts[] = {sgetrennt, sverbinden, sverbunden};
+} // namespace uruncycle
 
 class TRunCycle : public QObject {
     Q_OBJECT

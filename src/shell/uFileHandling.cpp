@@ -47,7 +47,7 @@ public:
     }
     void Message(const QString& text) override
     {
-        QMessageBox::information(Parent(), TFileHandling::Texts().WindowTitle, text);
+        QMessageBox::information(Parent(), QStringLiteral("Brenlo"), text);
     }
 
 private:
@@ -55,7 +55,6 @@ private:
 };
 
 struct TState {
-    TFileHandling::TTexts Texts;
     TFileHandling::TDialog Open;
     TFileHandling::TDialog Save;
     QString ApplicationTitle = QStringLiteral("Brenlo");
@@ -79,8 +78,10 @@ TFileHandling::TChooser& Chooser()
 void ApplyDialogTitles()
 {
     TState& s = State();
-    s.Open.Title = s.Texts.FileOpen;
-    s.Save.Title = s.Texts.FileSave;
+    s.Open.Title = Tr(ufilehandling::sfileopen);
+    s.Save.Title = Tr(ufilehandling::sfilesave);
+    s.Open.Filter = Tr(ufilehandling::sfilefilter);
+    s.Save.Filter = Tr(ufilehandling::sfilefilter);
 }
 
 // Shows the busy display for as long as it lives.
@@ -139,23 +140,18 @@ bool WriteProject()
 {
     const bool ok = TFileLoad::SaveProject();
     if (!ok)
-        Chooser().Message(State().Texts.MsgSaveError);
+        Chooser().Message(Tr(ufilehandling::sfilemsgsaveerror));
     return ok;
 }
 
 } // namespace
 
-TFileHandling::TTexts& TFileHandling::Texts()
-{
-    return State().Texts;
-}
-
 void TFileHandling::Create(QWidget* contentPanel)
 {
     TState& s = State();
     const QString dir = QDir::currentPath();
-    s.Open = TDialog{{}, dir, QStringLiteral("Brenlo Projekt (*.brlo)"), {}, true};
-    s.Save = TDialog{{}, dir, QStringLiteral("Brenlo Projekt (*.brlo)"), QStringLiteral("brlo"), false};
+    s.Open = TDialog{{}, dir, {}, {}, true};
+    s.Save = TDialog{{}, dir, {}, QStringLiteral("brlo"), false};
     ApplyDialogTitles();
     // The project file saves the ports after its general section.
     TFileLoad::PortWalk = [] { return TBRPort::SaveItems(); };
@@ -199,7 +195,7 @@ void TFileHandling::Open()
         ok = TFileLoad::LoadProject();
     }
     if (!ok)
-        Chooser().Message(State().Texts.MsgOpenError);
+        Chooser().Message(Tr(ufilehandling::sfilemsgopenerror));
     SelectEditTab();
     if (TSheetTabStrip* strip = TabStrip())
         strip->SetActiveTab(0);
@@ -214,7 +210,7 @@ void TFileHandling::SaveAs()
         const bool ok = TFileLoad::SaveProject();
         UpdateTitle(true);
         if (!ok)
-            Chooser().Message(State().Texts.MsgSaveError);
+            Chooser().Message(Tr(ufilehandling::sfilemsgsaveerror));
     }
     TPropertyEditor::CloseEditor();
 }
@@ -232,7 +228,7 @@ void TFileHandling::Save()
 void TFileHandling::UpdateTitle(bool named)
 {
     TState& s = State();
-    QString caption = s.Texts.WindowTitle;
+    QString caption = QStringLiteral("Brenlo");
     s.ApplicationTitle = QStringLiteral("Brenlo");
     if (named) {
         const std::string name = uFileNames::ExtractName(uFileNames::MakeRelativePath(TFileLoad::FileName));

@@ -4,24 +4,27 @@
 // project file's name and directory are TFileLoad::FileName and
 // TFileLoad::ProjectPath; reading and writing the file is the section-file
 // engine's work. Everything runs in the GUI thread.
+#include "foundation/uKeyedText.h"
+
 #include <QString>
 
 #include <string>
 
 class QWidget;
 
+// The file commands' texts.
+namespace ufilehandling {
+inline constexpr TKeyedText sfileopen{"ufilehandling.sfileopen", "Öffnen"};
+inline constexpr TKeyedText sfilesave{"ufilehandling.sfilesave", "Speichern unter"};
+inline constexpr TKeyedText sfilefilter{"ufilehandling.sfilefilter", "Brenlo Projekt (*.brlo)"};
+inline constexpr TKeyedText sfilemsgopenerror{"ufilehandling.sfilemsgopenerror", "Fehler beim Öffnen der Datei."};
+inline constexpr TKeyedText sfilemsgsaveerror{"ufilehandling.sfilemsgsaveerror",
+                                              "Fehler beim Speichern: Datei kann nicht geöffnet werden."};
+inline constexpr TKeyedText Texts[] = {sfileopen, sfilesave, sfilefilter, sfilemsgopenerror, sfilemsgsaveerror};
+} // namespace ufilehandling
+
 class TFileHandling {
 public:
-    // The program's own texts of the file commands.
-    struct TTexts {
-        QString FileOpen = QStringLiteral("Öffnen");
-        QString FileSave = QStringLiteral("Speichern unter");
-        QString MsgOpenError = QStringLiteral("Fehler beim Öffnen der Datei.");
-        QString MsgSaveError = QStringLiteral("Fehler beim Speichern: Datei kann nicht geöffnet werden.");
-        QString WindowTitle = QStringLiteral("Brenlo");
-    };
-    static TTexts& Texts();
-
     // What a file dialog is asked for.
     struct TDialog {
         QString Title;

@@ -1,6 +1,7 @@
 #include "shell/uGlobalSettingsForm.h"
 
 #include "foundation/uGlobalSettings.h"
+#include "framework/widgets/uTextBindings.h"
 #include "shell/uGlobalSettingsSection.h"
 
 #include <QCheckBox>
@@ -13,9 +14,10 @@ constexpr int LabelX = 24;
 constexpr int ControlX = 256;
 constexpr int ControlWidth = 160;
 
-QLabel* RowLabel(QWidget* parent, const QString& text, int y)
+QLabel* RowLabel(QWidget* parent, const TKeyedText& text, int y)
 {
-    auto* label = new QLabel(text, parent);
+    auto* label = new QLabel(parent);
+    uTextBindings::Caption(label, text);
     label->move(LabelX, y);
     return label;
 }
@@ -30,23 +32,18 @@ QComboBox* RowList(QWidget* parent, const char* name, int y)
 
 } // namespace
 
-TFormGlobalSettings::TTexts& TFormGlobalSettings::Texts()
-{
-    static TTexts texts;
-    return texts;
-}
-
 TFormGlobalSettings::TFormGlobalSettings(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("FormGlobalSettings"));
     resize(DesignWidth, DesignHeight);
-    LabelDecSep = RowLabel(this, QStringLiteral("Dezimaltrenner"), 16);
+    LabelDecSep = RowLabel(this, tformglobalsettings::labeldecsep, 16);
     ComboBoxDecSep = RowList(this, "ComboBoxDecSep", 16);
-    LabelOnStart = RowLabel(this, QStringLiteral("Beim Programmstart"), 62);
-    CheckBoxLoadLastProject = new QCheckBox(QStringLiteral("Letztes Projekt laden"), this);
+    LabelOnStart = RowLabel(this, tformglobalsettings::labelonstart, 62);
+    CheckBoxLoadLastProject = new QCheckBox(this);
+    uTextBindings::Caption(CheckBoxLoadLastProject, tformglobalsettings::checkboxloadlastproject);
     CheckBoxLoadLastProject->setObjectName(QStringLiteral("CheckBoxLoadLastProject"));
     CheckBoxLoadLastProject->setGeometry(ControlX, 62, ControlWidth, CheckBoxLoadLastProject->sizeHint().height());
-    LabelModeOnStart = RowLabel(this, QStringLiteral("Modus nach Programmstart"), 96);
+    LabelModeOnStart = RowLabel(this, tformglobalsettings::labelmodeonstart, 96);
     ComboBoxModeOnStart = RowList(this, "ComboBoxModeOnStart", 96);
     LangUpdate();
 }
@@ -69,13 +66,13 @@ void TFormGlobalSettings::ApplyToSettings()
 
 void TFormGlobalSettings::LangUpdate()
 {
-    const TTexts& t = Texts();
+    namespace t = uglobalsettingsform;
     const int decSep = ComboBoxDecSep->currentIndex();
     const int mode = ComboBoxModeOnStart->currentIndex();
     ComboBoxDecSep->clear();
-    ComboBoxDecSep->addItems({t.System, t.Punkt, t.Komma});
+    ComboBoxDecSep->addItems({Tr(t::ssgsystem), Tr(t::ssgpunkt), Tr(t::ssgkomma)});
     ComboBoxModeOnStart->clear();
-    ComboBoxModeOnStart->addItems({t.Bearbeiten, t.Ausfuehren});
+    ComboBoxModeOnStart->addItems({Tr(t::ssgbearb), Tr(t::ssgausf)});
     ComboBoxDecSep->setCurrentIndex(decSep < 0 ? 0 : decSep);
     ComboBoxModeOnStart->setCurrentIndex(mode < 0 ? 0 : mode);
 }

@@ -67,7 +67,7 @@ void TGlobalSettingsSection::Init()
     TGlobalSettingsSection& s = Instance();
     s = TGlobalSettingsSection{};
     if (!SwitchLanguage)
-        SwitchLanguage = [](const std::string& code) { uPendingSubsystems::SetLanguage(code); };
+        SwitchLanguage = [](const std::string& code) { TLanguage::SetLanguage(code); };
     using S = TGlobalSettingsSection;
     TSLSet::Create(SectionName, &s);
     TFLEString::Create("brVersion", &S::GetVersion, &S::SetVersion);

@@ -29,6 +29,8 @@
 #include "shell/uFileHandling.h"
 #include "shell/uGlobalSettingsForm.h"
 #include "shell/uGlobalSettingsSection.h"
+#include "shell/uAbout.h"
+#include "shell/uLangStrings.h"
 #include "shell/uLangUpdate.h"
 #include "shell/uMain.h"
 #include "shell/uPendingSubsystems.h"
@@ -72,7 +74,7 @@ struct TObjects {
     QPointer<QWidget> TerminalSheet;
     QPointer<QWidget> ConsoleSheet;
     QPointer<TEmbeddedModalFormManager> ModalHost;
-    QPointer<QWidget> FormAbout;
+    QPointer<TFormAbout> FormAbout;
     QPointer<QWidget> FormGlobalSettings;
     std::unique_ptr<TEmbeddedModalFormItem> AboutItem;
     std::unique_ptr<TEmbeddedModalFormItem> SettingsItem;
@@ -128,8 +130,7 @@ void CreateTabBar(TMainForm& form)
 {
     auto* bar = new TTabBar(form.Menue, 5);
     bar->setGeometry(120, 0, form.width() - 255, 30);
-    bar->Captions = {QStringLiteral("Ausführen"), QStringLiteral("Bearbeiten"), QStringLiteral("Konsole"),
-                     QStringLiteral("Terminal"), QStringLiteral("Schnittstelle")};
+    bar->Captions = TLanguage::TabCaptions();
     bar->Widths = {100, 100, 100, 100, 100};
     // The first tab is selected while no change handler is bound, so that no
     // run-mode operation runs during start-up.
@@ -147,30 +148,27 @@ void CreateDialogs(TMainForm& form)
     o.ModalHost = new TEmbeddedModalFormManager(&form);
     o.ModalHost->SetContentPanel(form.Panel1);
 
-    // The about box and the settings dialog get their own contents later;
-    // their dialog items are in place now.
-    auto* about = new QWidget(&form);
-    about->setObjectName(QStringLiteral("FormAbout"));
-    about->resize(400, 200);
+    auto* about = new TFormAbout(&form);
     about->hide();
     o.FormAbout = about;
     o.AboutItem = std::make_unique<TEmbeddedModalFormItem>(o.ModalHost.data(), about);
     o.AboutItem->ShowOK = true;
+    // "OK" until the first language switch puts "Schließen" there.
     o.AboutItem->CaptionOK = QStringLiteral("OK");
     o.AboutItem->ShowClose = false;
     o.AboutItem->ShowTitle = true;
-    o.AboutItem->Title = QStringLiteral("Über Brenlo");
+    o.AboutItem->Title = Tr(uabout::saboutbrenlo);
 
     auto* settings = new TFormGlobalSettings(&form);
     settings->hide();
     o.FormGlobalSettings = settings;
     o.SettingsItem = std::make_unique<TEmbeddedModalFormItem>(o.ModalHost.data(), settings);
     o.SettingsItem->ShowOK = true;
-    o.SettingsItem->CaptionOK = QStringLiteral("OK");
+    o.SettingsItem->CaptionOK = Tr(ulangstrings::sok);
     o.SettingsItem->ShowClose = true;
-    o.SettingsItem->CaptionClose = QStringLiteral("Abbrechen");
+    o.SettingsItem->CaptionClose = Tr(ulangstrings::sabbrechen);
     o.SettingsItem->ShowTitle = true;
-    o.SettingsItem->Title = QStringLiteral("Globale Einstellungen");
+    o.SettingsItem->Title = Tr(ulangstrings::sglobaleeinst);
 }
 
 void CreateTerminal(TMainForm& form)
@@ -303,7 +301,7 @@ void TGlobal::Init(TMainForm& form)
     Step("TFileHandling");
     TShellElements::SetCompileStateDisplay(true);
     Step("CompileStateDisplay");
-    TLanguage::LangCode = "nn";
+    TLanguage::Start();
     Step("LangCode");
     TFormatSettings::LongTimeFormat = "hh:nn.ss";
     TFormatSettings::ThousandSeparator = '\'';
@@ -335,7 +333,7 @@ void TGlobal::SecondInit()
     if (o.RunSheet)
         o.RunSheet->update();
     Step("SecondInit.SyncHandles");
-    uPendingSubsystems::AboutFillTexts();
+    TLanguage::FillAboutTexts();
     Step("TFormAbout.FillTexts");
     TSettingLoad::LoadSettings();
     Step("TSettingLoad.LoadSettings");
@@ -369,6 +367,7 @@ void TGlobal::Release()
     if (TProjectGeneralSettings::Instance)
         TProjectGeneralSettings::Instance->SetTarget(nullptr);
     TBRPort::FreeAll();
+    TLanguage::Release();
     uTrafficBinding::Release(o.Terminal.get(), o.Cycle);
     if (o.Terminal)
         TBRPortRegistry::Uninstall(*o.Terminal);

@@ -21,6 +21,11 @@
 #include "ports/uURLPort.h"
 #include "elements/uElementCatalogue.h"
 #include "elements/uMenuPictures.h"
+#include "framework/widgets/uTextBindings.h"
+#include "shell/uAbout.h"
+#include "shell/uLangStrings.h"
+#include "shell/uLangUpdate.h"
+#include "shell/uMainTexts.h"
 #include "shell/uFileHandling.h"
 #include "shell/uGlobalSettingsForm.h"
 #include "shell/uInit.h"
@@ -57,20 +62,6 @@ constexpr TColor GroupTitleColor = 0x808080;
 constexpr TColor SwatchHoverPen = 0xD0A886;
 constexpr TColor SwatchPen = 0xB4B4B4;
 
-const char* const HelpCons =
-    "Bei aktivierter Konsole werden alle auf Kanal #0 eintreffenden Werte und Texte angezeigt. "
-    "Kanal #0 ist für die Konsole reserviert. Ein Zeilenumbruch wird als \\n geschrieben.\n"
-    "Beispiele: #0F12,3; #0SEins\\n;";
-const char* const HelpTerm =
-    "Bei aktiviertem Terminal werden alle Zeichen angezeigt, die an der unter "
-    "\"Terminalschnittstelle\" gewählten Schnittstelle eintreffen. Im rechten Fenster stehen die "
-    "gültigen Befehle dieser Schnittstelle; ein x markiert einen Befehl, der an ein Instrument "
-    "übergeben wurde.";
-const char* const HelpInterf =
-    "Es können mehrere Schnittstellen eingerichtet werden. Bei aktiviertem Kanalfilter werden nur "
-    "Befehle mit Kanälen innerhalb der angegebenen Bereiche entgegengenommen (Eingang) und gesendet "
-    "(Ausgang). Kanal #0 bis #49 sind Broadcast-Kanäle (nicht filterbar).";
-
 void SetBackground(QWidget* widget, TColor colour)
 {
     widget->setAutoFillBackground(true);
@@ -79,11 +70,12 @@ void SetBackground(QWidget* widget, TColor colour)
     widget->setPalette(p);
 }
 
-TRibbonButton* Ribbon(QWidget* page, const char* name, const QString& caption, QRect bounds)
+TRibbonButton* Ribbon(QWidget* page, const char* name, const TKeyedText* caption, QRect bounds)
 {
     auto* b = new TRibbonButton(page);
     b->setObjectName(QString::fromLatin1(name));
-    b->SetCaption(caption);
+    if (caption)
+        uTextBindings::Bind(b, [b](const QString& text) { b->SetCaption(text); }, *caption);
     b->SetAlpha(uMainPictures::RibbonKey);
     b->SetPicture(uMainPictures::ForButton(b->objectName()));
     b->PicLeft = 3;
@@ -93,9 +85,10 @@ TRibbonButton* Ribbon(QWidget* page, const char* name, const QString& caption, Q
     return b;
 }
 
-QLabel* GroupTitle(QWidget* page, const QString& text, int x)
+QLabel* GroupTitle(QWidget* page, const TKeyedText& text, int x)
 {
-    auto* label = new QLabel(text, page);
+    auto* label = new QLabel(page);
+    uTextBindings::Caption(label, text);
     QFont f = label->font();
     f.setPointSize(7);
     label->setFont(f);
@@ -106,9 +99,10 @@ QLabel* GroupTitle(QWidget* page, const QString& text, int x)
     return label;
 }
 
-QPlainTextEdit* HelpMemo(QWidget* page, const char* name, const char* text, QRect bounds)
+QPlainTextEdit* HelpMemo(QWidget* page, const char* name, const TKeyedText& text, QRect bounds)
 {
-    auto* memo = new QPlainTextEdit(QString::fromUtf8(text), page);
+    auto* memo = new QPlainTextEdit(page);
+    uTextBindings::Bind(memo, [memo](const QString& s) { memo->setPlainText(s); }, text);
     memo->setObjectName(QString::fromLatin1(name));
     memo->setReadOnly(true);
     memo->setGeometry(bounds);
@@ -129,10 +123,11 @@ QFrame* Shape(QWidget* parent, const char* name, QRect bounds, TColor brush, TCo
 // A check box whose status shape sits behind its little box: the shape's
 // frame rings the box, so its pen colour shows whether the view is on and
 // connected without taking room of its own.
-QCheckBox* StatusCheckBox(QWidget* page, const char* name, const QString& caption, QPoint at, QFrame*& status,
+QCheckBox* StatusCheckBox(QWidget* page, const char* name, const TKeyedText& caption, QPoint at, QFrame*& status,
                           const char* statusName)
 {
-    auto* box = new QCheckBox(caption, page);
+    auto* box = new QCheckBox(page);
+    uTextBindings::Caption(box, caption);
     box->setObjectName(QString::fromLatin1(name));
     box->move(at);
     // Not resized here: the box takes its size when first shown, after the
@@ -221,20 +216,20 @@ void TMainForm::BuildTopArea()
     channelLayout->setContentsMargins(0, 0, 0, 0);
     channelLayout->addWidget(ScrollBox1, 0, 0);
 
-    auto icon = [this](const char* name, const QString& hint, int x) {
+    auto icon = [this](const char* name, const TKeyedText& hint, int x) {
         auto* b = new TIconButton(Menue);
         b->setObjectName(QString::fromLatin1(name));
-        b->setToolTip(hint);
+        uTextBindings::Hint(b, hint);
         b->SetAlpha(uMainPictures::IconKey);
         b->SetPicture(uMainPictures::ForButton(b->objectName()));
         b->setGeometry(x, 0, 29, 29);
         return b;
     };
-    IconButtonNeu = icon("IconButtonNeu", QStringLiteral("Neu"), 0);
-    IconButtonOeffnen = icon("IconButtonOeffnen", QStringLiteral("Öffnen"), 30);
-    IconButtonSaveAs = icon("IconButtonSaveAs", QStringLiteral("Speichern unter..."), 60);
-    IconButtonSave = icon("IconButtonSave", QStringLiteral("Speichern"), 90);
-    IconButtonExtras = icon("IconButtonExtras", QStringLiteral("Extras"), DesignWidth - 29);
+    IconButtonNeu = icon("IconButtonNeu", tmainform::iconbuttonneu, 0);
+    IconButtonOeffnen = icon("IconButtonOeffnen", tmainform::iconbuttonoeffnen, 30);
+    IconButtonSaveAs = icon("IconButtonSaveAs", tmainform::iconbuttonsaveas, 60);
+    IconButtonSave = icon("IconButtonSave", tmainform::iconbuttonsave, 90);
+    IconButtonExtras = icon("IconButtonExtras", tmainform::iconbuttonextras, DesignWidth - 29);
     connect(IconButtonNeu, &TIconButton::clicked, this, &TMainForm::NewClick);
     connect(IconButtonOeffnen, &TIconButton::clicked, this, &TMainForm::OpenClick);
     connect(IconButtonSaveAs, &TIconButton::clicked, this, &TMainForm::SaveAsClick);
@@ -242,7 +237,7 @@ void TMainForm::BuildTopArea()
     connect(IconButtonExtras, &TIconButton::clicked, this, &TMainForm::IconButtonExtrasClick);
 
     ConnectStatus3 = Shape(Menue, "ConnectStatus3", QRect(0, 4, 100, 22), TRunCycle::StateColorDisconnected, 0);
-    StatusLabel = new QLabel(QStringLiteral("Getrennt"), Menue);
+    StatusLabel = new QLabel(Tr(uruncycle::sgetrennt), Menue);
     StatusLabel->setObjectName(QStringLiteral("StatusLabel"));
     StatusLabel->setAlignment(Qt::AlignCenter);
     StatusLabel->resize(100, 22);
@@ -270,14 +265,15 @@ void TMainForm::BuildTopArea()
 void TMainForm::BuildRunPage()
 {
     QWidget* p = PageRun;
-    GroupTitle(p, QStringLiteral("Schnittstelle"), 4);
-    ButtonConnect = Ribbon(p, "ButtonConnect", QStringLiteral("Verbinden"), QRect(4, 18, 121, 30));
-    ButtonDisconnect = Ribbon(p, "ButtonDisconnect", QStringLiteral("Trennen"), QRect(4, 52, 121, 30));
-    GroupTitle(p, QStringLiteral("Instrumente"), 134);
-    ButtonValReset = Ribbon(p, "ButtonValReset", QStringLiteral("Werte löschen"), QRect(134, 18, 137, 30));
+    GroupTitle(p, tmainform::labelrunport, 4);
+    ButtonConnect = Ribbon(p, "ButtonConnect", &ulangstrings::sbuttonconnect, QRect(4, 18, 121, 30));
+    ButtonDisconnect = Ribbon(p, "ButtonDisconnect", &ulangstrings::sbuttondisconnect, QRect(4, 52, 121, 30));
+    GroupTitle(p, tmainform::labelruninst, 134);
+    ButtonValReset = Ribbon(p, "ButtonValReset", &ulangstrings::sbuttonvalreset, QRect(134, 18, 137, 30));
 
-    GroupTitle(p, QStringLiteral("Manuelle Befehle"), 282);
-    auto* inLabel = new QLabel(QStringLiteral("Eingang"), p);
+    GroupTitle(p, tmainform::labelrunmanual, 282);
+    auto* inLabel = new QLabel(p);
+    uTextBindings::Caption(inLabel, tmainform::labelrecv);
     inLabel->move(282, 24);
     PanelRecvSimu = new QWidget(p);
     PanelRecvSimu->setObjectName(QStringLiteral("PanelRecvSimu"));
@@ -286,8 +282,9 @@ void TMainForm::BuildRunPage()
     EditSimulateRecv->setObjectName(QStringLiteral("EditSimulateRecv"));
     EditSimulateRecv->setGeometry(340, 20, 120, 26);
     EditSimulateRecv->installEventFilter(this);
-    BitBtnRecvSimu = Ribbon(p, "BitBtnRecvSimu", QStringLiteral(">"), QRect(464, 20, 30, 26));
-    auto* outLabel = new QLabel(QStringLiteral("Ausgang"), p);
+    BitBtnRecvSimu = Ribbon(p, "BitBtnRecvSimu", nullptr, QRect(464, 20, 30, 26));
+    auto* outLabel = new QLabel(p);
+    uTextBindings::Caption(outLabel, tmainform::labelsend);
     outLabel->move(282, 58);
     PanelSendSimu = new QWidget(p);
     PanelSendSimu->setObjectName(QStringLiteral("PanelSendSimu"));
@@ -296,22 +293,24 @@ void TMainForm::BuildRunPage()
     EditSimulateSend->setObjectName(QStringLiteral("EditSimulateSend"));
     EditSimulateSend->setGeometry(340, 54, 120, 26);
     EditSimulateSend->installEventFilter(this);
-    BitBtnSendSimu = Ribbon(p, "BitBtnSendSimu", QStringLiteral(">"), QRect(464, 54, 30, 26));
+    BitBtnSendSimu = Ribbon(p, "BitBtnSendSimu", nullptr, QRect(464, 54, 30, 26));
 
-    GroupTitle(p, QStringLiteral("Anzeige"), 504);
-    CheckBoxCompileState = new QCheckBox(QStringLiteral("Kompilierstatus"), p);
+    GroupTitle(p, tmainform::labelrunshow, 504);
+    CheckBoxCompileState = new QCheckBox(p);
+    uTextBindings::Caption(CheckBoxCompileState, tmainform::checkboxcompilestate);
     CheckBoxCompileState->setObjectName(QStringLiteral("CheckBoxCompileState"));
     CheckBoxCompileState->move(504, 24);
     CheckBoxCompileState->setChecked(true);
 
-    GroupTitle(p, QStringLiteral("Ansicht"), 630);
-    ButtonFullWindow = Ribbon(p, "ButtonFullWindow", QStringLiteral("Vollfenster"), QRect(630, 18, 121, 30));
-    ButtonFullScreen = Ribbon(p, "ButtonFullScreen", QStringLiteral("Vollbild"), QRect(630, 52, 121, 30));
+    GroupTitle(p, tmainform::labelrunview, 630);
+    ButtonFullWindow = Ribbon(p, "ButtonFullWindow", &ulangstrings::sbuttonfullwindow, QRect(630, 18, 121, 30));
+    ButtonFullScreen = Ribbon(p, "ButtonFullScreen", &ulangstrings::sbuttonfullscreen, QRect(630, 52, 121, 30));
 
-    GroupTitle(p, QStringLiteral("Meldungen"), 824);
+    GroupTitle(p, tmainform::labelrunnotices, 824);
     // A notice is red while lit (enabled) and grey while dark (disabled).
-    auto notice = [p](const char* name, const QString& text, int y) {
-        auto* label = new QLabel(text, p);
+    auto notice = [p](const char* name, const TKeyedText& text, int y) {
+        auto* label = new QLabel(p);
+        uTextBindings::Caption(label, text);
         label->setObjectName(QString::fromLatin1(name));
         label->setGeometry(824, y, 136, 24);
         QPalette palette = label->palette();
@@ -322,9 +321,9 @@ void TMainForm::BuildRunPage()
         label->setEnabled(false);
         return label;
     };
-    LabelNotifyRecvLoss = notice("LabelNotifyRecvLoss", QStringLiteral("Paketverlust (Empfang)"), 18);
-    LabelNotifySendLoss = notice("LabelNotifySendLoss", QStringLiteral("Paketverlust (Senden)"), 40);
-    LabelNotifyConnLost = notice("LabelNotifyConnLost", QStringLiteral("Verbindungsabbruch"), 62);
+    LabelNotifyRecvLoss = notice("LabelNotifyRecvLoss", tmainform::labelnotifyrecvloss, 18);
+    LabelNotifySendLoss = notice("LabelNotifySendLoss", tmainform::labelnotifysendloss, 40);
+    LabelNotifyConnLost = notice("LabelNotifyConnLost", tmainform::labelnotifyconnlost, 62);
 
     connect(ButtonConnect, &TRibbonButton::clicked, this, &TMainForm::ButtonConnectClick);
     connect(ButtonDisconnect, &TRibbonButton::clicked, this, &TMainForm::ButtonDisconnectClick);
@@ -340,7 +339,8 @@ QMenu* TMainForm::AddMenu(TMenuGroup group)
 {
     auto* menu = new QMenu(this);
     for (const TElementClass* c : uElementCatalogue::MenuOf(group)) {
-        QAction* action = menu->addAction(uMenuPictures::Icon(c->MenuPicture), QString::fromUtf8(c->MenuCaption));
+        QAction* action = menu->addAction(uMenuPictures::Icon(c->MenuPicture), QString());
+        uTextBindings::Caption(action, c->MenuCaption);
         action->setEnabled(c->Available());
         connect(action, &QAction::triggered, this, [this, n = c->Number] { AddElementClick(n); });
         AddElementItems.at(static_cast<std::size_t>(c->Number - 1)) = action;
@@ -351,20 +351,20 @@ QMenu* TMainForm::AddMenu(TMenuGroup group)
 void TMainForm::BuildEditPage()
 {
     QWidget* p = PageEdit;
-    GroupTitle(p, QStringLiteral("Bearbeiten"), 4);
-    ButtonDelete = Ribbon(p, "ButtonDelete", QStringLiteral("Entfernen"), QRect(4, 18, 90, 30));
-    GroupTitle(p, QStringLiteral("Instrumente Hinzufügen"), 104);
-    ButtonInstAD = Ribbon(p, "ButtonInstAD", QStringLiteral("Analog/Digital"), QRect(104, 18, 153, 30));
-    ButtonInstChart = Ribbon(p, "ButtonInstChart", QStringLiteral("Diagramme"), QRect(104, 52, 153, 30));
-    ButtonInstText = Ribbon(p, "ButtonInstText", QStringLiteral("Textinstrumente"), QRect(264, 18, 153, 30));
+    GroupTitle(p, tmainform::labeleditedit, 4);
+    ButtonDelete = Ribbon(p, "ButtonDelete", &ulangstrings::sbuttondelete, QRect(4, 18, 90, 30));
+    GroupTitle(p, tmainform::labeleditadd, 104);
+    ButtonInstAD = Ribbon(p, "ButtonInstAD", &ulangstrings::sbuttoninstad, QRect(104, 18, 153, 30));
+    ButtonInstChart = Ribbon(p, "ButtonInstChart", &ulangstrings::sbuttoninstchart, QRect(104, 52, 153, 30));
+    ButtonInstText = Ribbon(p, "ButtonInstText", &ulangstrings::sbuttoninsttext, QRect(264, 18, 153, 30));
     ButtonInstSwitches =
-        Ribbon(p, "ButtonInstSwitches", QStringLiteral("Schaltinstrumente"), QRect(264, 52, 153, 30));
-    ButtonInstOpt = Ribbon(p, "ButtonInstOpt", QStringLiteral("Optisch/Akustisch"), QRect(424, 18, 153, 30));
-    ButtonInstExt = Ribbon(p, "ButtonInstExt", QStringLiteral("Erweiterte Instr."), QRect(424, 52, 153, 30));
-    ButtonInstBmp = Ribbon(p, "ButtonInstBmp", QStringLiteral("Bitmap-Instr."), QRect(584, 18, 153, 30));
-    GroupTitle(p, QStringLiteral("Hilfsmittel"), 746);
-    ButtonKanalliste = Ribbon(p, "ButtonKanalliste", QStringLiteral("Kanalliste"), QRect(746, 18, 121, 30));
-    ButtonHintergrund = Ribbon(p, "ButtonHintergrund", QStringLiteral("Hintergrund"), QRect(746, 52, 121, 30));
+        Ribbon(p, "ButtonInstSwitches", &ulangstrings::sbuttoninstswitches, QRect(264, 52, 153, 30));
+    ButtonInstOpt = Ribbon(p, "ButtonInstOpt", &tmainform::buttoninstopt, QRect(424, 18, 153, 30));
+    ButtonInstExt = Ribbon(p, "ButtonInstExt", &ulangstrings::sbuttoninstext, QRect(424, 52, 153, 30));
+    ButtonInstBmp = Ribbon(p, "ButtonInstBmp", &ulangstrings::sbuttoninstbmp, QRect(584, 18, 153, 30));
+    GroupTitle(p, tmainform::labeledittools, 746);
+    ButtonKanalliste = Ribbon(p, "ButtonKanalliste", &ulangstrings::sbuttonkanalliste, QRect(746, 18, 121, 30));
+    ButtonHintergrund = Ribbon(p, "ButtonHintergrund", &ulangstrings::sbuttonhintergrund, QRect(746, 52, 121, 30));
 
     Popup_AnalogDigital = AddMenu(TMenuGroup::AnalogDigital);
     Popup_Diagramme = AddMenu(TMenuGroup::Charts);
@@ -389,26 +389,27 @@ void TMainForm::BuildEditPage()
 void TMainForm::BuildConsolePage()
 {
     QWidget* p = PageConsole;
-    GroupTitle(p, QStringLiteral("Aktion"), 4);
-    CheckBoxConsActive = StatusCheckBox(p, "CheckBoxConsActive", QStringLiteral("Konsole aktiv"), QPoint(8, 22),
+    GroupTitle(p, tmainform::labelconsaction, 4);
+    CheckBoxConsActive = StatusCheckBox(p, "CheckBoxConsActive", tmainform::checkboxconsactive, QPoint(8, 22),
                                         StatusFrame1, "StatusFrame1");
-    ButtonClear1 = Ribbon(p, "ButtonClear1", QStringLiteral("Anzeige Löschen"), QRect(4, 52, 137, 30));
-    GroupTitle(p, QStringLiteral("Schnittstelle"), 150);
-    ButtonConnect2 = Ribbon(p, "ButtonConnect2", QStringLiteral("Verbinden"), QRect(150, 18, 121, 30));
-    ButtonDisconnect2 = Ribbon(p, "ButtonDisconnect2", QStringLiteral("Trennen"), QRect(150, 52, 121, 30));
-    GroupTitle(p, QStringLiteral("Optionen"), 280);
-    auto* fontLabel = new QLabel(QStringLiteral("Schriftart"), p);
+    ButtonClear1 = Ribbon(p, "ButtonClear1", &ulangstrings::sbuttonclear, QRect(4, 52, 137, 30));
+    GroupTitle(p, tmainform::labelconsport, 150);
+    ButtonConnect2 = Ribbon(p, "ButtonConnect2", &ulangstrings::sbuttonconnect, QRect(150, 18, 121, 30));
+    ButtonDisconnect2 = Ribbon(p, "ButtonDisconnect2", &ulangstrings::sbuttondisconnect, QRect(150, 52, 121, 30));
+    GroupTitle(p, tmainform::labelconsoptions, 280);
+    auto* fontLabel = new QLabel(p);
+    uTextBindings::Caption(fontLabel, tmainform::labelconsfont);
     fontLabel->move(280, 24);
     ConsFontColor = Shape(p, "ConsFontColor", QRect(350, 22, 22, 22), 0xECFFFF, SwatchPen);
     ConsBackColor = Shape(p, "ConsBackColor", QRect(376, 22, 22, 22), 0x474747, SwatchPen);
     ConsFontColor->installEventFilter(this);
     ConsBackColor->installEventFilter(this);
-    ButtonConsFont = Ribbon(p, "ButtonConsFont", QStringLiteral("Schrift"), QRect(402, 18, 90, 30));
-    CheckBoxConsRec = StatusCheckBox(p, "CheckBoxConsRec", QStringLiteral("Dateiaufzeichnung"), QPoint(284, 56),
+    ButtonConsFont = Ribbon(p, "ButtonConsFont", &tmainform::buttonconsfont, QRect(402, 18, 90, 30));
+    CheckBoxConsRec = StatusCheckBox(p, "CheckBoxConsRec", tmainform::checkboxconsrec, QPoint(284, 56),
                                      StatusFrameConsRec, "StatusFrameConsRec");
-    ButtonConsFile = Ribbon(p, "ButtonConsFile", QStringLiteral("Datei"), QRect(440, 52, 90, 30));
-    GroupTitle(p, QStringLiteral("Hilfe"), 540);
-    MemoHelpCons = HelpMemo(p, "MemoHelpCons", HelpCons, QRect(540, 16, 420, 68));
+    ButtonConsFile = Ribbon(p, "ButtonConsFile", &tmainform::buttonconsfile, QRect(440, 52, 90, 30));
+    GroupTitle(p, tmainform::labelconshelp, 540);
+    MemoHelpCons = HelpMemo(p, "MemoHelpCons", ulangstrings::shelpcons, QRect(540, 16, 420, 68));
 
     connect(CheckBoxConsActive, &QCheckBox::toggled, this, &TMainForm::CheckBoxConsActiveChange);
     connect(CheckBoxConsRec, &QCheckBox::toggled, this, &TMainForm::CheckBoxConsRecChange);
@@ -422,22 +423,23 @@ void TMainForm::BuildConsolePage()
 void TMainForm::BuildTermPage()
 {
     QWidget* p = PageTerm;
-    GroupTitle(p, QStringLiteral("Aktion"), 4);
-    CheckBox1 = StatusCheckBox(p, "CheckBox1", QStringLiteral("Terminal aktiv"), QPoint(8, 22), StatusFrame,
+    GroupTitle(p, tmainform::labeltermaction, 4);
+    CheckBox1 = StatusCheckBox(p, "CheckBox1", tmainform::checkbox1, QPoint(8, 22), StatusFrame,
                                "StatusFrame");
-    ButtonClear = Ribbon(p, "ButtonClear", QStringLiteral("Anzeige Löschen"), QRect(4, 52, 137, 30));
-    GroupTitle(p, QStringLiteral("Schnittstelle"), 150);
-    ButtonConnect3 = Ribbon(p, "ButtonConnect3", QStringLiteral("Verbinden"), QRect(150, 18, 121, 30));
-    ButtonDisconnect3 = Ribbon(p, "ButtonDisconnect3", QStringLiteral("Trennen"), QRect(150, 52, 121, 30));
-    GroupTitle(p, QStringLiteral("Auswahl"), 280);
-    auto* choice = new QLabel(QStringLiteral("Terminalschnittstelle:"), p);
+    ButtonClear = Ribbon(p, "ButtonClear", &ulangstrings::sbuttonclear, QRect(4, 52, 137, 30));
+    GroupTitle(p, tmainform::labeltermport, 150);
+    ButtonConnect3 = Ribbon(p, "ButtonConnect3", &ulangstrings::sbuttonconnect, QRect(150, 18, 121, 30));
+    ButtonDisconnect3 = Ribbon(p, "ButtonDisconnect3", &ulangstrings::sbuttondisconnect, QRect(150, 52, 121, 30));
+    GroupTitle(p, tmainform::labeltermchoice, 280);
+    auto* choice = new QLabel(p);
+    uTextBindings::Caption(choice, tmainform::labeltermportchoice);
     choice->move(280, 22);
     ComboPortChoice = new QComboBox(p);
     ComboPortChoice->setObjectName(QStringLiteral("ComboPortChoice"));
     ComboPortChoice->setEditable(false);
     ComboPortChoice->setGeometry(280, 46, 200, 26);
-    GroupTitle(p, QStringLiteral("Hilfe"), 490);
-    MemoHelpTerm = HelpMemo(p, "MemoHelpTerm", HelpTerm, QRect(490, 16, 470, 68));
+    GroupTitle(p, tmainform::labeltermhelp, 490);
+    MemoHelpTerm = HelpMemo(p, "MemoHelpTerm", ulangstrings::shelpterm, QRect(490, 16, 470, 68));
 
     connect(CheckBox1, &QCheckBox::toggled, this, &TMainForm::CheckBox1Change);
     connect(ButtonClear, &TRibbonButton::clicked, this, &TMainForm::ButtonClearClick);
@@ -449,16 +451,16 @@ void TMainForm::BuildTermPage()
 void TMainForm::BuildInterfacePage()
 {
     QWidget* p = PageInterface;
-    GroupTitle(p, QStringLiteral("Bearbeiten"), 4);
-    BitBtnEntf = Ribbon(p, "BitBtnEntf", QStringLiteral("Entfernen"), QRect(4, 18, 121, 30));
-    GroupTitle(p, QStringLiteral("Schnittstelle Hinzufügen"), 134);
-    BitBtnCom = Ribbon(p, "BitBtnCom", QStringLiteral("Serielle"), QRect(134, 18, 137, 30));
-    BitBtnUDP = Ribbon(p, "BitBtnUDP", QStringLiteral("UDP-Verbindung"), QRect(134, 52, 137, 30));
-    BitBtnURL = Ribbon(p, "BitBtnURL", QStringLiteral("URL-Anfrage"), QRect(280, 18, 137, 30));
-    GroupTitle(p, QStringLiteral("Hilfsmittel"), 426);
-    ButtonTest = Ribbon(p, "ButtonTest", QStringLiteral("Verbindungstest"), QRect(426, 18, 137, 30));
-    GroupTitle(p, QStringLiteral("Hilfe"), 572);
-    MemoHelpInterf = HelpMemo(p, "MemoHelpInterf", HelpInterf, QRect(572, 16, 390, 68));
+    GroupTitle(p, tmainform::labelintfedit, 4);
+    BitBtnEntf = Ribbon(p, "BitBtnEntf", &ulangstrings::sbuttondelete, QRect(4, 18, 121, 30));
+    GroupTitle(p, tmainform::labelintfadd, 134);
+    BitBtnCom = Ribbon(p, "BitBtnCom", &ulangstrings::sbuttoncom, QRect(134, 18, 137, 30));
+    BitBtnUDP = Ribbon(p, "BitBtnUDP", &ulangstrings::sbuttonudp, QRect(134, 52, 137, 30));
+    BitBtnURL = Ribbon(p, "BitBtnURL", &ulangstrings::sbuttonurl, QRect(280, 18, 137, 30));
+    GroupTitle(p, tmainform::labelintftools, 426);
+    ButtonTest = Ribbon(p, "ButtonTest", &ulangstrings::sbuttontest, QRect(426, 18, 137, 30));
+    GroupTitle(p, tmainform::labelintfhelp, 572);
+    MemoHelpInterf = HelpMemo(p, "MemoHelpInterf", ulangstrings::shelpinterf, QRect(572, 16, 390, 68));
 
     connect(BitBtnEntf, &TRibbonButton::clicked, this, &TMainForm::BitBtnEntfClick);
     connect(BitBtnCom, &TRibbonButton::clicked, this, &TMainForm::BitBtnComClick);
@@ -473,18 +475,18 @@ void TMainForm::BuildViewPanels()
     FullWindowMenu->setObjectName(QStringLiteral("FullWindowMenu"));
     FullWindowMenu->resize(90, 29);
     FullWindowMenu->hide();
-    ButtonFWConnect = Ribbon(FullWindowMenu, "ButtonFWConnect", QString(), QRect(0, 0, 29, 29));
-    ButtonFWDisconnect = Ribbon(FullWindowMenu, "ButtonFWDisconnect", QString(), QRect(30, 0, 29, 29));
-    ButtonStopFullWindow = Ribbon(FullWindowMenu, "ButtonStopFullWindow", QString(), QRect(60, 0, 29, 29));
+    ButtonFWConnect = Ribbon(FullWindowMenu, "ButtonFWConnect", nullptr, QRect(0, 0, 29, 29));
+    ButtonFWDisconnect = Ribbon(FullWindowMenu, "ButtonFWDisconnect", nullptr, QRect(30, 0, 29, 29));
+    ButtonStopFullWindow = Ribbon(FullWindowMenu, "ButtonStopFullWindow", nullptr, QRect(60, 0, 29, 29));
 
     FullScreenMenu = new QFrame(this);
     FullScreenMenu->setObjectName(QStringLiteral("FullScreenMenu"));
     FullScreenMenu->resize(119, 29);
     FullScreenMenu->hide();
-    ButtonFSConnect = Ribbon(FullScreenMenu, "ButtonFSConnect", QString(), QRect(0, 0, 29, 29));
-    ButtonFSDisconnect = Ribbon(FullScreenMenu, "ButtonFSDisconnect", QString(), QRect(30, 0, 29, 29));
-    ButtonStopFullScreen = Ribbon(FullScreenMenu, "ButtonStopFullScreen", QString(), QRect(60, 0, 29, 29));
-    ButtonFSClose = Ribbon(FullScreenMenu, "ButtonFSClose", QString(), QRect(90, 0, 29, 29));
+    ButtonFSConnect = Ribbon(FullScreenMenu, "ButtonFSConnect", nullptr, QRect(0, 0, 29, 29));
+    ButtonFSDisconnect = Ribbon(FullScreenMenu, "ButtonFSDisconnect", nullptr, QRect(30, 0, 29, 29));
+    ButtonStopFullScreen = Ribbon(FullScreenMenu, "ButtonStopFullScreen", nullptr, QRect(60, 0, 29, 29));
+    ButtonFSClose = Ribbon(FullScreenMenu, "ButtonFSClose", nullptr, QRect(90, 0, 29, 29));
 
     for (TRibbonButton* b : {ButtonFWConnect, ButtonFSConnect})
         connect(b, &TRibbonButton::clicked, this, &TMainForm::ButtonFWConnectClick);
@@ -498,14 +500,19 @@ void TMainForm::BuildViewPanels()
 void TMainForm::BuildExtrasMenu()
 {
     Popup_Extras = new QMenu(this);
-    auto* languages = new QMenu(QStringLiteral("Sprache"), Popup_Extras);
+    auto* languages = new QMenu(Popup_Extras);
+    uTextBindings::Title(languages, tmainform::menuitem_language);
     MenuItem_Language = Popup_Extras->addMenu(languages);
-    MenuItem_de = languages->addAction(QStringLiteral("Deutsch"), this, [this] { MenuItem_LanguageClick("de"); });
-    MenuItem_en = languages->addAction(QStringLiteral("English"), this, [this] { MenuItem_LanguageClick("en"); });
-    MenuItem_zh = languages->addAction(QStringLiteral("中文"), this, [this] { MenuItem_LanguageClick("zh"); });
-    MenuItem_Settings = Popup_Extras->addAction(QStringLiteral("Einstellungen"), this,
-                                                &TMainForm::MenuItem_SettingsClick);
-    MenuItem_About = Popup_Extras->addAction(QStringLiteral("Über Brenlo"), this, &TMainForm::MenuItem_AboutClick);
+    const auto item = [this](QMenu* menu, const TKeyedText& text, auto click) {
+        QAction* action = menu->addAction(QString(), this, click);
+        uTextBindings::Caption(action, text);
+        return action;
+    };
+    MenuItem_de = item(languages, tmainform::menuitem_de, [this] { MenuItem_LanguageClick("de"); });
+    MenuItem_en = item(languages, tmainform::menuitem_en, [this] { MenuItem_LanguageClick("en"); });
+    MenuItem_zh = item(languages, tmainform::menuitem_zh, [this] { MenuItem_LanguageClick("zh"); });
+    MenuItem_Settings = item(Popup_Extras, tmainform::menuitem_settings, [this] { MenuItem_SettingsClick(); });
+    MenuItem_About = item(Popup_Extras, uabout::saboutbrenlo, [this] { MenuItem_AboutClick(); });
 }
 
 void TMainForm::LayoutRightEdge()
@@ -831,7 +838,7 @@ void TMainForm::ButtonTestClick()
 
 void TMainForm::MenuItem_LanguageClick(const std::string& code)
 {
-    uPendingSubsystems::SetLanguage(code);
+    TLanguage::SetLanguage(code);
     TSettingLoad::SaveSettings();
 }
 

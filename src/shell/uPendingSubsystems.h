@@ -9,14 +9,12 @@
 namespace uPendingSubsystems {
 
 // ---- second start-up stage ----
-inline void AboutFillTexts() {}
 inline void CmdArgsEvaluate() {}
 
-// ---- view modes, language ----
+// ---- view modes ----
 inline void EnterFullWindow() {}
 inline void EnterFullScreen() {}
 inline void LeaveFullWindow() {}
 inline void LeaveFullScreen() {}
-inline void SetLanguage(const std::string&) {}
 
 } // namespace uPendingSubsystems

@@ -174,6 +174,12 @@ void TShellElements::SetTabStripPopup(bool on)
         State.Strip->Initialized = on;
 }
 
+void TShellElements::TabStripLangUpdate()
+{
+    if (State.Strip)
+        State.Strip->LangUpdate();
+}
+
 bool TShellElements::TabStripPopup()
 {
     return State.Strip ? State.Strip->Initialized : State.TabStripPopup;

@@ -40,6 +40,8 @@ public:
     // The sheet tab strip's popup menu is allowed (edit mode) or not.
     static void SetTabStripPopup(bool on);
     static bool TabStripPopup();
+    // The tab strip's popup texts in the language in force.
+    static void TabStripLangUpdate();
 
     // The formula engine's run preparation; counted, so that a test can see
     // that start-up runs none.

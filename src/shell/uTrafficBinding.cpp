@@ -1,6 +1,9 @@
 #include "shell/uTrafficBinding.h"
 
 #include "framework/core/uElementContext.h"
+#include "shell/uAbout.h"
+#include "views/uChannelTable.h"
+#include "views/uInterfaceSheet.h"
 #include "views/uPlatformForms.h"
 #include "views/uTrafficViewSet.h"
 #include "shell/uInit.h"
@@ -144,6 +147,18 @@ void AddSerialDeviceNames()
     if (V() && V()->Interface)
         uPlatform::AddSerialDeviceNames(*V()->Interface);
 }
+void InterfaceSheetLangUpdate()
+{
+    if (TTrafficViewSet* views = Views(); views && views->Interface)
+        views->Interface->LangUpdate();
+}
+
+void ChannelTableLangUpdate()
+{
+    if (TTrafficViewSet* views = Views(); views && views->Channels)
+        views->Channels->LangUpdate();
+}
+
 void AdaptFontSizes()
 {
     uPlatform::AdaptFontSizes(TGlobal::MainForm(), TGlobal::FormAbout());

@@ -56,6 +56,11 @@ void ConsChooseFontColor();
 void ConsChooseBackColor();
 void ConsScrollToEnd();
 
+// A language switch: the interface sheet's words and port boxes, the
+// channel table's titles.
+void InterfaceSheetLangUpdate();
+void ChannelTableLangUpdate();
+
 // Second start-up stage: the views' small fonts.
 void AdaptFontSizes();
 

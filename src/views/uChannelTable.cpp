@@ -19,8 +19,8 @@ namespace {
 constexpr int RowWidth = 400;
 constexpr int RowHeight = 25;
 
-QString TitleInText() { return QStringLiteral("Verwendete Eingangskanäle"); }
-QString TitleOutText() { return QStringLiteral("Verwendete Ausgangskanäle"); }
+QString TitleInText() { return Tr(uchanneltable::schtverwein); }
+QString TitleOutText() { return Tr(uchanneltable::schtverwaus); }
 
 // Hoare partition around the middle row, recursing on both parts.
 void QuickSort(std::vector<QPointer<TChannelSet>>& rows, int lo, int hi)

@@ -3,6 +3,7 @@
 // the project reads (inputs) and sends on (outputs), each once, ascending.
 // Clicking a row marks the elements that use the channel. The rows are built
 // anew, after compiling every formula, each time the table is shown.
+#include "foundation/uKeyedText.h"
 #include "foundation/uTypes.h"
 
 #include <QFrame>
@@ -15,6 +16,13 @@ class QLabel;
 class TBRElement;
 class TChannelTable;
 class TTerminal;
+
+// The channel table's titles.
+namespace uchanneltable {
+inline constexpr TKeyedText schtverwein{"uchanneltable.schtverwein", "Verwendete Eingangskanäle"};
+inline constexpr TKeyedText schtverwaus{"uchanneltable.schtverwaus", "Verwendete Ausgangskanäle"};
+inline constexpr TKeyedText Texts[] = {schtverwein, schtverwaus};
+} // namespace uchanneltable
 
 // One channel row.
 class TChannelSet : public QFrame {

@@ -73,7 +73,7 @@ TConsoleSheet::TConsoleSheet(QWidget* parent) : QWidget(parent)
     font.setStyleHint(QFont::Monospace);
     font.setPixelSize(17);
     Memo1->setFont(font);
-    Memo1->setPlainText(QStringLiteral("Konsole"));
+    Memo1->setPlainText(Tr(tconsolesheet::memo1));
 }
 
 void TConsoleSheet::resizeEvent(QResizeEvent* event)
@@ -330,7 +330,7 @@ void TCons::ChooseRecordFile()
     if (RecordText.isOpen())
         return;
     const QString start = QDir(DialogDir).filePath(QString::fromStdString(RecordFile));
-    const QString name = QFileDialog::getSaveFileName(Sheet.window(), QStringLiteral("Datei"), start);
+    const QString name = QFileDialog::getSaveFileName(Sheet.window(), Tr(tconsolesheet::sdatei), start);
     if (!name.isEmpty())
         RecordFileChosen(name.toStdString());
 }

@@ -3,6 +3,7 @@
 // recording, written to a record file. The port threads only put texts into
 // a buffer (AddText); the 100 ms tick of the run processes them in the GUI
 // thread (Flush).
+#include "foundation/uKeyedText.h"
 #include "foundation/uBuffers.h"
 #include "foundation/uDrawHelpers.h"
 #include "foundation/uSettings.h"
@@ -23,6 +24,13 @@
 
 class QCheckBox;
 class QFrame;
+
+// The console's texts: its first line and its record-file dialog's title.
+namespace tconsolesheet {
+inline constexpr TKeyedText memo1{"tconsolesheet.memo1.lines", "Konsole"};
+inline constexpr TKeyedText sdatei{"ulangstrings.sdatei", "Datei"};
+inline constexpr TKeyedText Texts[] = {memo1, sdatei};
+} // namespace tconsolesheet
 
 // The form of the console tab: a framed memo inside a scroll box.
 class TConsoleSheet : public QWidget {

@@ -1,5 +1,7 @@
 #include "views/uInterfaceSheet.h"
 
+#include "framework/widgets/uTextBindings.h"
+
 #include "foundation/uConvert.h"
 #include "foundation/uDebugLog.h"
 #include "foundation/uDrawHelpers.h"
@@ -31,6 +33,8 @@ using uDrawHelpers::ToQColor;
 
 namespace {
 
+namespace T = tinterfacesheet;
+
 constexpr TColor PanelColor = 0xE1DEC4;
 constexpr TColor LineColor = 0x808080;
 constexpr int PanelPBWidth = 352;
@@ -39,15 +43,21 @@ constexpr int PanelPBHeight = 470;
 QString FromStd(const std::string& text) { return QString::fromStdString(text); }
 std::string ToStd(const QString& text) { return text.toStdString(); }
 
-QLabel* Caption(QWidget* parent, const QString& text, int x, int y, bool bold = false, bool italic = false)
+QLabel* Caption(QWidget* parent, const TKeyedText& text, int x, int y, bool bold = false, bool italic = false)
 {
-    auto* label = new QLabel(text, parent);
+    auto* label = new QLabel(parent);
     label->move(x, y);
     QFont f = label->font();
     f.setBold(bold);
     f.setItalic(italic);
     label->setFont(f);
-    label->adjustSize();
+    uTextBindings::Bind(
+        label,
+        [label](const QString& s) {
+            label->setText(s);
+            label->adjustSize();
+        },
+        text);
     return label;
 }
 
@@ -99,12 +109,13 @@ struct TListBlock {
 // The list panel's caption, list and refresh button. The panel takes the
 // settings panel's height, which shrinks when the filter is off: the list
 // gives way, so the button stays at the bottom and in view.
-TListBlock ListBlock(QFrame* panel, const QString& caption, const char* gridName, const char* buttonName)
+TListBlock ListBlock(QFrame* panel, const TKeyedText& caption, const char* gridName, const char* buttonName)
 {
     TListBlock block;
     block.Caption = Caption(panel, caption, 8, 8, true);
     block.Grid = ListGrid(panel, gridName);
-    block.Refresh = new QPushButton(QStringLiteral("Aktualisieren"), panel);
+    block.Refresh = new QPushButton(panel);
+    uTextBindings::Caption(block.Refresh, T::buttonrefresh);
     block.Refresh->setObjectName(QString::fromLatin1(buttonName));
     block.Refresh->setFixedHeight(30);
     auto* layout = new QVBoxLayout(panel);
@@ -317,7 +328,7 @@ TPBCom::TPBCom(TInterfaceSheet& sheet, TComPort& port) : TPortBox(sheet, port, 1
     Icon->setPixmap(QPixmap::fromImage(KindPicture("44x12_COM", "COM", 0x00C0FF)));
 }
 
-QString TPBCom::Title() const { return QStringLiteral("Serielle Schnittstelle"); }
+QString TPBCom::Title() const { return Tr(uinterfacesheet::spbseriell); }
 
 QString TPBCom::Summary() const
 {
@@ -330,7 +341,7 @@ TPBUDP::TPBUDP(TInterfaceSheet& sheet, TUDPPort& port) : TPortBox(sheet, port, 2
     Icon->setPixmap(QPixmap::fromImage(KindPicture("44x12_UDP", "UDP", 0x40C040)));
 }
 
-QString TPBUDP::Title() const { return QStringLiteral("IP/UDP Socket"); }
+QString TPBUDP::Title() const { return Tr(uinterfacesheet::spbudp); }
 
 QString TPBUDP::Summary() const
 {
@@ -344,7 +355,7 @@ TPBURL::TPBURL(TInterfaceSheet& sheet, TURLPort& port) : TPortBox(sheet, port, 3
     Icon->setPixmap(QPixmap::fromImage(KindPicture("44x12_URL", "URL", 0xFF8040)));
 }
 
-QString TPBURL::Title() const { return QStringLiteral("URL-Anfrage"); }
+QString TPBURL::Title() const { return Tr(uinterfacesheet::spburl); }
 
 QString TPBURL::Summary() const { return FromStd(Url.Url); }
 
@@ -420,7 +431,7 @@ TInterfaceSheet::TInterfaceSheet(QWidget* parent, TConnectedQuery connected)
 
 TInterfaceSheet::~TInterfaceSheet() = default;
 
-TSettingsPage TInterfaceSheet::NewPage(const QString& title, bool withList)
+TSettingsPage TInterfaceSheet::NewPage(const TKeyedText& title, bool withList)
 {
     TSettingsPage page;
     page.Page = new QWidget;
@@ -445,8 +456,9 @@ TSettingsPage TInterfaceSheet::NewPage(const QString& title, bool withList)
 void TInterfaceSheet::BuildFilterBlock(TSettingsPage& page)
 {
     GreyLine(page.Panel, 232, 240);
-    Caption(page.Panel, QStringLiteral("Kanalfilter"), 8, 242, true);
-    page.Filter = new QCheckBox(QStringLiteral("aktiv"), page.Panel);
+    Caption(page.Panel, T::labelkanalfilter, 8, 242, true);
+    page.Filter = new QCheckBox(page.Panel);
+    uTextBindings::Caption(page.Filter, T::checkboxfilter);
     page.Filter->move(150, 240);
     const auto fixed = [&page](const char* text, int x) {
         auto* edit = new QLineEdit(QString::fromLatin1(text), page.Panel);
@@ -455,19 +467,19 @@ void TInterfaceSheet::BuildFilterBlock(TSettingsPage& page)
         edit->setEnabled(false);
         return edit;
     };
-    Caption(page.Panel, QStringLiteral("Bereich 1"), 8, 276);
+    Caption(page.Panel, T::labelbereich1, 8, 276);
     page.Broadcast[0] = fixed("#0", 100);
-    Caption(page.Panel, QStringLiteral("bis"), 156, 276);
+    Caption(page.Panel, T::labelbis, 156, 276);
     page.Broadcast[1] = fixed("#49", 180);
-    Caption(page.Panel, QStringLiteral("Bereich 2"), 8, 308);
+    Caption(page.Panel, T::labelbereich2, 8, 308);
     page.EditA = new TBoundEdit(*this, page.Panel, 100, 304);
-    Caption(page.Panel, QStringLiteral("bis"), 156, 308);
+    Caption(page.Panel, T::labelbis, 156, 308);
     page.EditB = new TBoundEdit(*this, page.Panel, 180, 304);
 }
 
 void TInterfaceSheet::BuildComPage()
 {
-    ComPage = NewPage(QStringLiteral("Serielle Schnittstelle"), true);
+    ComPage = NewPage(T::pageserielleschnittstelle, true);
     ComPage.Page->setObjectName(QStringLiteral("PageComPort"));
     ComPage.Enabled->setObjectName(QStringLiteral("CheckBoxEnabledCom"));
     ComPage.Filter->setObjectName(QStringLiteral("CheckBoxComFilter"));
@@ -477,22 +489,22 @@ void TInterfaceSheet::BuildComPage()
     QStringList design;
     for (int i = 1; i <= 20; ++i)
         design << QStringLiteral("COM%1").arg(i);
-    Caption(p, QStringLiteral("Port"), 8, 48);
+    Caption(p, T::labelport, 8, 48);
     ComboBoxPort = Choice(p, "ComboBoxPort", QRect(100, 44, 130, 26), true, design);
-    Caption(p, QStringLiteral("Baudrate"), 8, 84);
+    Caption(p, T::labelbaudrate, 8, 84);
     ComboBoxBaudrate = Choice(p, "ComboBoxBaudrate", QRect(100, 80, 130, 26), true,
                               {"300", "600", "1200", "2400", "4800", "7200", "9600", "14400", "19200", "38400",
                                "57600", "115200", "230400", "460800", "921600"});
-    Caption(p, QStringLiteral("Datenbit"), 8, 120);
+    Caption(p, T::labeldatenbit, 8, 120);
     ComboBoxDatenbit = Choice(p, "ComboBoxDatenbit", QRect(100, 116, 130, 26), false, {"7", "8"});
-    Caption(p, QStringLiteral("Parität"), 8, 156);
+    Caption(p, T::labelparitaet, 8, 156);
     ComboBoxParity = Choice(p, "ComboBoxParity", QRect(100, 152, 130, 26), false, {});
     FillParityChoice();
-    Caption(p, QStringLiteral("Stoppbit"), 8, 192);
+    Caption(p, T::labelstoppbit, 8, 192);
     ComboBoxStoppbit = Choice(p, "ComboBoxStoppbit", QRect(100, 188, 130, 26), false, {"1", "2"});
 
     const TListBlock ports =
-        ListBlock(ComPage.ListPanel, QStringLiteral("Verfügbare Schnittstellen"), "StringGridPorts", "ButtonRefresh");
+        ListBlock(ComPage.ListPanel, T::labelverfuegbareschnittstellen, "StringGridPorts", "ButtonRefresh");
     Label7 = ports.Caption;
     Label7->setObjectName(QStringLiteral("Label7"));
     StringGridPorts = ports.Grid;
@@ -510,26 +522,26 @@ void TInterfaceSheet::BuildComPage()
 
 void TInterfaceSheet::BuildUDPPage()
 {
-    UDPPage = NewPage(QStringLiteral("UDP Socket"), true);
+    UDPPage = NewPage(T::pageudpsocket, true);
     UDPPage.Page->setObjectName(QStringLiteral("PageUDPPort"));
     UDPPage.Enabled->setObjectName(QStringLiteral("CheckBoxEnabledUDP"));
     UDPPage.Filter->setObjectName(QStringLiteral("CheckBoxUDPFilter"));
     UDPPage.EditA->setObjectName(QStringLiteral("EditUDPA"));
     UDPPage.EditB->setObjectName(QStringLiteral("EditUDPB"));
     QWidget* p = UDPPage.Panel;
-    Caption(p, QStringLiteral("Eigene Adresse"), 8, 40, false, true);
-    Caption(p, QStringLiteral("IP-Adresse"), 8, 64);
+    Caption(p, T::labeleigeneadresse, 8, 40, false, true);
+    Caption(p, T::labelipadresse, 8, 64);
     ComboBoxUDPLocalIP = Choice(p, "ComboBoxUDPLocalIP", QRect(100, 60, 130, 26), true, {});
-    Caption(p, QStringLiteral("Port"), 8, 96);
+    Caption(p, T::labelport, 8, 96);
     EditUDPLocalPort = Field(p, "EditUDPLocalPort", QRect(100, 92, 130, 24));
-    Caption(p, QStringLiteral("Gegenstelle"), 8, 128, false, true);
-    Caption(p, QStringLiteral("IP-Adresse"), 8, 152);
+    Caption(p, T::labelgegenstelle, 8, 128, false, true);
+    Caption(p, T::labelipadresse, 8, 152);
     ComboBoxUDPClientIP = Choice(p, "ComboBoxUDPClientIP", QRect(100, 148, 130, 26), true, {});
-    Caption(p, QStringLiteral("Port"), 8, 184);
+    Caption(p, T::labelport, 8, 184);
     EditUDPClientPort = Field(p, "EditUDPClientPort", QRect(100, 180, 130, 24));
 
     const TListBlock addresses =
-        ListBlock(UDPPage.ListPanel, QStringLiteral("Eigene Adressen"), "StringGrid1", "ButtonRefreshIPs");
+        ListBlock(UDPPage.ListPanel, T::labeleigeneadressen, "StringGrid1", "ButtonRefreshIPs");
     StringGrid1 = addresses.Grid;
     ButtonRefreshIPs = addresses.Refresh;
 
@@ -546,22 +558,22 @@ void TInterfaceSheet::BuildUDPPage()
 
 void TInterfaceSheet::BuildURLPage()
 {
-    URLPage = NewPage(QStringLiteral("URL Anfrage (kein SSL)"), false);
+    URLPage = NewPage(T::pageurlanfragekeinssl, false);
     URLPage.Page->setObjectName(QStringLiteral("PageURLRequest"));
     URLPage.Enabled->setObjectName(QStringLiteral("CheckBoxEnabledURL"));
     URLPage.Filter->setObjectName(QStringLiteral("CheckBoxURLFilter"));
     URLPage.EditA->setObjectName(QStringLiteral("EditURLA"));
     URLPage.EditB->setObjectName(QStringLiteral("EditURLB"));
     QWidget* p = URLPage.Panel;
-    Caption(p, QStringLiteral("URL"), 8, 48);
+    Caption(p, T::labelurl, 8, 48);
     EditBoxURL = Field(p, "EditBoxURL", QRect(60, 44, 170, 24));
-    Caption(p, QStringLiteral("Timeout"), 8, 84);
+    Caption(p, T::labeltimeout, 8, 84);
     ComboBoxTimeout = Choice(p, "ComboBoxTimeout", QRect(100, 80, 90, 26), true, {"60000"});
-    Caption(p, QStringLiteral("ms"), 196, 84);
-    Caption(p, QStringLiteral("Benutzerkennung (optional)"), 8, 120, false, true);
-    Caption(p, QStringLiteral("Benutzer"), 8, 148);
+    Caption(p, T::labelms, 196, 84);
+    Caption(p, T::labelbenutzerkennungoptional, 8, 120, false, true);
+    Caption(p, T::labelbenutzer, 8, 148);
     EditBoxUser = Field(p, "EditBoxUser", QRect(100, 144, 130, 24));
-    Caption(p, QStringLiteral("Passwort"), 8, 184);
+    Caption(p, T::labelpasswort, 8, 184);
     EditBoxPasswort = Field(p, "EditBoxPasswort", QRect(100, 180, 130, 24));
 
     for (QLineEdit* edit : {EditBoxURL, ComboBoxTimeout->lineEdit(), EditBoxUser, EditBoxPasswort})
@@ -574,8 +586,9 @@ void TInterfaceSheet::BuildURLPage()
 void TInterfaceSheet::FillParityChoice()
 {
     ComboBoxParity->clear();
-    ComboBoxParity->addItems({QStringLiteral("Keine"), QStringLiteral("Gerade"), QStringLiteral("Ungerade"),
-                              QStringLiteral("Markierung"), QStringLiteral("Leerzeichen")});
+    namespace U = uinterfacesheet;
+    ComboBoxParity->addItems({Tr(U::sintfparnone), Tr(U::sintfpareven), Tr(U::sintfparodd), Tr(U::sintfparmark),
+                              Tr(U::sintfparspace)});
     ComboBoxParity->setCurrentIndex(-1);
 }
 

@@ -3,6 +3,7 @@
 // left, and on the right the settings page of the clicked box. Every edit on
 // a page is written into the port at once. While the channel bus is
 // connected the settings do not open and no port is deleted.
+#include "foundation/uKeyedText.h"
 #include "foundation/uTypes.h"
 #include "ports/uPortBox.h"
 #include "views/uBusState.h"
@@ -28,6 +29,49 @@ class TComPort;
 class TInterfaceSheet;
 class TUDPPort;
 class TURLPort;
+
+// The interface sheet's texts: port box titles and parity words.
+namespace uinterfacesheet {
+inline constexpr TKeyedText spbseriell{"uinterfacesheet.spbseriell", "Serielle Schnittstelle"};
+inline constexpr TKeyedText spbudp{"uinterfacesheet.spbudp", "IP/UDP Socket"};
+inline constexpr TKeyedText spburl{"uinterfacesheet.spburl", "URL-Anfrage"};
+inline constexpr TKeyedText sintfparnone{"uinterfacesheet.sintfparnone", "Keine"};
+inline constexpr TKeyedText sintfpareven{"uinterfacesheet.sintfpareven", "Gerade"};
+inline constexpr TKeyedText sintfparodd{"uinterfacesheet.sintfparodd", "Ungerade"};
+inline constexpr TKeyedText sintfparmark{"uinterfacesheet.sintfparmark", "Markierung"};
+inline constexpr TKeyedText sintfparspace{"uinterfacesheet.sintfparspace", "Leerzeichen"};
+inline constexpr TKeyedText Texts[] = {spbseriell, spbudp, spburl, sintfparnone, sintfpareven, sintfparodd, sintfparmark, sintfparspace};
+} // namespace uinterfacesheet
+
+// Its component texts.
+namespace tinterfacesheet {
+inline constexpr TKeyedText buttonrefresh{"tinterfacesheet.buttonrefresh.caption", "Aktualisieren"};
+inline constexpr TKeyedText checkboxfilter{"tinterfacesheet.checkboxfilter.caption", "aktiv"};
+inline constexpr TKeyedText labelbaudrate{"tinterfacesheet.labelbaudrate.caption", "Baudrate"};
+inline constexpr TKeyedText labelbenutzer{"tinterfacesheet.labelbenutzer.caption", "Benutzer"};
+inline constexpr TKeyedText labelbenutzerkennungoptional{"tinterfacesheet.labelbenutzerkennungoptional.caption", "Benutzerkennung (optional)"};
+inline constexpr TKeyedText labelbereich1{"tinterfacesheet.labelbereich1.caption", "Bereich 1"};
+inline constexpr TKeyedText labelbereich2{"tinterfacesheet.labelbereich2.caption", "Bereich 2"};
+inline constexpr TKeyedText labelbis{"tinterfacesheet.labelbis.caption", "bis"};
+inline constexpr TKeyedText labeldatenbit{"tinterfacesheet.labeldatenbit.caption", "Datenbit"};
+inline constexpr TKeyedText labeleigeneadresse{"tinterfacesheet.labeleigeneadresse.caption", "Eigene Adresse"};
+inline constexpr TKeyedText labeleigeneadressen{"tinterfacesheet.labeleigeneadressen.caption", "Eigene Adressen"};
+inline constexpr TKeyedText labelgegenstelle{"tinterfacesheet.labelgegenstelle.caption", "Gegenstelle"};
+inline constexpr TKeyedText labelipadresse{"tinterfacesheet.labelipadresse.caption", "IP-Adresse"};
+inline constexpr TKeyedText labelkanalfilter{"tinterfacesheet.labelkanalfilter.caption", "Kanalfilter"};
+inline constexpr TKeyedText labelms{"tinterfacesheet.labelms.caption", "ms"};
+inline constexpr TKeyedText labelparitaet{"tinterfacesheet.labelparitaet.caption", "Parität"};
+inline constexpr TKeyedText labelpasswort{"tinterfacesheet.labelpasswort.caption", "Passwort"};
+inline constexpr TKeyedText labelport{"tinterfacesheet.labelport.caption", "Port"};
+inline constexpr TKeyedText labelstoppbit{"tinterfacesheet.labelstoppbit.caption", "Stoppbit"};
+inline constexpr TKeyedText labeltimeout{"tinterfacesheet.labeltimeout.caption", "Timeout"};
+inline constexpr TKeyedText labelurl{"tinterfacesheet.labelurl.caption", "URL"};
+inline constexpr TKeyedText labelverfuegbareschnittstellen{"tinterfacesheet.labelverfuegbareschnittstellen.caption", "Verfügbare Schnittstellen"};
+inline constexpr TKeyedText pageserielleschnittstelle{"tinterfacesheet.pageserielleschnittstelle.caption", "Serielle Schnittstelle"};
+inline constexpr TKeyedText pageudpsocket{"tinterfacesheet.pageudpsocket.caption", "UDP Socket"};
+inline constexpr TKeyedText pageurlanfragekeinssl{"tinterfacesheet.pageurlanfragekeinssl.caption", "URL Anfrage (kein SSL)"};
+inline constexpr TKeyedText Texts[] = {buttonrefresh, checkboxfilter, labelbaudrate, labelbenutzer, labelbenutzerkennungoptional, labelbereich1, labelbereich2, labelbis, labeldatenbit, labeleigeneadresse, labeleigeneadressen, labelgegenstelle, labelipadresse, labelkanalfilter, labelms, labelparitaet, labelpasswort, labelport, labelstoppbit, labeltimeout, labelurl, labelverfuegbareschnittstellen, pageserielleschnittstelle, pageudpsocket, pageurlanfragekeinssl};
+} // namespace tinterfacesheet
 
 // The box of one port.
 class TPortBox : public QFrame {
@@ -219,7 +263,7 @@ private:
     void BuildComPage();
     void BuildUDPPage();
     void BuildURLPage();
-    TSettingsPage NewPage(const QString& title, bool withList);
+    TSettingsPage NewPage(const TKeyedText& title, bool withList);
     void BuildFilterBlock(TSettingsPage& page);
     void FillParityChoice();
     // The enable check box with what it governs, and the filter block.

@@ -1,5 +1,7 @@
 #include "views/uTermSheet.h"
 
+#include "framework/widgets/uTextBindings.h"
+
 #include "foundation/uDebugLog.h"
 #include "foundation/uDrawHelpers.h"
 #include "ports/uBRPort.h"
@@ -33,9 +35,10 @@ QFrame* HeaderShape(QWidget* parent, const char* name, QRect bounds)
     return shape;
 }
 
-QLabel* HeaderLabel(QWidget* parent, const QString& caption, QRect bounds, Qt::Alignment align)
+QLabel* HeaderLabel(QWidget* parent, const TKeyedText& caption, QRect bounds, Qt::Alignment align)
 {
-    auto* label = new QLabel(caption, parent);
+    auto* label = new QLabel(parent);
+    uTextBindings::Caption(label, caption);
     label->setGeometry(bounds);
     label->setAlignment(align | Qt::AlignVCenter);
     // The header's pen colour is its outline only: the caption keeps the
@@ -80,11 +83,11 @@ TTerminalSheet::TTerminalSheet(QWidget* parent) : QWidget(parent)
     Box->setGeometry(16, 16, 265, 278);
 
     Shape1 = HeaderShape(this, "Shape1", QRect(384, 16, 326, 30));
-    Label1 = HeaderLabel(Shape1, QStringLiteral("Empfangene Befehle"), QRect(8, 0, 200, 24), Qt::AlignLeft);
-    Label2 = HeaderLabel(Shape1, QStringLiteral("verarbeitet"), QRect(196, 0, 122, 24), Qt::AlignRight);
+    Label1 = HeaderLabel(Shape1, tterminalsheet::label1, QRect(8, 0, 200, 24), Qt::AlignLeft);
+    Label2 = HeaderLabel(Shape1, tterminalsheet::label2, QRect(196, 0, 122, 24), Qt::AlignRight);
     CommandRecvList = CommandGrid(this, "CommandRecvList", QRect(384, 40, 326, 256), {276, 24});
     Shape2 = HeaderShape(this, "Shape2", QRect(720, 16, 272, 30));
-    Label3 = HeaderLabel(Shape2, QStringLiteral("Gesendete Befehle"), QRect(8, 0, 200, 24), Qt::AlignLeft);
+    Label3 = HeaderLabel(Shape2, tterminalsheet::label3, QRect(8, 0, 200, 24), Qt::AlignLeft);
     CommandSendList = CommandGrid(this, "CommandSendList", QRect(720, 40, 272, 256), {248});
     resize(DesignWidth, DesignHeight);
 }

@@ -3,6 +3,7 @@
 // port threads and the transmit thread fill the buffers of TTerm (ports
 // library); the 100 ms tick of the run moves them onto this sheet: bytes into
 // the character box, received and sent frames into their grids.
+#include "foundation/uKeyedText.h"
 #include "foundation/uRunCycle.h"
 #include "ports/uTerm.h"
 #include "views/uBusState.h"
@@ -18,6 +19,14 @@ class QComboBox;
 class QFrame;
 class QLabel;
 class TCons;
+
+// The terminal sheet's header captions.
+namespace tterminalsheet {
+inline constexpr TKeyedText label1{"tterminalsheet.label1.caption", "Empfangene Befehle"};
+inline constexpr TKeyedText label2{"tterminalsheet.label2.caption", "verarbeitet"};
+inline constexpr TKeyedText label3{"tterminalsheet.label3.caption", "Gesendete Befehle"};
+inline constexpr TKeyedText Texts[] = {label1, label2, label3};
+} // namespace tterminalsheet
 
 class TTerminalSheet : public QWidget {
 public:

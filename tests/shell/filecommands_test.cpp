@@ -1,5 +1,6 @@
 // New, open, save and save as against real files in a temporary working
 // directory, with a scripted chooser in place of the dialogs.
+#include "support/test_catalogue.h"
 #include "filecommands_fixture.h"
 
 #include "foundation/uFileLoad.h"
@@ -101,13 +102,13 @@ TEST_F(FileCommandsTest, DialogsAskForBrenloProjectsInTheWorkingDirectory)
     EXPECT_FALSE(save.MustExist);
     EXPECT_EQ(save.Directory, QDir::currentPath());
 
-    TFileHandling::Texts().FileOpen = QStringLiteral("Open");
-    TFileHandling::Texts().FileSave = QStringLiteral("Save as");
-    TFileHandling::LangUpdate();
-    EXPECT_EQ(TFileHandling::OpenDialog().Title, "Open");
-    EXPECT_EQ(TFileHandling::SaveDialog().Title, "Save as");
-    EXPECT_EQ(form->windowTitle(), "Brenlo") << "an unnamed project keeps the plain title";
-    TFileHandling::Texts() = TFileHandling::TTexts{};
+    {
+        const TScopedCatalogue english({{"ufilehandling.sfileopen", "Open"}, {"ufilehandling.sfilesave", "Save as"}});
+        TFileHandling::LangUpdate();
+        EXPECT_EQ(TFileHandling::OpenDialog().Title, "Open");
+        EXPECT_EQ(TFileHandling::SaveDialog().Title, "Save as");
+        EXPECT_EQ(form->windowTitle(), "Brenlo") << "an unnamed project keeps the plain title";
+    }
     TFileHandling::LangUpdate();
 }
 

@@ -1,4 +1,5 @@
 // The notice labels of the run page, and the dialog "Globale Einstellungen".
+#include "support/test_catalogue.h"
 #include "support/shell_fixture.h"
 
 #include "foundation/uConvert.h"
@@ -178,11 +179,12 @@ TEST_F(SettingsDialogTest, LaidOutAsDesigned)
     EXPECT_EQ(f.ComboBoxDecSep->itemText(1), "Punkt");
     EXPECT_EQ(f.ComboBoxModeOnStart->itemText(1), "Ausführen");
 
-    TFormGlobalSettings::Texts().Punkt = QStringLiteral("Point");
-    TFormGlobalSettings::Texts().Ausfuehren = QStringLiteral("Run");
     f.ComboBoxDecSep->setCurrentIndex(2);
-    f.LangUpdate();
-    TFormGlobalSettings::Texts() = TFormGlobalSettings::TTexts{};
+    {
+        const TScopedCatalogue english(
+            {{"uglobalsettingsform.ssgpunkt", "Point"}, {"uglobalsettingsform.ssgausf", "Run"}});
+        f.LangUpdate();
+    }
     EXPECT_EQ(f.ComboBoxDecSep->count(), 3);
     EXPECT_EQ(f.ComboBoxDecSep->itemText(1), "Point");
     EXPECT_EQ(f.ComboBoxModeOnStart->count(), 2);

@@ -80,30 +80,30 @@ void TBRNumericDisp::BuildListing()
 {
     using E = TBRElement;
     using N = TBRNumericDisp;
-    const TControlTexts& c = TControlTexts::Current();
-    const TNumericDispTexts& t = TNumericDispTexts::Current();
+    namespace c = ubrcontrols;
+    namespace t = ubrnumericdisp;
     uElementClass::BeginListing(ClassListing);
-    TEEETitelActive::Add(t.snumititel, &E::GetDisabled, &E::SetDisabled);
+    TEEETitelActive::Add(Tr(t::snumititel), &E::GetDisabled, &E::SetDisabled);
     TEEELinie::Add();
-    TEEEZeichenUAuswahl::Add(c.sbrname, c.sbrshow, &E::GetDenom, &E::SetDenom, N::ShowNameField.Get,
+    TEEEZeichenUAuswahl::Add(Tr(c::sbrname), Tr(c::sbrshow), &E::GetDenom, &E::SetDenom, N::ShowNameField.Get,
                              N::ShowNameField.Set);
     TEEEEingangUAuswahl::Add(&E::GetSource, &E::SetSource, N::ShowSourceField.Get, N::ShowSourceField.Set);
-    TEEEZeichenUAuswahl::Add(c.sbrunit, c.sbrshow, N::UnitField.Get, N::UnitField.Set, N::ShowUnitField.Get,
+    TEEEZeichenUAuswahl::Add(Tr(c::sbrunit), Tr(c::sbrshow), N::UnitField.Get, N::UnitField.Set, N::ShowUnitField.Get,
                              N::ShowUnitField.Set);
     TEEELinie::Add();
-    TEEEIntPaar::Add(c.sbrpos, c.sbrposx, c.sbrposy, &E::GetLeft, &E::SetLeft, &E::GetTop, &E::SetTop);
-    TEEEIntPaar::Add(c.sbrsize, c.sbrwidth, c.sbrheight, &E::GetElemWidth, &E::SetElemWidth, &E::GetElemHeight,
+    TEEEIntPaar::Add(Tr(c::sbrpos), Tr(c::sbrposx), Tr(c::sbrposy), &E::GetLeft, &E::SetLeft, &E::GetTop, &E::SetTop);
+    TEEEIntPaar::Add(Tr(c::sbrsize), Tr(c::sbrwidth), Tr(c::sbrheight), &E::GetElemWidth, &E::SetElemWidth, &E::GetElemHeight,
                      &E::SetElemHeight);
     TEEELinie::Add();
-    TEEEIntFeld::Add(t.snumidecimal, N::DecimalField.Get, N::DecimalField.Set);
-    TEEEAuswahlFeld::Add(t.snumifixeddecim, QString(), N::FixedDecimalField.Get, N::FixedDecimalField.Set);
+    TEEEIntFeld::Add(Tr(t::snumidecimal), N::DecimalField.Get, N::DecimalField.Set);
+    TEEEAuswahlFeld::Add(Tr(t::snumifixeddecim), QString(), N::FixedDecimalField.Get, N::FixedDecimalField.Set);
     TEEELinie::Add();
-    TEEEFont::Add(c.sbrfont, N::FontField.Get, N::FontField.Set);
-    TEEEFarbe::Add(c.sbrbackcol, &E::GetBckGndColor, &E::SetBckGndColor);
-    TEEEFarbe::Add(c.sbrframecol, &E::GetFrameColor, &E::SetFrameColor);
-    TEEEIntFeld::Add(c.sbrframewidth, &E::GetFrameWidth, &E::SetFrameWidth);
+    TEEEFont::Add(Tr(c::sbrfont), N::FontField.Get, N::FontField.Set);
+    TEEEFarbe::Add(Tr(c::sbrbackcol), &E::GetBckGndColor, &E::SetBckGndColor);
+    TEEEFarbe::Add(Tr(c::sbrframecol), &E::GetFrameColor, &E::SetFrameColor);
+    TEEEIntFeld::Add(Tr(c::sbrframewidth), &E::GetFrameWidth, &E::SetFrameWidth);
     TEEELinie::Add();
-    TEEEBeschreibung::Add(DescriptionHeight, t.snumidescr);
+    TEEEBeschreibung::Add(DescriptionHeight, Tr(t::snumidescr));
     TEEELinie::Add();
 }
 

@@ -5,6 +5,7 @@
 // left shows the element's name and/or its formula. It shows numbers only
 // and sends nothing.
 #include "foundation/uDrawHelpers.h"
+#include "foundation/uKeyedText.h"
 #include "foundation/uFieldAccess.h"
 #include "framework/core/uBRControls.h"
 #include "framework/core/uElementClass.h"
@@ -14,22 +15,18 @@
 
 #include <string>
 
-// The display's own captions in the current language.
-struct TNumericDispTexts {
-    QString snumititel = QStringLiteral("Numerische Digitalanzeige");
-    QString snumidecimal = QStringLiteral("Nachkommastellen");
-    QString snumifixeddecim = QStringLiteral("Feste Kommastellen");
-    QString snumidescr = QStringLiteral(
-        "Zeigt den Zahlenwert, den die Eingangsregel berechnet.\r"
-        "Die Eingänge müssen Zahlenrahmen (\"F\") sein.\r"
-        "Beispiel: Eingang \"#5+1\", der Rahmen \"#5F12,3;\" wird als 13,3 angezeigt.");
-
-    static TNumericDispTexts& Current()
-    {
-        static TNumericDispTexts texts;
-        return texts;
-    }
-};
+// The display's own texts.
+namespace ubrnumericdisp {
+inline constexpr TKeyedText snumititel{"ubrnumericdisp.snumititel", "Numerische Digitalanzeige"};
+inline constexpr TKeyedText snumidecimal{"ubrnumericdisp.snumidecimal", "Nachkommastellen"};
+inline constexpr TKeyedText snumifixeddecim{"ubrnumericdisp.snumifixeddecim", "Feste Kommastellen"};
+inline constexpr TKeyedText snumidescr{"ubrnumericdisp.snumidescr",
+                                       "Zeigt den Zahlenwert, den die Eingangsregel berechnet.\r"
+                                       "Die Eingänge müssen Zahlenrahmen (\"F\") sein.\r"
+                                       "Beispiel: Eingang \"#5+1\", der Rahmen \"#5F12,3;\" wird als 13,3 angezeigt."};
+inline constexpr TKeyedText menucaption{"tmainform.menuitem_brnumeric.caption", "Numerische Anzeige"};
+inline constexpr TKeyedText Texts[] = {snumititel, snumidecimal, snumifixeddecim, snumidescr, menucaption};
+} // namespace ubrnumericdisp
 
 class TBRNumericDisp : public TBRElement {
 public:
@@ -39,7 +36,8 @@ public:
     static constexpr const char* ClassName = "TBRNumericDisp";
     static constexpr TMenuGroup MenuGroup = TMenuGroup::AnalogDigital;
     static constexpr int MenuPlace = 1;
-    static constexpr const char* MenuCaption = "Numerische Anzeige";
+    static constexpr TKeyedText MenuCaption = ubrnumericdisp::menucaption;
+    static constexpr TKeyedTexts Texts = ubrnumericdisp::Texts;
     static constexpr TMenuPicture MenuPicture = TMenuPicture::NumericDisplay;
     static constexpr const char* SectionKey = "BRNUMERICDISP";
     static constexpr int DefaultWidth = 200;

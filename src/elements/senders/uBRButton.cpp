@@ -57,7 +57,7 @@ TBRButton::TBRButton(QWidget* owner) : TBRAnimElement(owner)
     Frame.BrushColor = DefaultBackground;
     PanelResize(this);
     TEditComp::CreateForElement(this);
-    std::string denom = TButtonTexts::Current().sbuttitel.toStdString();
+    std::string denom = Tr(ubrbutton::sbuttitel).toStdString();
     SetDenom(denom);
     FShowDenom = true;
     UpdateLabels();
@@ -89,30 +89,30 @@ void TBRButton::BuildListing()
     using E = TBRElement;
     using A = TBRAnimElement;
     using B = TBRButton;
-    const TControlTexts& c = TControlTexts::Current();
-    const TButtonTexts& t = TButtonTexts::Current();
+    namespace c = ubrcontrols;
+    namespace t = ubrbutton;
     const bool created = uElementClass::BeginListing(ClassListing);
-    TEEETitelActive::Add(t.sbuttitel, &E::GetDisabled, &E::SetDisabled);
+    TEEETitelActive::Add(Tr(t::sbuttitel), &E::GetDisabled, &E::SetDisabled);
     TEEELinie::Add();
-    TEEEZeichenUAuswahl::Add(c.sbrname, c.sbrshow, &E::GetDenom, &E::SetDenom, B::ShowDenomField.Get,
+    TEEEZeichenUAuswahl::Add(Tr(c::sbrname), Tr(c::sbrshow), &E::GetDenom, &E::SetDenom, B::ShowDenomField.Get,
                              B::ShowDenomField.Set);
     TEEEAusgangUAuswahl::Add(&E::GetSource, &E::SetSource, B::ShowSourceField.Get, B::ShowSourceField.Set);
     TEEELinie::Add();
-    TEEEIntPaar::Add(c.sbrpos, c.sbrposx, c.sbrposy, &E::GetLeft, &E::SetLeft, &E::GetTop, &E::SetTop);
-    TEEEIntPaar::Add(c.sbrsize, c.sbrwidth, c.sbrheight, &E::GetElemWidth, &E::SetElemWidth, &E::GetElemHeight,
+    TEEEIntPaar::Add(Tr(c::sbrpos), Tr(c::sbrposx), Tr(c::sbrposy), &E::GetLeft, &E::SetLeft, &E::GetTop, &E::SetTop);
+    TEEEIntPaar::Add(Tr(c::sbrsize), Tr(c::sbrwidth), Tr(c::sbrheight), &E::GetElemWidth, &E::SetElemWidth, &E::GetElemHeight,
                      &E::SetElemHeight);
     TEEELinie::Add();
-    TEEEAuswahlbox::Add(c.sbrmodus, t.Modes(), &B::GetMode, &B::SetMode);
-    TEEEintrag* textRow = TEEEZeichenfeld::Add(t.sbutausgabetext, B::FreeTextField.Get, B::FreeTextField.Set);
-    TEEEintrag* numberRow = TEEERealFeld::Add(t.sbutausgabewert, B::FreeNumberField.Get, B::FreeNumberField.Set);
+    TEEEAuswahlbox::Add(Tr(c::sbrmodus), t::Modes(), &B::GetMode, &B::SetMode);
+    TEEEintrag* textRow = TEEEZeichenfeld::Add(Tr(t::sbutausgabetext), B::FreeTextField.Get, B::FreeTextField.Set);
+    TEEEintrag* numberRow = TEEERealFeld::Add(Tr(t::sbutausgabewert), B::FreeNumberField.Get, B::FreeNumberField.Set);
     TEEELinie::Add();
-    TEEEAuswahlFeld::Add(c.sbranimation, c.sbrshow, &A::GetShowAnim, &A::SetShowAnim);
+    TEEEAuswahlFeld::Add(Tr(c::sbranimation), Tr(c::sbrshow), &A::GetShowAnim, &A::SetShowAnim);
     TEEELinie::Add();
-    TEEEFont::Add(c.sbrfont, B::FontField.Get, B::FontField.Set);
-    TEEEFarbe::Add(c.sbrframecol, &E::GetFrameColor, &E::SetFrameColor);
-    TEEEIntFeld::Add(c.sbrframewidth, &E::GetFrameWidth, &E::SetFrameWidth);
+    TEEEFont::Add(Tr(c::sbrfont), B::FontField.Get, B::FontField.Set);
+    TEEEFarbe::Add(Tr(c::sbrframecol), &E::GetFrameColor, &E::SetFrameColor);
+    TEEEIntFeld::Add(Tr(c::sbrframewidth), &E::GetFrameWidth, &E::SetFrameWidth);
     TEEELinie::Add();
-    TEEEBeschreibung::Add(DescriptionHeight, t.sbutdescr);
+    TEEEBeschreibung::Add(DescriptionHeight, Tr(t::sbutdescr));
     TEEELinie::Add();
     if (created) {
         textRow->hide();

@@ -3,6 +3,7 @@
 // one on press and one on release ("F1" / "F0"), through the common sending
 // steps. It has no input; its formula is the output channel reference.
 #include "foundation/uDrawHelpers.h"
+#include "foundation/uKeyedText.h"
 #include "foundation/uFieldAccess.h"
 #include "framework/core/uBRControls.h"
 #include "framework/core/uElementClass.h"
@@ -15,29 +16,31 @@
 #include <string>
 #include <string_view>
 
-// The button's own captions in the current language.
-struct TButtonTexts {
-    QString sbuttitel = QStringLiteral("Taster");
-    QString sbutstandard = QStringLiteral("Standard (F1)");
-    QString sbutonoff = QStringLiteral("Ein-Aus-Signal (F1+F0)");
-    QString sbutfreitext = QStringLiteral("Freitext Zeichen (S)");
-    QString sbutfreizahl = QStringLiteral("Freitext Zahl (F)");
-    QString sbutausgabetext = QStringLiteral("Ausgabetext (S):");
-    QString sbutausgabewert = QStringLiteral("Ausgabewert (F):");
-    QString sbutdescr = QStringLiteral(
-        "Sendet beim Klicken einen Rahmen auf dem Ausgangskanal.\r"
-        "Standard: \"F1\"; Ein-Aus-Signal: \"F1\" beim Drücken, \"F0\" beim Loslassen;\r"
-        "Freitext: \"S\" und der Text; Freie Zahl: \"F\" und der Wert.\r"
-        "Beispiel: Ausgang \"#5\" sendet \"#5F1;\".");
+// The button's own texts.
+namespace ubrbutton {
+inline constexpr TKeyedText sbuttitel{"ubrbutton.sbuttitel", "Taster"};
+inline constexpr TKeyedText sbutstandard{"ubrbutton.sbutstandard", "Standard (F1)"};
+inline constexpr TKeyedText sbutonoff{"ubrbutton.sbutonoff", "Ein-Aus-Signal (F1+F0)"};
+inline constexpr TKeyedText sbutfreitext{"ubrbutton.sbutfreitext", "Freitext Zeichen (S)"};
+inline constexpr TKeyedText sbutfreizahl{"ubrbutton.sbutfreizahl", "Freitext Zahl (F)"};
+inline constexpr TKeyedText sbutausgabetext{"ubrbutton.sbutausgabetext", "Ausgabetext (S):"};
+inline constexpr TKeyedText sbutausgabewert{"ubrbutton.sbutausgabewert", "Ausgabewert (F):"};
+inline constexpr TKeyedText sbutdescr{
+    "ubrbutton.sbutdescr",
+    "Sendet beim Klicken einen Rahmen auf dem Ausgangskanal.\r"
+    "Standard: \"F1\"; Ein-Aus-Signal: \"F1\" beim Drücken, \"F0\" beim Loslassen;\r"
+    "Freitext: \"S\" und der Text; Freie Zahl: \"F\" und der Wert.\r"
+    "Beispiel: Ausgang \"#5\" sendet \"#5F1;\"."};
+inline constexpr TKeyedText menucaption{"tmainform.menuitem_brbutton.caption", "Taster"};
+inline constexpr TKeyedText Texts[] = {sbuttitel,       sbutstandard,    sbutonoff, sbutfreitext, sbutfreizahl,
+                                       sbutausgabetext, sbutausgabewert, sbutdescr, menucaption};
 
-    QStringList Modes() const { return {sbutstandard, sbutonoff, sbutfreitext, sbutfreizahl}; }
-
-    static TButtonTexts& Current()
-    {
-        static TButtonTexts texts;
-        return texts;
-    }
-};
+// The mode words in the language in force.
+inline QStringList Modes()
+{
+    return {Tr(sbutstandard), Tr(sbutonoff), Tr(sbutfreitext), Tr(sbutfreizahl)};
+}
+} // namespace ubrbutton
 
 class TBRButton : public TBRAnimElement {
 public:
@@ -55,7 +58,8 @@ public:
     static constexpr const char* ClassName = "TBRButton";
     static constexpr TMenuGroup MenuGroup = TMenuGroup::Switches;
     static constexpr int MenuPlace = 1;
-    static constexpr const char* MenuCaption = "Taster";
+    static constexpr TKeyedText MenuCaption = ubrbutton::menucaption;
+    static constexpr TKeyedTexts Texts = ubrbutton::Texts;
     static constexpr TMenuPicture MenuPicture = TMenuPicture::PushButton;
     static constexpr const char* SectionKey = "BRBUTTON";
     static constexpr int DefaultWidth = 100;

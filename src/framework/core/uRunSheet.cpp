@@ -1,5 +1,7 @@
 #include "framework/core/uRunSheet.h"
 
+#include "framework/widgets/uTextBindings.h"
+
 #include "foundation/uDebugLog.h"
 #include "foundation/uDrawHelpers.h"
 #include "framework/core/uBRControls.h"
@@ -61,17 +63,23 @@ TRunSheet* TRunSheet::Instance()
 
 void TRunSheet::BuildMenus()
 {
+    namespace T = trunsheet;
+    const auto item = [this](QMenu* menu, const TKeyedText& text, void (TRunSheet::*click)()) {
+        QAction* action = menu->addAction(QString(), this, click);
+        uTextBindings::Caption(action, text);
+        return action;
+    };
     PopupMenu1 = new QMenu(this);
-    MenuItem_ToFront = PopupMenu1->addAction(QStringLiteral("Nach Vorne"), this, &TRunSheet::MenuItem_ToFrontClick);
-    MenuItem_ToBack = PopupMenu1->addAction(QStringLiteral("Nach Hinten"), this, &TRunSheet::MenuItem_ToBackClick);
+    MenuItem_ToFront = item(PopupMenu1, T::menuitem_tofront, &TRunSheet::MenuItem_ToFrontClick);
+    MenuItem_ToBack = item(PopupMenu1, T::menuitem_toback, &TRunSheet::MenuItem_ToBackClick);
     PopupMenu1->addSeparator();
-    MenuItem_Copy = PopupMenu1->addAction(QStringLiteral("Kopieren"), this, &TRunSheet::MenuItem_CopyClick);
-    MenuItem_Paste = PopupMenu1->addAction(QStringLiteral("Einfügen"), this, &TRunSheet::MenuItem_PasteClick);
+    MenuItem_Copy = item(PopupMenu1, T::menuitem_copy, &TRunSheet::MenuItem_CopyClick);
+    MenuItem_Paste = item(PopupMenu1, T::menuitem_paste, &TRunSheet::MenuItem_PasteClick);
     PopupMenu1->addSeparator();
-    MenuItem_Del = PopupMenu1->addAction(QStringLiteral("Löschen"), this, &TRunSheet::MenuItem_DelClick);
+    MenuItem_Del = item(PopupMenu1, T::menuitem_del, &TRunSheet::MenuItem_DelClick);
 
     PopupMenu2 = new QMenu(this);
-    MenuItem_Paste1 = PopupMenu2->addAction(QStringLiteral("Einfügen"), this, &TRunSheet::MenuItem_PasteClick);
+    MenuItem_Paste1 = item(PopupMenu2, T::menuitem_paste1, &TRunSheet::MenuItem_PasteClick);
 }
 
 void TRunSheet::SetColor(TColor color)

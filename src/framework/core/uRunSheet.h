@@ -4,6 +4,7 @@
 // gets each key and Ctrl+S / Ctrl+O work in every mode), and is the window to
 // which other threads post work for the GUI thread: user message 101 starts
 // a send animation, user message 102 hands a value update to an element.
+#include "foundation/uKeyedText.h"
 #include "foundation/uTypes.h"
 
 #include <QEvent>
@@ -27,6 +28,18 @@ struct TRunSheetOps {
     std::function<void()> Paste;
     std::function<void()> DeleteMarked;
 };
+
+// The sheet host's pop-up menu items.
+namespace trunsheet {
+inline constexpr TKeyedText menuitem_tofront{"trunsheet.menuitem_tofront.caption", "Nach Vorne"};
+inline constexpr TKeyedText menuitem_toback{"trunsheet.menuitem_toback.caption", "Nach Hinten"};
+inline constexpr TKeyedText menuitem_copy{"trunsheet.menuitem_copy.caption", "Kopieren"};
+inline constexpr TKeyedText menuitem_paste{"trunsheet.menuitem_paste.caption", "Einfügen"};
+inline constexpr TKeyedText menuitem_del{"trunsheet.menuitem_del.caption", "Löschen"};
+inline constexpr TKeyedText menuitem_paste1{"trunsheet.menuitem_paste1.caption", "Einfügen"};
+inline constexpr TKeyedText Texts[] = {menuitem_tofront, menuitem_toback, menuitem_copy,
+                                       menuitem_paste,   menuitem_del,    menuitem_paste1};
+} // namespace trunsheet
 
 class TRunSheet : public QWidget {
 public:

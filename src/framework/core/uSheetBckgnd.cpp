@@ -1,5 +1,7 @@
 #include "framework/core/uSheetBckgnd.h"
 
+#include "framework/core/uControlTexts.h"
+
 #include "foundation/uConvert.h"
 #include "foundation/uDebugLog.h"
 #include "foundation/uFileNames.h"
@@ -222,23 +224,21 @@ void TSheetBckgnd::BuildListing()
         BckgndListing = TEEListing::Create();
     else
         TEEListing::BeginRelisting(BckgndListing);
+    namespace T = usheetbckgnd;
     BckgndModeWords.clear();
-    BckgndModeWords << QStringLiteral("Strecken") << QStringLiteral("Feste Breite") << QStringLiteral("Feste Höhe")
-                    << QStringLiteral("Originalgröße");
+    BckgndModeWords << Tr(T::sbgstrecken) << Tr(T::sbgfestebreite) << Tr(T::sbgfestehoehe) << Tr(T::sbgoriginal);
 
-    TEEETitel::Add(QStringLiteral("Blatthintergrund"));
+    TEEETitel::Add(Tr(T::sbgtitel));
     TEEELinie::Add();
-    TEEEFarbe::Add(QStringLiteral("Ausführen"), &B::GetRunColor, &B::SetRunColor);
-    TEEEFarbe::Add(QStringLiteral("Bearbeiten"), &B::GetEditColor, &B::SetEditColor);
+    TEEEFarbe::Add(Tr(T::sbgausf), &B::GetRunColor, &B::SetRunColor);
+    TEEEFarbe::Add(Tr(T::sbgbearb), &B::GetEditColor, &B::SetEditColor);
     TEEELinie::Add();
-    TEEEAuswahlbox::Add(QStringLiteral("Bildmodus"), BckgndModeWords, &B::GetPicMode, &B::SetPicMode);
-    BckgndSizeEntry = TEEEIntPaar::Add(QStringLiteral("Abmaße"), QStringLiteral("Breite"), QStringLiteral("Höhe"),
+    TEEEAuswahlbox::Add(Tr(T::sbgbildmodus), BckgndModeWords, &B::GetPicMode, &B::SetPicMode);
+    BckgndSizeEntry = TEEEIntPaar::Add(Tr(ubrcontrols::sbrsize), Tr(ubrcontrols::sbrwidth), Tr(ubrcontrols::sbrheight),
                                        &B::GetShownWidth, &B::SetPicWidth, &B::GetShownHeight, &B::SetPicHeight);
-    TEEEBildDatei::Add(QStringLiteral("Bilddatei"), &B::GetPicFile, &B::SetPicFile);
+    TEEEBildDatei::Add(Tr(T::sbgbilddatei), &B::GetPicFile, &B::SetPicFile);
     TEEELinie::Add();
-    TEEEBeschreibung::Add(80, QStringLiteral("Hintergrundfarben und Hintergrundbild.\rDie Einstellungen beziehen "
-                                             "sich nur auf das aktuelle Blatt. Weitere Blätter werden getrennt "
-                                             "eingestellt."));
+    TEEEBeschreibung::Add(80, Tr(T::sbgdescr));
     TEEELinie::Add();
 
     BckgndListing->Area()->hide();

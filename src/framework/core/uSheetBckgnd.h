@@ -3,6 +3,7 @@
 // picture in the top-left corner. The values are saved with the sheet and
 // edited in the listing "Blatthintergrund". The picture is scaled only when
 // its file, mode or wanted size changes; painting copies the scaled copy.
+#include "foundation/uKeyedText.h"
 #include "foundation/uTypes.h"
 
 #include <QImage>
@@ -15,6 +16,24 @@ class TEEListing;
 class TSheet;
 template <typename T>
 class TEEENumPaar;
+
+// The background listing's texts.
+namespace usheetbckgnd {
+inline constexpr TKeyedText sbgtitel{"usheetbckgnd.sbgtitel", "Blatthintergrund"};
+inline constexpr TKeyedText sbgausf{"usheetbckgnd.sbgausf", "Ausführen"};
+inline constexpr TKeyedText sbgbearb{"usheetbckgnd.sbgbearb", "Bearbeiten"};
+inline constexpr TKeyedText sbgbildmodus{"usheetbckgnd.sbgbildmodus", "Bildmodus"};
+inline constexpr TKeyedText sbgstrecken{"usheetbckgnd.sbgstrecken", "Strecken"};
+inline constexpr TKeyedText sbgfestebreite{"usheetbckgnd.sbgfestebreite", "Feste Breite"};
+inline constexpr TKeyedText sbgfestehoehe{"usheetbckgnd.sbgfestehoehe", "Feste Höhe"};
+inline constexpr TKeyedText sbgoriginal{"usheetbckgnd.sbgoriginal", "Originalgröße"};
+inline constexpr TKeyedText sbgbilddatei{"usheetbckgnd.sbgbilddatei", "Bilddatei"};
+inline constexpr TKeyedText sbgdescr{"usheetbckgnd.sbgdescr",
+                                     "Hintergrundfarben und Hintergrundbild.\rDie Einstellungen beziehen sich nur auf "
+                                     "das aktuelle Blatt. Weitere Blätter werden getrennt eingestellt."};
+inline constexpr TKeyedText Texts[] = {sbgtitel,       sbgausf,       sbgbearb,    sbgbildmodus, sbgstrecken,
+                                       sbgfestebreite, sbgfestehoehe, sbgoriginal, sbgbilddatei, sbgdescr};
+} // namespace usheetbckgnd
 
 class TSheetBckgnd {
 public:

@@ -312,7 +312,7 @@ TTabLeiste::TTabLeiste(QWidget* owner) : QWidget(owner)
     RightArrow->OnClick = [this] { RightArrowClick(); };
     Dummy = new TTabDummy(this);
     Dummy->setGeometry(LeftArrow->width(), 0, height() / 2 + 10, height());
-    auto* first = new TTab(this, Texts().stlblatt + QStringLiteral(" 1"));
+    auto* first = new TTab(this, Tr(utableiste::stlblatt) + QStringLiteral(" 1"));
     first->setGeometry(30, 0, 150, height());
     first->Active = true;
     TabList.push_back(first);
@@ -335,12 +335,6 @@ TTabLeiste::~TTabLeiste()
     if (TElementContext* context = TElementContext::Current())
         if (context->TabStrip == this)
             context->TabStrip = nullptr;
-}
-
-TTabLeisteTexts& TTabLeiste::Texts()
-{
-    static TTabLeisteTexts texts;
-    return texts;
 }
 
 TColor TTabLeiste::SharedTabColor()
@@ -375,22 +369,22 @@ bool TTabLeiste::eventFilter(QObject* watched, QEvent* event)
 void TTabLeiste::BuildMenu()
 {
     Popup = new QMenu(this);
-    MenuNew = Popup->addAction(Texts().snew, this, [this] { AddTab(); });
-    MenuDelete = Popup->addAction(Texts().sdelete, this, [this] { DeleteTab(); });
+    MenuNew = Popup->addAction(Tr(utableiste::snew), this, [this] { AddTab(); });
+    MenuDelete = Popup->addAction(Tr(utableiste::sdelete), this, [this] { DeleteTab(); });
     Popup->addSeparator();
-    MenuToLeft = Popup->addAction(Texts().stoleft, this, [this] { MoveTabLeft(); });
-    MenuToRight = Popup->addAction(Texts().storight, this, [this] { MoveTabRight(); });
+    MenuToLeft = Popup->addAction(Tr(utableiste::stoleft), this, [this] { MoveTabLeft(); });
+    MenuToRight = Popup->addAction(Tr(utableiste::storight), this, [this] { MoveTabRight(); });
     Popup->addSeparator();
-    MenuRename = Popup->addAction(Texts().srename, this, [this] { RenameTab(); });
+    MenuRename = Popup->addAction(Tr(utableiste::srename), this, [this] { RenameTab(); });
 }
 
 void TTabLeiste::LangUpdate()
 {
-    MenuNew->setText(Texts().snew);
-    MenuDelete->setText(Texts().sdelete);
-    MenuToLeft->setText(Texts().stoleft);
-    MenuToRight->setText(Texts().storight);
-    MenuRename->setText(Texts().srename);
+    MenuNew->setText(Tr(utableiste::snew));
+    MenuDelete->setText(Tr(utableiste::sdelete));
+    MenuToLeft->setText(Tr(utableiste::stoleft));
+    MenuToRight->setText(Tr(utableiste::storight));
+    MenuRename->setText(Tr(utableiste::srename));
 }
 
 void TTabLeiste::PublishState()
@@ -480,7 +474,7 @@ void TTabLeiste::SetActiveTab(int index)
 void TTabLeiste::AddTab()
 {
     const TTab* last = TabList.back();
-    auto* tab = new TTab(this, Texts().stlblatt + QStringLiteral(" %1").arg(TabCount() + 1));
+    auto* tab = new TTab(this, Tr(utableiste::stlblatt) + QStringLiteral(" %1").arg(TabCount() + 1));
     tab->setGeometry(last->geometry().right() + 1, 0, tab->NeededWidth(), height());
     TabList.push_back(tab);
     PublishState();
@@ -601,7 +595,7 @@ void TTabLeiste::ResetTabs()
     TTab* first = TabList.front();
     first->hide();
     first->Active = true;
-    first->SetCaption(Texts().stlblatt + QStringLiteral(" 1"));
+    first->SetCaption(Tr(utableiste::stlblatt) + QStringLiteral(" 1"));
     PublishState();
     Arrange();
 }

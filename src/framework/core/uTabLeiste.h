@@ -5,6 +5,7 @@
 // renames sheets. The active tab is drawn wider in the current sheet's colour
 // and overlaps its left neighbour with a slanted edge. The strip also answers
 // the formula function "sheet", which may run on a port thread.
+#include "foundation/uKeyedText.h"
 #include "formula/uFunctionBase.h"
 #include "framework/core/uSheetTabStrip.h"
 
@@ -22,15 +23,16 @@ class QLineEdit;
 class QMenu;
 class TTabLeiste;
 
-// The strip's own texts; the shell may put translations in.
-struct TTabLeisteTexts {
-    QString snew = QStringLiteral("Neues Blatt");
-    QString sdelete = QStringLiteral("Blatt Löschen");
-    QString stoleft = QStringLiteral("Nach Links");
-    QString storight = QStringLiteral("Nach Rechts");
-    QString srename = QStringLiteral("Umbenennen");
-    QString stlblatt = QStringLiteral("Blatt");
-};
+// The strip's own texts.
+namespace utableiste {
+inline constexpr TKeyedText snew{"utableiste.snew", "Neues Blatt"};
+inline constexpr TKeyedText sdelete{"utableiste.sdelete", "Blatt Löschen"};
+inline constexpr TKeyedText stoleft{"utableiste.stoleft", "Nach Links"};
+inline constexpr TKeyedText storight{"utableiste.storight", "Nach Rechts"};
+inline constexpr TKeyedText srename{"utableiste.srename", "Umbenennen"};
+inline constexpr TKeyedText stlblatt{"utableiste.stlblatt", "Blatt"};
+inline constexpr TKeyedText Texts[] = {snew, sdelete, stoleft, storight, srename, stlblatt};
+} // namespace utableiste
 
 class TTab : public QWidget {
 public:
@@ -125,7 +127,6 @@ public:
     void MoveTabRight();
     void RenameTab();
     void LangUpdate();
-    static TTabLeisteTexts& Texts();
 
     // --- layout ---
     void UpdateTabWidths();

@@ -85,7 +85,7 @@ TEEEDateiauswahl::TEEEDateiauswahl()
 TEEEDateiauswahl* TEEEDateiauswahl::Add(const QString& caption, TStringMethod getter, TStringMethod setter)
 {
     auto* row = AddAs<TEEEDateiauswahl>(caption, std::move(getter), std::move(setter));
-    row->SaveDialog.Title = TPropertyEditor::Texts().seefilename;
+    row->SaveDialog.Title = Tr(upropertyeditor::seefilename);
     return row;
 }
 
@@ -98,7 +98,7 @@ TEEFileDialogSpec& TEEEDateiOeffnen::FileOpenDialog()
 TEEEDateiOeffnen* TEEEDateiOeffnen::Add(const QString& caption, TStringMethod getter, TStringMethod setter)
 {
     auto* row = AddAs<TEEEDateiOeffnen>(caption, std::move(getter), std::move(setter));
-    FileOpenDialog().Title = TPropertyEditor::Texts().seefileopentitle;
+    FileOpenDialog().Title = Tr(upropertyeditor::seefileopentitle);
     return row;
 }
 
@@ -112,7 +112,7 @@ TEEEBildDatei* TEEEBildDatei::Add(const QString& caption, TStringMethod getter, 
 {
     auto* row = AddAs<TEEEBildDatei>(caption, std::move(getter), std::move(setter));
     TEEFileDialogSpec& dialog = PictureOpenDialog();
-    dialog.Title = TPropertyEditor::Texts().seepicfiletitle;
-    dialog.Filter = TPropertyEditor::Texts().seebildformate + QStringLiteral(" (*.png *.bmp *.jpg *.jpeg)");
+    dialog.Title = Tr(upropertyeditor::seepicfiletitle);
+    dialog.Filter = Tr(upropertyeditor::seebildformate) + QStringLiteral(" (*.png *.bmp *.jpg *.jpeg)");
     return row;
 }

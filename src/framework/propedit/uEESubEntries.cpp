@@ -111,7 +111,7 @@ void TEEEEingColSub::OpenClick()
 TEEEArrayViewer::TEEEArrayViewer()
     : Label(MakeLabel(10, 10, 130, 20, QStringLiteral("Wertetabelle"))), Grid(new QTableWidget(0, 2, this))
 {
-    Grid->setHorizontalHeaderLabels({QStringLiteral("Index"), QStringLiteral("Wert")});
+    Grid->setHorizontalHeaderLabels({Tr(upropertyeditor::seeindex), Tr(upropertyeditor::seewert)});
     Grid->verticalHeader()->hide();
     Grid->setColumnWidth(0, 80);
     Grid->setColumnWidth(1, 290);
@@ -176,7 +176,7 @@ void TEEEArrayViewer::LoadValue(const TFLObjectRef& element)
     YLines = {QStringLiteral("Y")};
     if (n == 0) {
         XLines << QStringLiteral(" ");
-        YLines << QStringLiteral("Keine Werte geladen");
+        YLines << Tr(upropertyeditor::seenovalues);
     }
     for (std::size_t i = 0; i < n; ++i) {
         XLines << QStr(uConvert::RealToGeneralText((*xs)[i]));

@@ -117,8 +117,7 @@ TEEEEingangUAuswahl::TEEEEingangUAuswahl() : EqualsLabel(MakeLabel(128, 10, 8, 2
 TEEEEingangUAuswahl* TEEEEingangUAuswahl::Add(TStringMethod getter, TStringMethod setter, TBoolMethod boolGetter,
                                               TBoolMethod boolSetter)
 {
-    const TPropertyEditorTexts& texts = TPropertyEditor::Texts();
-    auto* row = AddAs<TEEEEingangUAuswahl>(texts.seeinput, texts.seeshow, std::move(getter), std::move(setter),
+    auto* row = AddAs<TEEEEingangUAuswahl>(Tr(upropertyeditor::seeinput), Tr(upropertyeditor::seeshow), std::move(getter), std::move(setter),
                                            std::move(boolGetter), std::move(boolSetter));
     row->SetRowColor(RowColor);
     return row;
@@ -129,8 +128,7 @@ TEEEAusgangUAuswahl::TEEEAusgangUAuswahl() : EqualsLabel(MakeLabel(118, 10, 12, 
 TEEEAusgangUAuswahl* TEEEAusgangUAuswahl::Add(TStringMethod getter, TStringMethod setter, TBoolMethod boolGetter,
                                               TBoolMethod boolSetter)
 {
-    const TPropertyEditorTexts& texts = TPropertyEditor::Texts();
-    auto* row = AddAs<TEEEAusgangUAuswahl>(texts.seeoutput, texts.seeshow, std::move(getter), std::move(setter),
+    auto* row = AddAs<TEEEAusgangUAuswahl>(Tr(upropertyeditor::seeoutput), Tr(upropertyeditor::seeshow), std::move(getter), std::move(setter),
                                            std::move(boolGetter), std::move(boolSetter));
     row->SetRowColor(RowColor);
     return row;
@@ -158,7 +156,7 @@ TEEEEingang* TEEEEingang::AddRow(TStringMethod getter, TStringMethod setter)
 TEEEEingang* TEEEEingang::Add(TStringMethod getter, TStringMethod setter)
 {
     auto* row = AddRow(std::move(getter), std::move(setter));
-    SetCaption(row, TPropertyEditor::Texts().seeinput);
+    SetCaption(row, Tr(upropertyeditor::seeinput));
     row->SetRowColor(InputColor);
     return row;
 }
@@ -187,7 +185,7 @@ TEEEEingang* TEEEAusgang::Add(TStringMethod getter, TStringMethod setter)
 {
     auto* row = AddRow(std::move(getter), std::move(setter));
     row->SetRowColor(OutputColor);
-    SetCaption(row, TPropertyEditor::Texts().seeoutput);
+    SetCaption(row, Tr(upropertyeditor::seeoutput));
     row->EqualsLabel->setText(QStringLiteral("=>"));
     row->EqualsLabel->setGeometry(118, 10, 12, 20);
     return row;

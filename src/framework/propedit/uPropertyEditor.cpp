@@ -47,7 +47,6 @@ struct TEditorHost {
     TEEListing* Shown = nullptr;
     // Rows made without a listing to hold them.
     std::unique_ptr<QWidget> Orphans;
-    TPropertyEditorTexts Texts;
     TEEStandardDialogs StandardDialogs;
     TEEDialogProvider* Dialogs = nullptr;
 };
@@ -242,11 +241,6 @@ TRibbonButton* TPropertyEditor::BackButton()
     return Host().BackButton;
 }
 
-TPropertyEditorTexts& TPropertyEditor::Texts()
-{
-    return Host().Texts;
-}
-
 TEEDialogProvider& TPropertyEditor::Dialogs()
 {
     TEditorHost& host = Host();
@@ -310,7 +304,7 @@ void TPropertyEditor::ArrangeListing()
 void TPropertyEditor::LangUpdate()
 {
     if (TRibbonButton* button = Host().BackButton) {
-        button->SetCaption(Texts().seeback);
+        button->SetCaption(Tr(upropertyeditor::seeback));
     }
 }
 
@@ -488,7 +482,7 @@ TEESubListing* TEESubListing::CreateSub(TEEListing* parent, TEEListing* backTarg
         bar->hide();
         auto* button = new TRibbonButton(bar);
         button->setGeometry(5, 5, 100, 30);
-        button->SetCaption(Texts().seeback);
+        button->SetCaption(Tr(upropertyeditor::seeback));
         button->SetPicture(uBuiltInImages::Find(QStringLiteral("ArrowLeft")));
         button->PicTop = 3;
         QObject::connect(button, &TRibbonButton::clicked, [] { BackClick(); });

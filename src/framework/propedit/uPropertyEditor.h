@@ -9,6 +9,7 @@
 // lie over a listing and end in a shared back bar.
 //
 // Everything here runs in the GUI thread.
+#include "foundation/uKeyedText.h"
 #include "foundation/uDrawHelpers.h"
 #include "foundation/uFileLoad.h"
 #include "foundation/uTypes.h"
@@ -33,18 +34,22 @@ class TEEEintrag;
 class TFramePanel;
 class TRibbonButton;
 
-// The editor's own texts in the current language; the language switch
-// replaces them and then re-runs every build.
-struct TPropertyEditorTexts {
-    QString seeback = QStringLiteral("Zurück");
-    QString seeinput = QStringLiteral("Eingang");
-    QString seeoutput = QStringLiteral("Ausgang");
-    QString seeshow = QStringLiteral("Zeigen");
-    QString seefilename = QStringLiteral("Dateiname");
-    QString seefileopentitle = QStringLiteral("Datei Öffnen");
-    QString seepicfiletitle = QStringLiteral("Bilddatei auswählen");
-    QString seebildformate = QStringLiteral("Bildformate");
-};
+// The editor's own texts.
+namespace upropertyeditor {
+inline constexpr TKeyedText seeback{"upropertyeditor.seeback", "Zurück"};
+inline constexpr TKeyedText seeinput{"upropertyeditor.seeinput", "Eingang"};
+inline constexpr TKeyedText seeoutput{"upropertyeditor.seeoutput", "Ausgang"};
+inline constexpr TKeyedText seeshow{"upropertyeditor.seeshow", "Zeigen"};
+inline constexpr TKeyedText seefilename{"upropertyeditor.seefilename", "Dateiname"};
+inline constexpr TKeyedText seefileopentitle{"upropertyeditor.seefileopentitle", "Datei Öffnen"};
+inline constexpr TKeyedText seepicfiletitle{"upropertyeditor.seepicfiletitle", "Bilddatei auswählen"};
+inline constexpr TKeyedText seebildformate{"upropertyeditor.seebildformate", "Bildformate"};
+inline constexpr TKeyedText seeindex{"upropertyeditor.seeindex", "Index"};
+inline constexpr TKeyedText seewert{"upropertyeditor.seewert", "Wert"};
+inline constexpr TKeyedText seenovalues{"upropertyeditor.seenovalues", "Keine Werte geladen"};
+inline constexpr TKeyedText Texts[] = {seeback,         seeinput,       seeoutput, seeshow, seefilename, seefileopentitle,
+                                       seepicfiletitle, seebildformate, seeindex,  seewert, seenovalues};
+} // namespace upropertyeditor
 
 // What a file dialog is asked to do.
 struct TEEFileDialogSpec {
@@ -104,7 +109,6 @@ public:
     static void PlacePanel(const TFLObjectRef& element);
     static bool PanelOnLeft() { return PanelLeft; }
 
-    static TPropertyEditorTexts& Texts();
     static TEEDialogProvider& Dialogs();
     // nullptr restores the standard dialogs.
     static void SetDialogs(TEEDialogProvider* provider);

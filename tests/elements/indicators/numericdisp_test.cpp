@@ -1,3 +1,4 @@
+#include "support/test_catalogue.h"
 #include "support/element_fixture.h"
 
 #include "elements/indicators/uBRNumericDisp.h"
@@ -332,9 +333,10 @@ TEST_F(NumericDispTest, ListingHasTheRowsInOrder)
     EXPECT_TRUE(listing->Area()->isHidden());
 
     // A second build re-runs on the same rows.
-    TNumericDispTexts::Current().snumidecimal = "Decimals";
-    TBRNumericDisp::BuildListing();
-    TNumericDispTexts::Current() = TNumericDispTexts();
+    {
+        const TScopedCatalogue english({{"ubrnumericdisp.snumidecimal", "Decimals"}});
+        TBRNumericDisp::BuildListing();
+    }
     EXPECT_EQ(TBRNumericDisp::Listing(), listing);
     EXPECT_EQ(listing->Entries.size(), 19u);
     EXPECT_EQ(decimal->Caption, "Decimals");

@@ -1,3 +1,4 @@
+#include "support/test_catalogue.h"
 #include "support/udp_peer_fixture.h"
 
 #include "elements/senders/uBRButton.h"
@@ -116,9 +117,11 @@ TEST_F(ButtonTest, NewButtonHasTheClassDefaults)
     EXPECT_EQ(b->GetEditorListing(), TBRButton::Listing());
 
     // The name follows the current translation.
-    TButtonTexts::Current().sbuttitel = "Button";
-    TBRButton* other = NewButton();
-    TButtonTexts::Current() = TButtonTexts();
+    TBRButton* other = nullptr;
+    {
+        const TScopedCatalogue english({{"ubrbutton.sbuttitel", "Button"}});
+        other = NewButton();
+    }
     EXPECT_EQ(other->Denom, "Button");
 }
 
@@ -429,9 +432,10 @@ TEST_F(ButtonTest, ListingRowsAndModeSwitching)
 
     // A language switch refills the same word list.
     QComboBox* box = mode->ComboBox;
-    TButtonTexts::Current().sbutstandard = "Standard";
-    TBRButton::BuildListing();
-    TButtonTexts::Current() = TButtonTexts();
+    {
+        const TScopedCatalogue english({{"ubrbutton.sbutstandard", "Standard"}});
+        TBRButton::BuildListing();
+    }
     EXPECT_EQ(TBRButton::Listing(), listing);
     EXPECT_EQ(mode->ComboBox, box);
     EXPECT_EQ(box->count(), 4);

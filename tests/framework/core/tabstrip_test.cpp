@@ -1,3 +1,4 @@
+#include "support/test_catalogue.h"
 #include "support/element_probes.h"
 
 #include "framework/core/uTabLeiste.h"
@@ -453,10 +454,11 @@ TEST_F(TabStripTest, ColourLanguageAndPainting)
     }
     EXPECT_EQ(Strip->LeftArrow->ImageName(), QStringLiteral("inaktiv_links"));
 
-    TTabLeiste::Texts().snew = QStringLiteral("New sheet");
-    Strip->LangUpdate();
-    EXPECT_EQ(Strip->MenuNew->text(), QStringLiteral("New sheet"));
-    TTabLeiste::Texts() = TTabLeisteTexts();
+    {
+        const TScopedCatalogue english({{"utableiste.snew", "New sheet"}});
+        Strip->LangUpdate();
+        EXPECT_EQ(Strip->MenuNew->text(), QStringLiteral("New sheet"));
+    }
     Strip->LangUpdate();
     EXPECT_EQ(Strip->GetCaption(0), QStringLiteral("A"));
 }

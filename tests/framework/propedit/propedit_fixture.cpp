@@ -108,7 +108,6 @@ void PropEditTest::SetUp()
     TPropertyEditor::EEInit();
     TPropertyEditor::SetDialogs(&dialogs);
     TPropertyEditor::MessageSink = [this](const QString& text) { messages.push_back(text); };
-    TPropertyEditor::Texts() = TPropertyEditorTexts();
     TFileLoad::EntryIndex = 0;
     TFileLoad::ProjectPath.clear();
     probe.Build(texts);

@@ -1,3 +1,4 @@
+#include "support/test_catalogue.h"
 #include "framework/propedit/propedit_fixture.h"
 #include "framework/widgets/uBuiltInImages.h"
 #include "framework/widgets/uFramePanel.h"
@@ -84,12 +85,11 @@ TEST_F(PropEditTest, ReRunBuildReCaptionsTheSameRowsAndKeepsAccessors)
     english.Deep = QStringLiteral("Deeper");
     english.Modes = QStringList{QStringLiteral("zero"), QStringLiteral("one"), QStringLiteral("two")};
     english.Description = QStringLiteral("Line one");
-    TPropertyEditorTexts& own = TPropertyEditor::Texts();
-    own.seeback = QStringLiteral("Back");
-    own.seeinput = QStringLiteral("Input");
-    own.seeoutput = QStringLiteral("Output");
-    own.seeshow = QStringLiteral("Show");
-    own.seepicfiletitle = QStringLiteral("Choose picture");
+    const TScopedCatalogue own({{"upropertyeditor.seeback", "Back"},
+                                {"upropertyeditor.seeinput", "Input"},
+                                {"upropertyeditor.seeoutput", "Output"},
+                                {"upropertyeditor.seeshow", "Show"},
+                                {"upropertyeditor.seepicfiletitle", "Choose picture"}});
     probe.Build(english);
     TPropertyEditor::LangUpdate();
 
