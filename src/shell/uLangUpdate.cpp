@@ -162,7 +162,7 @@ void TLanguage::UpdateListings()
             c.BuildListing();
 }
 
-QStringList TLanguage::TabCaptions()
+std::vector<QString> TLanguage::TabCaptions()
 {
     namespace L = ulangstrings;
     return {Tr(L::stabrun), Tr(L::stabedit), Tr(L::stabcons), Tr(L::stabterm), Tr(L::stabinterf)};

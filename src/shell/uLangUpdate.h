@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class QTranslator;
 
@@ -38,7 +39,7 @@ public:
     static void UpdateListings();
 
     // The five main tab captions in force.
-    static QStringList TabCaptions();
+    static std::vector<QString> TabCaptions();
     // The about box's texts (second start-up stage and every switch).
     static void FillAboutTexts();
 };

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QTranslator>
 
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <utility>
@@ -29,7 +30,8 @@ private:
 
 class TScopedCatalogue {
 public:
-    explicit TScopedCatalogue(std::map<std::string, QString> texts) : FCatalogue(std::move(texts))
+    TScopedCatalogue(std::initializer_list<std::pair<const std::string, QString>> texts)
+        : FCatalogue(std::map<std::string, QString>(texts))
     {
         QCoreApplication::installTranslator(&FCatalogue);
     }
