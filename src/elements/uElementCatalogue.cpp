@@ -31,7 +31,11 @@ constexpr TKeyedText menuitem_brlut{"tmainform.menuitem_brlut.caption", "Lookup-
 constexpr TKeyedText menuitem_brbmpbutton{"tmainform.menuitem_brbmpbutton.caption", "Taster"};
 constexpr TKeyedText menuitem_brbmpswitch{"tmainform.menuitem_brbmpswitch.caption", "Schalter"};
 constexpr TKeyedText menuitem_brbmpslider{"tmainform.menuitem_brbmpslider.caption", "Schieberegler"};
-constexpr TKeyedText MissingCaptions[] = {menuitem_branalog, menuitem_brtimechart, menuitem_brxychart, menuitem_brremotelabel, menuitem_brstringsend, menuitem_brled, menuitem_brblinkled, menuitem_brfilerec, menuitem_brpicture, menuitem_brswitch, menuitem_brinout, menuitem_brbargraph, menuitem_brnumericout, menuitem_brclock, menuitem_brbeep, menuitem_brmultiled, menuitem_brlut, menuitem_brbmpbutton, menuitem_brbmpswitch, menuitem_brbmpslider};
+constexpr TKeyedText MissingCaptions[] = {
+    menuitem_branalog,   menuitem_brtimechart, menuitem_brxychart,    menuitem_brremotelabel, menuitem_brstringsend,
+    menuitem_brled,      menuitem_brblinkled,  menuitem_brfilerec,    menuitem_brpicture,     menuitem_brswitch,
+    menuitem_brinout,    menuitem_brbargraph,  menuitem_brnumericout, menuitem_brclock,       menuitem_brbeep,
+    menuitem_brmultiled, menuitem_brlut,       menuitem_brbmpbutton,  menuitem_brbmpswitch,   menuitem_brbmpslider};
 
 using G = TMenuGroup;
 using P = TMenuPicture;
@@ -46,8 +50,9 @@ constexpr TElementClass Missing(int number, const char* name, const char* key, G
 template <class T>
 constexpr TElementClass Built()
 {
-    return TElementClass{T::CatalogueNumber, T::ClassName,   T::SectionKey,  T::MenuGroup,     T::MenuPlace,
-                         T::MenuCaption,     T::MenuPicture, &T::ElemCreate, &T::BuildListing, &T::BuildFLSet, T::Texts};
+    return TElementClass{T::CatalogueNumber, T::ClassName,   T::SectionKey,  T::MenuGroup,
+                         T::MenuPlace,       T::MenuCaption, T::MenuPicture, &T::ElemCreate,
+                         &T::BuildListing,   &T::BuildFLSet, T::Texts};
 }
 
 constexpr std::array<TElementClass, ClassCount> TheClasses{{

@@ -18,10 +18,22 @@ namespace uDrawHelpers {
 
 namespace {
 
-int RedOf(TColor c) { return c & 0xFF; }
-int GreenOf(TColor c) { return (c >> 8) & 0xFF; }
-int BlueOf(TColor c) { return (c >> 16) & 0xFF; }
-TColor RGBToColor(int r, int g, int b) { return r | (g << 8) | (b << 16); }
+int RedOf(TColor c)
+{
+    return c & 0xFF;
+}
+int GreenOf(TColor c)
+{
+    return (c >> 8) & 0xFF;
+}
+int BlueOf(TColor c)
+{
+    return (c >> 16) & 0xFF;
+}
+TColor RGBToColor(int r, int g, int b)
+{
+    return r | (g << 8) | (b << 16);
+}
 
 // System colour indices (the classic numbering) mapped to palette roles.
 constexpr std::array<QPalette::ColorRole, 32> SysColorRoles = {
@@ -121,7 +133,7 @@ std::ptrdiff_t PixelsPerLine(const QImage& image)
     return image.bytesPerLine() / static_cast<std::ptrdiff_t>(sizeof(QRgb));
 }
 
-std::atomic<const QImage*> MeasureBitmap { nullptr };
+std::atomic<const QImage*> MeasureBitmap{nullptr};
 
 QFontMetrics MetricsOf(const QFont& font)
 {
@@ -201,7 +213,7 @@ void SmoothResize(const QImage& source, QImage& target)
     QImage rows(dw, sh, QImage::Format_RGB32);
     for (int y = 0; y < sh; ++y)
         ResizeLine(reinterpret_cast<const QRgb*>(src.constScanLine(y)), 1, sw,
-            reinterpret_cast<QRgb*>(rows.scanLine(y)), 1, dw);
+                   reinterpret_cast<QRgb*>(rows.scanLine(y)), 1, dw);
 
     const QRgb* from = reinterpret_cast<const QRgb*>(rows.constBits());
     QRgb* to = reinterpret_cast<QRgb*>(target.bits());

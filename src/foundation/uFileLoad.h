@@ -449,8 +449,8 @@ public:
     TIntMethod GetY;
     TIntMethod SetY;
 
-    static TFLEIntXY& Create(std::string_view key, TIntMethod getX = {}, TIntMethod setX = {},
-                             TIntMethod getY = {}, TIntMethod setY = {});
+    static TFLEIntXY& Create(std::string_view key, TIntMethod getX = {}, TIntMethod setX = {}, TIntMethod getY = {},
+                             TIntMethod setY = {});
 
     std::string ValueToText() const override;
     void Load(std::string_view line) override;

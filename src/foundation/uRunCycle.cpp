@@ -7,8 +7,8 @@
 #include <QCoreApplication>
 
 #include <exception>
-#include <utility>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -36,12 +36,7 @@ void Guarded(std::string_view what, Step&& step)
 template <typename Phase>
 class TPhaseGuard {
 public:
-    TPhaseGuard(Phase& phase, Phase during, Phase after)
-        : Current(phase)
-        , After(after)
-    {
-        Current = during;
-    }
+    TPhaseGuard(Phase& phase, Phase during, Phase after) : Current(phase), After(after) { Current = during; }
     ~TPhaseGuard() { Current = After; }
     TPhaseGuard(const TPhaseGuard&) = delete;
     TPhaseGuard& operator=(const TPhaseGuard&) = delete;
@@ -55,9 +50,7 @@ private:
 
 // ---- TTransmitThread -------------------------------------------------------
 
-TTransmitThread::TTransmitThread(TStringIntExtendBuffer& queue, TPortRegistry* ports)
-    : Queue(queue)
-    , Ports(ports)
+TTransmitThread::TTransmitThread(TStringIntExtendBuffer& queue, TPortRegistry* ports) : Queue(queue), Ports(ports)
 {
 }
 
@@ -85,9 +78,7 @@ void TTransmitThread::Execute()
 
 // ---- TRunCycle -------------------------------------------------------------
 
-TRunCycle::TRunCycle(std::atomic<bool>& connected, QObject* parent)
-    : QObject(parent)
-    , Connected(connected)
+TRunCycle::TRunCycle(std::atomic<bool>& connected, QObject* parent) : QObject(parent), Connected(connected)
 {
     SendQueue.SetLimit(QueueLimit);
     SendQueue.SetOnFull([](TBufferBase&) { TNotifys::SendLoss(); });

@@ -162,7 +162,7 @@ private:
 // wakes it). Created without running; the cycle owns it.
 class TTransmitThread : public TBRThread {
 public:
-    static constexpr std::chrono::milliseconds Period {10};
+    static constexpr std::chrono::milliseconds Period{10};
 
     TTransmitThread(TStringIntExtendBuffer& queue, TPortRegistry* ports);
     ~TTransmitThread() override;

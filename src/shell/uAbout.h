@@ -28,7 +28,8 @@ inline constexpr TKeyedText saboutlicence{
     "Das Programm wird so bereitgestellt, wie es ist, ohne jede ausdrückliche oder stillschweigende Gewähr, "
     "auch nicht für die Eignung zu einem bestimmten Zweck. Der Rechteinhaber, das Brenlo-Projekt, haftet nicht "
     "für Schäden, die aus der Verwendung des Programms oder der mit ihm gesteuerten Geräte entstehen."};
-inline constexpr TKeyedText Texts[] = {saboutbrenlo, saboutversion, saboutdate, saboutrights, saboutlibs, saboutlicence};
+inline constexpr TKeyedText Texts[] = {saboutbrenlo, saboutversion, saboutdate,
+                                       saboutrights, saboutlibs,    saboutlicence};
 } // namespace uabout
 
 class TFormAbout : public QWidget {

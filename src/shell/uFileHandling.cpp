@@ -3,12 +3,12 @@
 #include "foundation/uFileLoad.h"
 #include "foundation/uFileNames.h"
 #include "foundation/uRunCycle.h"
-#include "framework/widgets/uBusyPanel.h"
 #include "framework/core/uEditMode.h"
 #include "framework/core/uElementContext.h"
-#include "framework/propedit/uPropertyEditor.h"
 #include "framework/core/uSheet.h"
 #include "framework/core/uSheetTabStrip.h"
+#include "framework/propedit/uPropertyEditor.h"
+#include "framework/widgets/uBusyPanel.h"
 #include "framework/widgets/uTabBar.h"
 #include "ports/uBRPort.h"
 #include "shell/uGlobalSettingsSection.h"
@@ -45,10 +45,7 @@ public:
             return {};
         return dialog.selectedFiles().constFirst();
     }
-    void Message(const QString& text) override
-    {
-        QMessageBox::information(Parent(), QStringLiteral("Brenlo"), text);
-    }
+    void Message(const QString& text) override { QMessageBox::information(Parent(), QStringLiteral("Brenlo"), text); }
 
 private:
     static QWidget* Parent() { return TGlobal::MainForm(); }

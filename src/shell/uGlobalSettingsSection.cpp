@@ -20,8 +20,7 @@ constexpr std::size_t LangCodeLength = 2;
 // on, line by line, with the engine's state as it was.
 class TEngineStateKeeper {
 public:
-    TEngineStateKeeper()
-        : set_(TFileLoad::CurrentSet), object_(TFileLoad::CurrentObject), index_(TFileLoad::EntryIndex)
+    TEngineStateKeeper() : set_(TFileLoad::CurrentSet), object_(TFileLoad::CurrentObject), index_(TFileLoad::EntryIndex)
     {
     }
     ~TEngineStateKeeper()
@@ -74,8 +73,8 @@ void TGlobalSettingsSection::Init()
     TFLEString::Create("language", &S::GetLanguage, &S::SetLanguage);
     TFLEString::Create("projectPath", &S::GetProjectPath, &S::SetProjectPath);
     TFLEString::Create("lastProjectFile", &S::GetLastProjectFile, &S::SetLastProjectFile);
-    TFLEEnum::Create("decimalSeparator", &S::GetDecimalSeparator, &S::SetDecimalSeparator).Names = {
-        "system", "point", "komma"};
+    TFLEEnum::Create("decimalSeparator", &S::GetDecimalSeparator, &S::SetDecimalSeparator).Names = {"system", "point",
+                                                                                                    "komma"};
     TFLEBool::Create("autoLoadProject", &S::GetAutoLoadProject, &S::SetAutoLoadProject);
     TFLEBool::Create("startInRunMode", &S::GetStartInRunMode, &S::SetStartInRunMode);
 }
@@ -95,7 +94,9 @@ void TGlobalSettingsSection::GetVersion(std::string& value)
     value = Version;
 }
 
-void TGlobalSettingsSection::SetVersion(std::string&) {}
+void TGlobalSettingsSection::SetVersion(std::string&)
+{
+}
 
 void TGlobalSettingsSection::GetLanguage(std::string& value)
 {

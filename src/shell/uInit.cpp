@@ -1,43 +1,43 @@
 #include "shell/uInit.h"
 
-#include "foundation/uDebugLog.h"
-#include "foundation/uDrawHelpers.h"
-#include "foundation/uFormatSettings.h"
-#include "foundation/uNotifys.h"
-#include "foundation/uRunCycle.h"
-#include "foundation/uSettings.h"
-#include "foundation/uFileLoad.h"
-#include "foundation/uTerminal.h"
-#include "foundation/uTickCount.h"
+#include "elements/uElementCatalogue.h"
 #include "formula/UFunctions.h"
 #include "formula/UInterpreter.h"
 #include "formula/uOperatorTable.h"
 #include "formula/udynamicfunctions.h"
-#include "framework/widgets/EmbeddedModalForm.h"
-#include "framework/propedit/uPropertyEditor.h"
+#include "foundation/uDebugLog.h"
+#include "foundation/uDrawHelpers.h"
+#include "foundation/uFileLoad.h"
+#include "foundation/uFormatSettings.h"
+#include "foundation/uNotifys.h"
+#include "foundation/uRunCycle.h"
+#include "foundation/uSettings.h"
+#include "foundation/uTerminal.h"
+#include "foundation/uTickCount.h"
 #include "framework/core/uRunSheet.h"
-#include "framework/core/uSheetBckgnd.h"
 #include "framework/core/uSheet.h"
+#include "framework/core/uSheetBckgnd.h"
+#include "framework/propedit/uPropertyEditor.h"
+#include "framework/widgets/EmbeddedModalForm.h"
 #include "framework/widgets/uTabBar.h"
 #include "ports/uBRPort.h"
 #include "ports/uComPort.h"
-#include "ports/uUDPPort.h"
-#include "ports/uURLPort.h"
 #include "ports/uPortRegistry.h"
 #include "ports/uTerm.h"
-#include "elements/uElementCatalogue.h"
+#include "ports/uUDPPort.h"
+#include "ports/uURLPort.h"
+#include "shell/uAbout.h"
 #include "shell/uFileHandling.h"
 #include "shell/uGlobalSettingsForm.h"
 #include "shell/uGlobalSettingsSection.h"
-#include "shell/uAbout.h"
 #include "shell/uLangStrings.h"
 #include "shell/uLangUpdate.h"
 #include "shell/uMain.h"
 #include "shell/uPendingSubsystems.h"
-#include "shell/uTrafficBinding.h"
 #include "shell/uSettingLoader.h"
 #include "shell/uSheetSelect.h"
 #include "shell/uShellElements.h"
+#include "shell/uTrafficBinding.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -185,8 +185,7 @@ void CreateTerminal(TMainForm& form)
                      [&form](int, TColor colour, const QString& caption, bool alive) {
                          form.ShowConnectState(colour, caption, alive);
                      });
-    QObject::connect(o.Cycle, &TRunCycle::BlinkShown, &form,
-                     [&form](TColor colour) { form.ShowBlink(colour); });
+    QObject::connect(o.Cycle, &TRunCycle::BlinkShown, &form, [&form](TColor colour) { form.ShowBlink(colour); });
     QObject::connect(o.Cycle, &TRunCycle::InterfaceTabRequested, &form, [] {
         if (TTabBar* bar = TGlobal::TabBar())
             bar->SetTabIndex(TSheetSelect::TabInterface);

@@ -51,12 +51,37 @@ inline constexpr TKeyedText shelpinterf{
     "Befehle mit Kanälen innerhalb der angegebenen Bereiche entgegengenommen (Eingang) und gesendet "
     "(Ausgang). Kanal #0 bis #49 sind Broadcast-Kanäle (nicht filterbar)."};
 
-inline constexpr TKeyedText Texts[] = {
-    stabrun,         stabedit,          stabcons,          stabterm,         stabinterf,       sbuttonconnect,
-    sbuttondisconnect, sbuttonvalreset, sbuttonfullwindow, sbuttonfullscreen, sbuttondelete,   sbuttoninstad,
-    sbuttoninstchart, sbuttoninsttext,  sbuttoninstswitches, sbuttoninstopt,  sbuttoninstext,  sbuttoninstbmp,
-    sbuttonkanalliste, sbuttonhintergrund, sbuttonclear,   sbuttoncom,        sbuttonudp,       sbuttonurl,
-    sbuttontest,     sok,               sabbrechen,        sschliessen,       sglobaleeinst,
-    shelpcons,       shelpterm,         shelpinterf};
+inline constexpr TKeyedText Texts[] = {stabrun,
+                                       stabedit,
+                                       stabcons,
+                                       stabterm,
+                                       stabinterf,
+                                       sbuttonconnect,
+                                       sbuttondisconnect,
+                                       sbuttonvalreset,
+                                       sbuttonfullwindow,
+                                       sbuttonfullscreen,
+                                       sbuttondelete,
+                                       sbuttoninstad,
+                                       sbuttoninstchart,
+                                       sbuttoninsttext,
+                                       sbuttoninstswitches,
+                                       sbuttoninstopt,
+                                       sbuttoninstext,
+                                       sbuttoninstbmp,
+                                       sbuttonkanalliste,
+                                       sbuttonhintergrund,
+                                       sbuttonclear,
+                                       sbuttoncom,
+                                       sbuttonudp,
+                                       sbuttonurl,
+                                       sbuttontest,
+                                       sok,
+                                       sabbrechen,
+                                       sschliessen,
+                                       sglobaleeinst,
+                                       shelpcons,
+                                       shelpterm,
+                                       shelpinterf};
 
 } // namespace ulangstrings

@@ -1,40 +1,40 @@
 #include "shell/uMain.h"
 
+#include "elements/uElementCatalogue.h"
+#include "elements/uMenuPictures.h"
+#include "formula/uMemFunctions.h"
 #include "foundation/uDebugLog.h"
 #include "foundation/uDrawHelpers.h"
 #include "foundation/uNotifys.h"
 #include "foundation/uRunCycle.h"
 #include "foundation/uTerminal.h"
-#include "framework/widgets/EmbeddedModalForm.h"
-#include "framework/widgets/IconButton.h"
 #include "framework/core/uEditMode.h"
-#include "framework/propedit/uPropertyEditor.h"
-#include "framework/widgets/uRibbonButton.h"
 #include "framework/core/uSendAnim.h"
 #include "framework/core/uSheet.h"
 #include "framework/core/uSheetBckgnd.h"
+#include "framework/propedit/uPropertyEditor.h"
+#include "framework/widgets/EmbeddedModalForm.h"
+#include "framework/widgets/IconButton.h"
+#include "framework/widgets/uRibbonButton.h"
 #include "framework/widgets/uTabBar.h"
-#include "formula/uMemFunctions.h"
+#include "framework/widgets/uTextBindings.h"
 #include "ports/uBRPort.h"
 #include "ports/uComPort.h"
 #include "ports/uUDPPort.h"
 #include "ports/uURLPort.h"
-#include "elements/uElementCatalogue.h"
-#include "elements/uMenuPictures.h"
-#include "framework/widgets/uTextBindings.h"
 #include "shell/uAbout.h"
-#include "shell/uLangStrings.h"
-#include "shell/uLangUpdate.h"
-#include "shell/uMainTexts.h"
 #include "shell/uFileHandling.h"
 #include "shell/uGlobalSettingsForm.h"
 #include "shell/uInit.h"
+#include "shell/uLangStrings.h"
+#include "shell/uLangUpdate.h"
 #include "shell/uMainPictures.h"
+#include "shell/uMainTexts.h"
 #include "shell/uPendingSubsystems.h"
-#include "shell/uTrafficBinding.h"
 #include "shell/uSettingLoader.h"
 #include "shell/uSheetSelect.h"
 #include "shell/uShellElements.h"
+#include "shell/uTrafficBinding.h"
 
 #include <QAction>
 #include <QApplication>
@@ -75,7 +75,8 @@ TRibbonButton* Ribbon(QWidget* page, const char* name, const TKeyedText* caption
     auto* b = new TRibbonButton(page);
     b->setObjectName(QString::fromLatin1(name));
     if (caption)
-        uTextBindings::Bind(b, [b](const QString& text) { b->SetCaption(text); }, *caption);
+        uTextBindings::Bind(
+            b, [b](const QString& text) { b->SetCaption(text); }, *caption);
     b->SetAlpha(uMainPictures::RibbonKey);
     b->SetPicture(uMainPictures::ForButton(b->objectName()));
     b->PicLeft = 3;
@@ -102,7 +103,8 @@ QLabel* GroupTitle(QWidget* page, const TKeyedText& text, int x)
 QPlainTextEdit* HelpMemo(QWidget* page, const char* name, const TKeyedText& text, QRect bounds)
 {
     auto* memo = new QPlainTextEdit(page);
-    uTextBindings::Bind(memo, [memo](const QString& s) { memo->setPlainText(s); }, text);
+    uTextBindings::Bind(
+        memo, [memo](const QString& s) { memo->setPlainText(s); }, text);
     memo->setObjectName(QString::fromLatin1(name));
     memo->setReadOnly(true);
     memo->setGeometry(bounds);
@@ -357,8 +359,7 @@ void TMainForm::BuildEditPage()
     ButtonInstAD = Ribbon(p, "ButtonInstAD", &ulangstrings::sbuttoninstad, QRect(104, 18, 153, 30));
     ButtonInstChart = Ribbon(p, "ButtonInstChart", &ulangstrings::sbuttoninstchart, QRect(104, 52, 153, 30));
     ButtonInstText = Ribbon(p, "ButtonInstText", &ulangstrings::sbuttoninsttext, QRect(264, 18, 153, 30));
-    ButtonInstSwitches =
-        Ribbon(p, "ButtonInstSwitches", &ulangstrings::sbuttoninstswitches, QRect(264, 52, 153, 30));
+    ButtonInstSwitches = Ribbon(p, "ButtonInstSwitches", &ulangstrings::sbuttoninstswitches, QRect(264, 52, 153, 30));
     ButtonInstOpt = Ribbon(p, "ButtonInstOpt", &tmainform::buttoninstopt, QRect(424, 18, 153, 30));
     ButtonInstExt = Ribbon(p, "ButtonInstExt", &ulangstrings::sbuttoninstext, QRect(424, 52, 153, 30));
     ButtonInstBmp = Ribbon(p, "ButtonInstBmp", &ulangstrings::sbuttoninstbmp, QRect(584, 18, 153, 30));
@@ -424,8 +425,7 @@ void TMainForm::BuildTermPage()
 {
     QWidget* p = PageTerm;
     GroupTitle(p, tmainform::labeltermaction, 4);
-    CheckBox1 = StatusCheckBox(p, "CheckBox1", tmainform::checkbox1, QPoint(8, 22), StatusFrame,
-                               "StatusFrame");
+    CheckBox1 = StatusCheckBox(p, "CheckBox1", tmainform::checkbox1, QPoint(8, 22), StatusFrame, "StatusFrame");
     ButtonClear = Ribbon(p, "ButtonClear", &ulangstrings::sbuttonclear, QRect(4, 52, 137, 30));
     GroupTitle(p, tmainform::labeltermport, 150);
     ButtonConnect3 = Ribbon(p, "ButtonConnect3", &ulangstrings::sbuttonconnect, QRect(150, 18, 121, 30));

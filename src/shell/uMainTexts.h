@@ -52,14 +52,17 @@ inline constexpr TKeyedText menuitem_zh{"tmainform.menuitem_zh.caption", "中文
 inline constexpr TKeyedText menuitem_settings{"tmainform.menuitem_settings.caption", "Einstellungen"};
 
 inline constexpr TKeyedText Texts[] = {
-    iconbuttonneu,     iconbuttonoeffnen,   iconbuttonsaveas,    iconbuttonsave,      iconbuttonextras,
-    labelrunport,      labelruninst,        labelrunmanual,      labelrecv,           labelsend,
-    labelrunshow,      checkboxcompilestate, labelrunview,       labelrunnotices,     labelnotifyrecvloss,
-    labelnotifysendloss, labelnotifyconnlost, labeleditedit,     labeleditadd,        labeledittools,
-    buttoninstopt,     labelconsaction,     checkboxconsactive,  labelconsport,       labelconsoptions,
-    labelconsfont,     buttonconsfont,      checkboxconsrec,     buttonconsfile,      labelconshelp,
-    labeltermaction,   checkbox1,           labeltermport,       labeltermchoice,     labeltermportchoice,
-    labeltermhelp,     labelintfedit,       labelintfadd,        labelintftools,      labelintfhelp,
-    menuitem_language, menuitem_de,         menuitem_en,         menuitem_zh,         menuitem_settings};
+    iconbuttonneu,       iconbuttonoeffnen, iconbuttonsaveas,    iconbuttonsave,
+    iconbuttonextras,    labelrunport,      labelruninst,        labelrunmanual,
+    labelrecv,           labelsend,         labelrunshow,        checkboxcompilestate,
+    labelrunview,        labelrunnotices,   labelnotifyrecvloss, labelnotifysendloss,
+    labelnotifyconnlost, labeleditedit,     labeleditadd,        labeledittools,
+    buttoninstopt,       labelconsaction,   checkboxconsactive,  labelconsport,
+    labelconsoptions,    labelconsfont,     buttonconsfont,      checkboxconsrec,
+    buttonconsfile,      labelconshelp,     labeltermaction,     checkbox1,
+    labeltermport,       labeltermchoice,   labeltermportchoice, labeltermhelp,
+    labelintfedit,       labelintfadd,      labelintftools,      labelintfhelp,
+    menuitem_language,   menuitem_de,       menuitem_en,         menuitem_zh,
+    menuitem_settings};
 
 } // namespace tmainform

@@ -9,12 +9,22 @@
 namespace uPendingSubsystems {
 
 // ---- second start-up stage ----
-inline void CmdArgsEvaluate() {}
+inline void CmdArgsEvaluate()
+{
+}
 
 // ---- view modes ----
-inline void EnterFullWindow() {}
-inline void EnterFullScreen() {}
-inline void LeaveFullWindow() {}
-inline void LeaveFullScreen() {}
+inline void EnterFullWindow()
+{
+}
+inline void EnterFullScreen()
+{
+}
+inline void LeaveFullWindow()
+{
+}
+inline void LeaveFullScreen()
+{
+}
 
 } // namespace uPendingSubsystems

@@ -2,12 +2,12 @@
 
 #include "framework/core/uBRControls.h"
 #include "framework/core/uEditMode.h"
-#include "framework/propedit/uPropertyEditor.h"
+#include "framework/core/uElementContext.h"
 #include "framework/core/uRunPreparation.h"
 #include "framework/core/uRunSheet.h"
-#include "framework/core/uTabLeiste.h"
-#include "framework/core/uElementContext.h"
 #include "framework/core/uSheet.h"
+#include "framework/core/uTabLeiste.h"
+#include "framework/propedit/uPropertyEditor.h"
 
 #include <QEvent>
 #include <QPointer>

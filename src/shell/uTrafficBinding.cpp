@@ -2,12 +2,12 @@
 
 #include "framework/core/uElementContext.h"
 #include "shell/uAbout.h"
+#include "shell/uInit.h"
+#include "shell/uMain.h"
 #include "views/uChannelTable.h"
 #include "views/uInterfaceSheet.h"
 #include "views/uPlatformForms.h"
 #include "views/uTrafficViewSet.h"
-#include "shell/uInit.h"
-#include "shell/uMain.h"
 
 #include <memory>
 
@@ -98,7 +98,10 @@ TTrafficViewSet* Views()
 namespace uTrafficBinding {
 
 namespace {
-TTrafficViewSet* V() { return uTrafficBinding::Views(); }
+TTrafficViewSet* V()
+{
+    return uTrafficBinding::Views();
+}
 } // namespace
 
 void ChannelTableCreate()

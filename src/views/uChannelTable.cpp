@@ -19,8 +19,14 @@ namespace {
 constexpr int RowWidth = 400;
 constexpr int RowHeight = 25;
 
-QString TitleInText() { return Tr(uchanneltable::schtverwein); }
-QString TitleOutText() { return Tr(uchanneltable::schtverwaus); }
+QString TitleInText()
+{
+    return Tr(uchanneltable::schtverwein);
+}
+QString TitleOutText()
+{
+    return Tr(uchanneltable::schtverwaus);
+}
 
 // Hoare partition around the middle row, recursing on both parts.
 void QuickSort(std::vector<QPointer<TChannelSet>>& rows, int lo, int hi)
@@ -187,8 +193,8 @@ void TChannelTable::Show()
     TitleOut->move(0, a + 2);
     Outputs.Sort();
     Outputs.Layout(a + 28);
-    const int bottom = Outputs.Rows().empty() ? TitleOut->geometry().bottom() + 1
-                                              : Outputs.Rows().back()->geometry().bottom() + 1;
+    const int bottom =
+        Outputs.Rows().empty() ? TitleOut->geometry().bottom() + 1 : Outputs.Rows().back()->geometry().bottom() + 1;
     // The scroll box scrolls over all rows.
     FArea->setMinimumSize(RowWidth, bottom);
     FPanel->setVisible(true);

@@ -3,9 +3,9 @@
 // recording, written to a record file. The port threads only put texts into
 // a buffer (AddText); the 100 ms tick of the run processes them in the GUI
 // thread (Flush).
-#include "foundation/uKeyedText.h"
 #include "foundation/uBuffers.h"
 #include "foundation/uDrawHelpers.h"
+#include "foundation/uKeyedText.h"
 #include "foundation/uSettings.h"
 #include "foundation/uTerminal.h"
 #include "foundation/uTypes.h"

@@ -40,8 +40,14 @@ constexpr TColor LineColor = 0x808080;
 constexpr int PanelPBWidth = 352;
 constexpr int PanelPBHeight = 470;
 
-QString FromStd(const std::string& text) { return QString::fromStdString(text); }
-std::string ToStd(const QString& text) { return text.toStdString(); }
+QString FromStd(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+std::string ToStd(const QString& text)
+{
+    return text.toStdString();
+}
 
 QLabel* Caption(QWidget* parent, const TKeyedText& text, int x, int y, bool bold = false, bool italic = false)
 {
@@ -254,6 +260,7 @@ TPortBox::TPortBox(TInterfaceSheet& sheet, TBRPort& port, int kind)
     FilterLabel->setGeometry(200, 5, 140, 20);
     FilterLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     InfoLabel = new QLabel(this);
+    InfoLabel->setObjectName(QStringLiteral("InfoLabel"));
     InfoLabel->move(55, 30);
     Led = new QFrame(this);
     Led->setGeometry(width() - LedWidth, 0, LedWidth, BoxHeight);
@@ -266,9 +273,9 @@ void TPortBox::UpdatePB()
     InfoLabel->setText(Summary());
     InfoLabel->adjustSize();
     const TChannelFilter& f = Port.Filter;
-    FilterLabel->setText(f.FilterActive ? QString::number(f.FilterLow) + QStringLiteral(" - ") +
-                                              QString::number(f.FilterHigh)
-                                        : QString());
+    FilterLabel->setText(f.FilterActive
+                             ? QString::number(f.FilterLow) + QStringLiteral(" - ") + QString::number(f.FilterHigh)
+                             : QString());
 }
 
 void TPortBox::LangUpdatePB()
@@ -328,7 +335,10 @@ TPBCom::TPBCom(TInterfaceSheet& sheet, TComPort& port) : TPortBox(sheet, port, 1
     Icon->setPixmap(QPixmap::fromImage(KindPicture("44x12_COM", "COM", 0x00C0FF)));
 }
 
-QString TPBCom::Title() const { return Tr(uinterfacesheet::spbseriell); }
+QString TPBCom::Title() const
+{
+    return Tr(uinterfacesheet::spbseriell);
+}
 
 QString TPBCom::Summary() const
 {
@@ -341,12 +351,15 @@ TPBUDP::TPBUDP(TInterfaceSheet& sheet, TUDPPort& port) : TPortBox(sheet, port, 2
     Icon->setPixmap(QPixmap::fromImage(KindPicture("44x12_UDP", "UDP", 0x40C040)));
 }
 
-QString TPBUDP::Title() const { return Tr(uinterfacesheet::spbudp); }
+QString TPBUDP::Title() const
+{
+    return Tr(uinterfacesheet::spbudp);
+}
 
 QString TPBUDP::Summary() const
 {
-    return FromStd(Udp.Ip) + QStringLiteral(" /") + FromStd(Udp.Port) + QStringLiteral(" | ") +
-           FromStd(Udp.ClientIp) + QStringLiteral(" /") + FromStd(Udp.ClientPort) + QStringLiteral(" |");
+    return FromStd(Udp.Ip) + QStringLiteral(" /") + FromStd(Udp.Port) + QStringLiteral(" | ") + FromStd(Udp.ClientIp) +
+           QStringLiteral(" /") + FromStd(Udp.ClientPort) + QStringLiteral(" |");
 }
 
 TPBURL::TPBURL(TInterfaceSheet& sheet, TURLPort& port) : TPortBox(sheet, port, 3), Url(port)
@@ -355,9 +368,15 @@ TPBURL::TPBURL(TInterfaceSheet& sheet, TURLPort& port) : TPortBox(sheet, port, 3
     Icon->setPixmap(QPixmap::fromImage(KindPicture("44x12_URL", "URL", 0xFF8040)));
 }
 
-QString TPBURL::Title() const { return Tr(uinterfacesheet::spburl); }
+QString TPBURL::Title() const
+{
+    return Tr(uinterfacesheet::spburl);
+}
 
-QString TPBURL::Summary() const { return FromStd(Url.Url); }
+QString TPBURL::Summary() const
+{
+    return FromStd(Url.Url);
+}
 
 // ---------------------------------------------------------------- bound fields
 
@@ -493,8 +512,8 @@ void TInterfaceSheet::BuildComPage()
     ComboBoxPort = Choice(p, "ComboBoxPort", QRect(100, 44, 130, 26), true, design);
     Caption(p, T::labelbaudrate, 8, 84);
     ComboBoxBaudrate = Choice(p, "ComboBoxBaudrate", QRect(100, 80, 130, 26), true,
-                              {"300", "600", "1200", "2400", "4800", "7200", "9600", "14400", "19200", "38400",
-                               "57600", "115200", "230400", "460800", "921600"});
+                              {"300", "600", "1200", "2400", "4800", "7200", "9600", "14400", "19200", "38400", "57600",
+                               "115200", "230400", "460800", "921600"});
     Caption(p, T::labeldatenbit, 8, 120);
     ComboBoxDatenbit = Choice(p, "ComboBoxDatenbit", QRect(100, 116, 130, 26), false, {"7", "8"});
     Caption(p, T::labelparitaet, 8, 156);
@@ -545,8 +564,8 @@ void TInterfaceSheet::BuildUDPPage()
     StringGrid1 = addresses.Grid;
     ButtonRefreshIPs = addresses.Refresh;
 
-    for (QLineEdit* edit : {ComboBoxUDPLocalIP->lineEdit(), EditUDPLocalPort, ComboBoxUDPClientIP->lineEdit(),
-                            EditUDPClientPort})
+    for (QLineEdit* edit :
+         {ComboBoxUDPLocalIP->lineEdit(), EditUDPLocalPort, ComboBoxUDPClientIP->lineEdit(), EditUDPClientPort})
         connect(edit, &QLineEdit::editingFinished, this, [this] { ParamsUDPPortEditingDone(); });
     for (QComboBox* combo : {ComboBoxUDPLocalIP, ComboBoxUDPClientIP})
         connect(combo, &QComboBox::activated, this, [this] { ParamsUDPPortEditingDone(); });
@@ -587,8 +606,8 @@ void TInterfaceSheet::FillParityChoice()
 {
     ComboBoxParity->clear();
     namespace U = uinterfacesheet;
-    ComboBoxParity->addItems({Tr(U::sintfparnone), Tr(U::sintfpareven), Tr(U::sintfparodd), Tr(U::sintfparmark),
-                              Tr(U::sintfparspace)});
+    ComboBoxParity->addItems(
+        {Tr(U::sintfparnone), Tr(U::sintfpareven), Tr(U::sintfparodd), Tr(U::sintfparmark), Tr(U::sintfparspace)});
     ComboBoxParity->setCurrentIndex(-1);
 }
 

@@ -40,7 +40,8 @@ inline constexpr TKeyedText sintfpareven{"uinterfacesheet.sintfpareven", "Gerade
 inline constexpr TKeyedText sintfparodd{"uinterfacesheet.sintfparodd", "Ungerade"};
 inline constexpr TKeyedText sintfparmark{"uinterfacesheet.sintfparmark", "Markierung"};
 inline constexpr TKeyedText sintfparspace{"uinterfacesheet.sintfparspace", "Leerzeichen"};
-inline constexpr TKeyedText Texts[] = {spbseriell, spbudp, spburl, sintfparnone, sintfpareven, sintfparodd, sintfparmark, sintfparspace};
+inline constexpr TKeyedText Texts[] = {spbseriell,   spbudp,      spburl,       sintfparnone,
+                                       sintfpareven, sintfparodd, sintfparmark, sintfparspace};
 } // namespace uinterfacesheet
 
 // Its component texts.
@@ -49,7 +50,8 @@ inline constexpr TKeyedText buttonrefresh{"tinterfacesheet.buttonrefresh.caption
 inline constexpr TKeyedText checkboxfilter{"tinterfacesheet.checkboxfilter.caption", "aktiv"};
 inline constexpr TKeyedText labelbaudrate{"tinterfacesheet.labelbaudrate.caption", "Baudrate"};
 inline constexpr TKeyedText labelbenutzer{"tinterfacesheet.labelbenutzer.caption", "Benutzer"};
-inline constexpr TKeyedText labelbenutzerkennungoptional{"tinterfacesheet.labelbenutzerkennungoptional.caption", "Benutzerkennung (optional)"};
+inline constexpr TKeyedText labelbenutzerkennungoptional{"tinterfacesheet.labelbenutzerkennungoptional.caption",
+                                                         "Benutzerkennung (optional)"};
 inline constexpr TKeyedText labelbereich1{"tinterfacesheet.labelbereich1.caption", "Bereich 1"};
 inline constexpr TKeyedText labelbereich2{"tinterfacesheet.labelbereich2.caption", "Bereich 2"};
 inline constexpr TKeyedText labelbis{"tinterfacesheet.labelbis.caption", "bis"};
@@ -66,11 +68,38 @@ inline constexpr TKeyedText labelport{"tinterfacesheet.labelport.caption", "Port
 inline constexpr TKeyedText labelstoppbit{"tinterfacesheet.labelstoppbit.caption", "Stoppbit"};
 inline constexpr TKeyedText labeltimeout{"tinterfacesheet.labeltimeout.caption", "Timeout"};
 inline constexpr TKeyedText labelurl{"tinterfacesheet.labelurl.caption", "URL"};
-inline constexpr TKeyedText labelverfuegbareschnittstellen{"tinterfacesheet.labelverfuegbareschnittstellen.caption", "Verfügbare Schnittstellen"};
-inline constexpr TKeyedText pageserielleschnittstelle{"tinterfacesheet.pageserielleschnittstelle.caption", "Serielle Schnittstelle"};
+inline constexpr TKeyedText labelverfuegbareschnittstellen{"tinterfacesheet.labelverfuegbareschnittstellen.caption",
+                                                           "Verfügbare Schnittstellen"};
+inline constexpr TKeyedText pageserielleschnittstelle{"tinterfacesheet.pageserielleschnittstelle.caption",
+                                                      "Serielle Schnittstelle"};
 inline constexpr TKeyedText pageudpsocket{"tinterfacesheet.pageudpsocket.caption", "UDP Socket"};
-inline constexpr TKeyedText pageurlanfragekeinssl{"tinterfacesheet.pageurlanfragekeinssl.caption", "URL Anfrage (kein SSL)"};
-inline constexpr TKeyedText Texts[] = {buttonrefresh, checkboxfilter, labelbaudrate, labelbenutzer, labelbenutzerkennungoptional, labelbereich1, labelbereich2, labelbis, labeldatenbit, labeleigeneadresse, labeleigeneadressen, labelgegenstelle, labelipadresse, labelkanalfilter, labelms, labelparitaet, labelpasswort, labelport, labelstoppbit, labeltimeout, labelurl, labelverfuegbareschnittstellen, pageserielleschnittstelle, pageudpsocket, pageurlanfragekeinssl};
+inline constexpr TKeyedText pageurlanfragekeinssl{"tinterfacesheet.pageurlanfragekeinssl.caption",
+                                                  "URL Anfrage (kein SSL)"};
+inline constexpr TKeyedText Texts[] = {buttonrefresh,
+                                       checkboxfilter,
+                                       labelbaudrate,
+                                       labelbenutzer,
+                                       labelbenutzerkennungoptional,
+                                       labelbereich1,
+                                       labelbereich2,
+                                       labelbis,
+                                       labeldatenbit,
+                                       labeleigeneadresse,
+                                       labeleigeneadressen,
+                                       labelgegenstelle,
+                                       labelipadresse,
+                                       labelkanalfilter,
+                                       labelms,
+                                       labelparitaet,
+                                       labelpasswort,
+                                       labelport,
+                                       labelstoppbit,
+                                       labeltimeout,
+                                       labelurl,
+                                       labelverfuegbareschnittstellen,
+                                       pageserielleschnittstelle,
+                                       pageudpsocket,
+                                       pageurlanfragekeinssl};
 } // namespace tinterfacesheet
 
 // The box of one port.
@@ -161,7 +190,7 @@ struct TSettingsPage {
     QWidget* Page = nullptr;
     QFrame* Panel = nullptr;
     QFrame* BottomLine = nullptr; // follows the panel's height
-    QFrame* ListPanel = nullptr; // serial and UDP pages
+    QFrame* ListPanel = nullptr;  // serial and UDP pages
     QCheckBox* Enabled = nullptr;
     QCheckBox* Filter = nullptr;
     TBoundEdit* EditA = nullptr;

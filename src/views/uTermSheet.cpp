@@ -109,8 +109,7 @@ void TTerminalSheet::resizeEvent(QResizeEvent* event)
 
 // ---------------------------------------------------------------- the view
 
-TTermView::TTermView(TTerm& term, TTerminalSheet& sheet, const TTermControls& controls,
-                     TConnectedQuery connected)
+TTermView::TTermView(TTerm& term, TTerminalSheet& sheet, const TTermControls& controls, TConnectedQuery connected)
     : Term(term), Sheet(sheet), Controls(controls), Connected(std::move(connected))
 {
 }

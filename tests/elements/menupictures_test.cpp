@@ -55,8 +55,8 @@ TEST(MenuPictures, EveryClassHasItsOwnPictureDrawnAtEveryScale)
             const QPoint at(((c.Number - 1) % 11) * 72 + 4, ((c.Number - 1) / 11) * 100 + 4);
             p.drawImage(at, uMenuPictures::Paint(c.MenuPicture, 64));
             p.drawPixmap(at + QPoint(4, 72), uMenuPictures::Icon(c.MenuPicture).pixmap(16, 16));
-            p.drawPixmap(at + QPoint(28, 72), uMenuPictures::Icon(c.MenuPicture).pixmap(QSize(16, 16), 1.0,
-                                                                                          QIcon::Disabled));
+            p.drawPixmap(at + QPoint(28, 72),
+                         uMenuPictures::Icon(c.MenuPicture).pixmap(QSize(16, 16), 1.0, QIcon::Disabled));
         }
         p.end();
         sheet.save(QDir(grab).filePath("menu-pictures.png"));

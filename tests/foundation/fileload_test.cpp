@@ -135,14 +135,14 @@ TEST_F(FileLoadTest, AccessorsBindToTheObjectAtTheCall)
 
     TQWithMixin mixed;
     mixed.Mixed = 9;
-    TIntMethod(&TMixin::GetMixed)(TFLObjectRef(static_cast<QObject*>(&mixed)), value);
+    TIntMethod (&TMixin::GetMixed)(TFLObjectRef(static_cast<QObject*>(&mixed)), value);
     EXPECT_EQ(value, 9);
 
     TQOther stranger;
     value = 1;
     getter(TFLObjectRef(&stranger), value);
     EXPECT_EQ(value, 1);
-    TIntMethod(&TMixin::GetMixed)(TFLObjectRef(&stranger), value);
+    TIntMethod (&TMixin::GetMixed)(TFLObjectRef(&stranger), value);
     EXPECT_EQ(value, 1);
     getter(TFLObjectRef(), value);
     EXPECT_EQ(value, 1);
@@ -183,8 +183,8 @@ TEST_F(FileLoadTest, SaveSetWritesEveryValueFormAndSkipsInactiveEntries)
 TEST_F(FileLoadTest, SpecialValuesWriteTheirShortForms)
 {
     TFixtureObject object;
-    object.Mode = 3;                 // outside the name list: the key alone
-    object.Text = "one\r\ntwo";      // a line break would split the line
+    object.Mode = 3;            // outside the name list: the key alone
+    object.Text = "one\r\ntwo"; // a line break would split the line
     object.Font = TBRFont();
     object.Font.Name = "Sans";
     object.Font.Size = 9;
@@ -216,9 +216,7 @@ TEST_F(FileLoadTest, GetterRunsBeforeTheActiveFlagIsTested)
     TSwitching::Next = &TFLEInteger::Create("b", &TSwitching::GetB, &TSwitching::Set);
     TSwitching off;
     TSwitching on{1};
-    TFileLoad::PortWalk = [&] {
-        return std::vector<TFLSaveItem>{{&set, &off, false}, {&set, &on, false}};
-    };
+    TFileLoad::PortWalk = [&] { return std::vector<TFLSaveItem>{{&set, &off, false}, {&set, &on, false}}; };
     ASSERT_TRUE(TFileLoad::SaveProject());
     EXPECT_EQ(ReadAll(Path("project.brlo")), "BRSWITCH\na 0\nBRSWITCH\na 1\nb 2\n");
 }
@@ -254,8 +252,8 @@ TEST_F(FileLoadTest, SaveProjectWalksPortsSheetsAndElements)
             outline.push_back(line);
         }
     }
-    EXPECT_EQ(outline, (std::vector<std::string>{"BRFIXTURE", "count 1", "BRSHEET", "count 2", "BRFIXTURE",
-                                                  "count 3", "BRSHEET", "count 6", "BRFIXTURE", "count 7"}));
+    EXPECT_EQ(outline, (std::vector<std::string>{"BRFIXTURE", "count 1", "BRSHEET", "count 2", "BRFIXTURE", "count 3",
+                                                 "BRSHEET", "count 6", "BRFIXTURE", "count 7"}));
     EXPECT_EQ(messages, std::vector<std::string>{"BRFileLoadSet not assigned in Unit uInit!"});
 }
 
@@ -337,8 +335,7 @@ TEST_F(FileLoadTest, ValueTextsReadAsTheTableSays)
          [](auto& o) { return o.Font.Bold && o.Font.Underline && !o.Font.Italic && !o.Font.StrikeOut; }},
         {"font name=\"A\" size=12",
          [](auto& o) { return o.Font.Name == "A" && o.Font.Size == TBRFont().Size && o.Calls.size() == 1; }},
-        {"font name=\"\" size=x color=?",
-         [](auto& o) { return o.Font == TBRFont() && o.Calls.size() == 1; }},
+        {"font name=\"\" size=x color=?", [](auto& o) { return o.Font == TBRFont() && o.Calls.size() == 1; }},
     };
     for (const TReadCase& c : cases) {
         TFixtureObject object = start;
@@ -376,8 +373,8 @@ TEST_F(FileLoadTest, SectionStructureIsFollowed)
     ASSERT_EQ(fixture_.Made.size(), 2U);
     ASSERT_EQ(plain.Made.size(), 1U);
     const TFixtureObject& first = *fixture_.Made[0];
-    EXPECT_EQ(first.Calls, (std::vector<std::string>{"text/loading", "x/loading", "y/loading", "count/loading",
-                                                     "count/loading"}));
+    EXPECT_EQ(first.Calls,
+              (std::vector<std::string>{"text/loading", "x/loading", "y/loading", "count/loading", "count/loading"}));
     EXPECT_EQ(first.Count, 2);
     EXPECT_EQ(first.Text, "last");
     const TFixtureObject& second = *plain.Made[0];
@@ -511,8 +508,8 @@ TEST_F(FileLoadTest, ASecondSectionFileKeepsItsOwnSetsAndFile)
 {
     TSectionFile settings;
     TFixtureObject fixed;
-    TFLSet& set = settings.AddSet(std::make_unique<TFLSet>(settings, "BRGLOBALGENERAL",
-                                                          [&] { return TFLObjectRef(&fixed); }));
+    TFLSet& set =
+        settings.AddSet(std::make_unique<TFLSet>(settings, "BRGLOBALGENERAL", [&] { return TFLObjectRef(&fixed); }));
     TFLEInteger::Create("count", &TFixtureObject::GetCount, &TFixtureObject::SetCount);
     ASSERT_EQ(set.Entries().size(), 1U);
     EXPECT_EQ(TFileLoad::SetList().size(), 1U);
@@ -600,8 +597,7 @@ TEST_F(FileLoadTest, FieldAccessorsLimitStoreRunTheActionAndSave)
         {"real", [](F& o) { return SetAndRead(F::RatioField, o, 0.25); }, "0.25", "ratio 0,25"},
         {"bool", [](F& o) { return SetAndRead(F::FlagField, o, true); }, "1", "flag true"},
         {"text short", [](F& o) { return SetAndRead(F::TextField, o, std::string("ab")); }, "ab", "text \"ab\""},
-        {"text cut", [](F& o) { return SetAndRead(F::TextField, o, std::string("°C123")); }, "°C12",
-         "text \"°C12\""},
+        {"text cut", [](F& o) { return SetAndRead(F::TextField, o, std::string("°C123")); }, "°C12", "text \"°C12\""},
         {"colour", [](F& o) { return SetAndRead(F::ColourField, o, TColor{0x00C0C0C0}); }, "12632256",
          "colour $00C0C0C0"},
         {"font capped", [&](F& o) { return SetAndRead(F::FontField, o, huge); }, "Sans/500",

@@ -120,9 +120,9 @@ TEST_P(CatalogueRoundTrip, CreateSaveOpenAddFromTheMenuAndDelete)
     ASSERT_NE(listing, nullptr);
     TEEListing::ShowListing(listing, made);
     const std::vector<std::string> shown = ShownValues(listing);
-    ASSERT_TRUE(std::any_of(shown.begin(), shown.end(),
-                            [](const std::string& row) { return row.find("edit:30;") != std::string::npos; }))
-        << "the position row shows the place";
+    ASSERT_TRUE(std::any_of(shown.begin(), shown.end(), [](const std::string& row) {
+        return row.find("edit:30;") != std::string::npos;
+    })) << "the position row shows the place";
 
     const QString name = InDir(QStringLiteral("katalog.brlo"));
     chooser.Answers = {name};

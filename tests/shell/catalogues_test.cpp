@@ -203,8 +203,8 @@ TEST(Catalogues, TheGivenRowsAndTheEnglishHelpInChinese)
     for (const char* help : {"ulangstrings.shelpcons", "ulangstrings.shelpterm", "ulangstrings.shelpinterf"})
         EXPECT_EQ(zh.at(help), en.at(help)) << help;
     for (const char* code : Codes)
-        for (const char* name : {"tmainform.menuitem_de.caption", "tmainform.menuitem_en.caption",
-                                 "tmainform.menuitem_zh.caption"})
+        for (const char* name :
+             {"tmainform.menuitem_de.caption", "tmainform.menuitem_en.caption", "tmainform.menuitem_zh.caption"})
             EXPECT_EQ(Translations(code).at(name), Translations("de").at(name)) << code;
 }
 

@@ -1,6 +1,6 @@
 // The notice labels of the run page, and the dialog "Globale Einstellungen".
-#include "support/test_catalogue.h"
 #include "support/shell_fixture.h"
+#include "support/test_catalogue.h"
 
 #include "foundation/uConvert.h"
 #include "foundation/uGlobalSettings.h"
@@ -76,8 +76,7 @@ TEST_F(NoticesTest, RaisedFromAnotherThreadTheyLightAtTheNextTickAndStayLit)
     EXPECT_EQ(Lit(), none) << "raising a flag shows nothing by itself";
     Cycle().RefreshTimerTick();
     EXPECT_EQ(Lit(), all);
-    for (auto notice : {TNotifys::TNotice::SendLoss, TNotifys::TNotice::ReceiveLoss,
-                        TNotifys::TNotice::ConnectionLost})
+    for (auto notice : {TNotifys::TNotice::SendLoss, TNotifys::TNotice::ReceiveLoss, TNotifys::TNotice::ConnectionLost})
         EXPECT_FALSE(TNotifys::IsPending(notice));
     Cycle().RefreshTimerTick();
     EXPECT_EQ(Lit(), all) << "a lit label stays lit after its flag was cleared";

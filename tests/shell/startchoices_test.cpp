@@ -47,9 +47,8 @@ protected:
         if (row_.Present)
             WriteFile(QStringLiteral("kessel.brlo"), Project);
         const std::string settings = "BRGLOBALGENERAL\nprojectPath \"" + dirSlash_ + "\"\nlastProjectFile \"" +
-                                     Expand(row_.Last) + "\"\nautoLoadProject " +
-                                     (row_.AutoLoad ? "true" : "false") + "\nstartInRunMode " +
-                                     (row_.RunMode ? "true" : "false") + "\n";
+                                     Expand(row_.Last) + "\"\nautoLoadProject " + (row_.AutoLoad ? "true" : "false") +
+                                     "\nstartInRunMode " + (row_.RunMode ? "true" : "false") + "\n";
         WriteFile(QStringLiteral("brenlo.settings"), QByteArray::fromStdString(settings));
         FileCommandsTest::SetUp();
         ASSERT_EQ(TGlobal::SecondInitCount(), 1);

@@ -1,11 +1,11 @@
 #include "support/shell_fixture.h"
 
+#include "elements/uElementCatalogue.h"
 #include "foundation/uFormatSettings.h"
 #include "framework/core/uRunSheet.h"
 #include "framework/widgets/IconButton.h"
 #include "framework/widgets/uTabBar.h"
 #include "ports/uBRPort.h"
-#include "elements/uElementCatalogue.h"
 #include "shell/uFileHandling.h"
 #include "shell/uInit.h"
 #include "shell/uLangUpdate.h"
@@ -30,13 +30,11 @@ TEST(FirstPlacement, CentredInTheAreaAndNeverLargerThanIt)
         QRect Window;
     };
     const Row rows[] = {
-        {QRect(0, 0, 1280, 800), QRect(153, 145, 974, 509)},
-        {QRect(100, 30, 974, 509), QRect(100, 30, 974, 509)},
-        {QRect(0, 0, 800, 480), QRect(0, 0, 800, 480)},           // a small board's screen
-        {QRect(0, 24, 800, 456), QRect(0, 24, 800, 456)},          // with a panel at the top
-        {QRect(1920, 0, 800, 600), QRect(1920, 45, 800, 509)},     // a second screen
-        {QRect(0, 0, 1024, 400), QRect(25, 0, 974, 400)},
-        {QRect(), QRect(0, 0, 974, 509)},
+        {QRect(0, 0, 1280, 800), QRect(153, 145, 974, 509)},   {QRect(100, 30, 974, 509), QRect(100, 30, 974, 509)},
+        {QRect(0, 0, 800, 480), QRect(0, 0, 800, 480)},        // a small board's screen
+        {QRect(0, 24, 800, 456), QRect(0, 24, 800, 456)},      // with a panel at the top
+        {QRect(1920, 0, 800, 600), QRect(1920, 45, 800, 509)}, // a second screen
+        {QRect(0, 0, 1024, 400), QRect(25, 0, 974, 400)},      {QRect(), QRect(0, 0, 974, 509)},
     };
     for (const Row& r : rows)
         EXPECT_EQ(TMainForm::FirstGeometry(r.Area), r.Window) << r.Area.width() << "x" << r.Area.height();
@@ -182,6 +180,5 @@ TEST_F(StartupTest, MissingElementClassesHaveDisabledAddItems)
         EXPECT_EQ(item->isEnabled(), c.Available()) << c.ClassName;
     }
 }
-
 
 } // namespace

@@ -42,8 +42,7 @@ public:
     // delays a frame that is due; a frame that fell behind is sent at once,
     // so the rate holds on average. `log` gets "> frame" for each frame sent
     // and "< frame" for each received. Returns the number of frames sent.
-    long Run(const TSendPlan& plan, const std::atomic<bool>& stop,
-             const std::function<void(const std::string&)>& log);
+    long Run(const TSendPlan& plan, const std::atomic<bool>& stop, const std::function<void(const std::string&)>& log);
 
     // "#" + channel + "F" + value with "." as separator, as a device sends.
     static std::string NumberFrame(int channel, double value);

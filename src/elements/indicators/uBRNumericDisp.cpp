@@ -92,8 +92,8 @@ void TBRNumericDisp::BuildListing()
                              N::ShowUnitField.Set);
     TEEELinie::Add();
     TEEEIntPaar::Add(Tr(c::sbrpos), Tr(c::sbrposx), Tr(c::sbrposy), &E::GetLeft, &E::SetLeft, &E::GetTop, &E::SetTop);
-    TEEEIntPaar::Add(Tr(c::sbrsize), Tr(c::sbrwidth), Tr(c::sbrheight), &E::GetElemWidth, &E::SetElemWidth, &E::GetElemHeight,
-                     &E::SetElemHeight);
+    TEEEIntPaar::Add(Tr(c::sbrsize), Tr(c::sbrwidth), Tr(c::sbrheight), &E::GetElemWidth, &E::SetElemWidth,
+                     &E::GetElemHeight, &E::SetElemHeight);
     TEEELinie::Add();
     TEEEIntFeld::Add(Tr(t::snumidecimal), N::DecimalField.Get, N::DecimalField.Set);
     TEEEAuswahlFeld::Add(Tr(t::snumifixeddecim), QString(), N::FixedDecimalField.Get, N::FixedDecimalField.Set);

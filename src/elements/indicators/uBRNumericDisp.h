@@ -5,8 +5,8 @@
 // left shows the element's name and/or its formula. It shows numbers only
 // and sends nothing.
 #include "foundation/uDrawHelpers.h"
-#include "foundation/uKeyedText.h"
 #include "foundation/uFieldAccess.h"
+#include "foundation/uKeyedText.h"
 #include "framework/core/uBRControls.h"
 #include "framework/core/uElementClass.h"
 

@@ -99,8 +99,8 @@ void TBRButton::BuildListing()
     TEEEAusgangUAuswahl::Add(&E::GetSource, &E::SetSource, B::ShowSourceField.Get, B::ShowSourceField.Set);
     TEEELinie::Add();
     TEEEIntPaar::Add(Tr(c::sbrpos), Tr(c::sbrposx), Tr(c::sbrposy), &E::GetLeft, &E::SetLeft, &E::GetTop, &E::SetTop);
-    TEEEIntPaar::Add(Tr(c::sbrsize), Tr(c::sbrwidth), Tr(c::sbrheight), &E::GetElemWidth, &E::SetElemWidth, &E::GetElemHeight,
-                     &E::SetElemHeight);
+    TEEEIntPaar::Add(Tr(c::sbrsize), Tr(c::sbrwidth), Tr(c::sbrheight), &E::GetElemWidth, &E::SetElemWidth,
+                     &E::GetElemHeight, &E::SetElemHeight);
     TEEELinie::Add();
     TEEEAuswahlbox::Add(Tr(c::sbrmodus), t::Modes(), &B::GetMode, &B::SetMode);
     TEEEintrag* textRow = TEEEZeichenfeld::Add(Tr(t::sbutausgabetext), B::FreeTextField.Get, B::FreeTextField.Set);

@@ -3,8 +3,8 @@
 // one on press and one on release ("F1" / "F0"), through the common sending
 // steps. It has no input; its formula is the output channel reference.
 #include "foundation/uDrawHelpers.h"
-#include "foundation/uKeyedText.h"
 #include "foundation/uFieldAccess.h"
+#include "foundation/uKeyedText.h"
 #include "framework/core/uBRControls.h"
 #include "framework/core/uElementClass.h"
 #include "framework/core/uSendSteps.h"
@@ -25,12 +25,11 @@ inline constexpr TKeyedText sbutfreitext{"ubrbutton.sbutfreitext", "Freitext Zei
 inline constexpr TKeyedText sbutfreizahl{"ubrbutton.sbutfreizahl", "Freitext Zahl (F)"};
 inline constexpr TKeyedText sbutausgabetext{"ubrbutton.sbutausgabetext", "Ausgabetext (S):"};
 inline constexpr TKeyedText sbutausgabewert{"ubrbutton.sbutausgabewert", "Ausgabewert (F):"};
-inline constexpr TKeyedText sbutdescr{
-    "ubrbutton.sbutdescr",
-    "Sendet beim Klicken einen Rahmen auf dem Ausgangskanal.\r"
-    "Standard: \"F1\"; Ein-Aus-Signal: \"F1\" beim Drücken, \"F0\" beim Loslassen;\r"
-    "Freitext: \"S\" und der Text; Freie Zahl: \"F\" und der Wert.\r"
-    "Beispiel: Ausgang \"#5\" sendet \"#5F1;\"."};
+inline constexpr TKeyedText sbutdescr{"ubrbutton.sbutdescr",
+                                      "Sendet beim Klicken einen Rahmen auf dem Ausgangskanal.\r"
+                                      "Standard: \"F1\"; Ein-Aus-Signal: \"F1\" beim Drücken, \"F0\" beim Loslassen;\r"
+                                      "Freitext: \"S\" und der Text; Freie Zahl: \"F\" und der Wert.\r"
+                                      "Beispiel: Ausgang \"#5\" sendet \"#5F1;\"."};
 inline constexpr TKeyedText menucaption{"tmainform.menuitem_brbutton.caption", "Taster"};
 inline constexpr TKeyedText Texts[] = {sbuttitel,       sbutstandard,    sbutonoff, sbutfreitext, sbutfreizahl,
                                        sbutausgabetext, sbutausgabewert, sbutdescr, menucaption};

@@ -147,9 +147,13 @@ void TBRElement::ResetValue()
     UpdateDisplay();
 }
 
-void TBRElement::PanelResize(QObject*) {}
+void TBRElement::PanelResize(QObject*)
+{
+}
 
-void TBRElement::HandleValueMessage(std::int32_t) {}
+void TBRElement::HandleValueMessage(std::int32_t)
+{
+}
 
 void TBRElement::ShowCompileState()
 {
@@ -207,7 +211,10 @@ void TBRElement::SetInitialValue(double& value)
 
 // --- accessors ---
 
-void TBRElement::GetLeft(int& value) { value = x(); }
+void TBRElement::GetLeft(int& value)
+{
+    value = x();
+}
 
 void TBRElement::SetLeft(int& value)
 {
@@ -217,7 +224,10 @@ void TBRElement::SetLeft(int& value)
     Placed();
 }
 
-void TBRElement::GetTop(int& value) { value = y(); }
+void TBRElement::GetTop(int& value)
+{
+    value = y();
+}
 
 void TBRElement::SetTop(int& value)
 {
@@ -227,7 +237,10 @@ void TBRElement::SetTop(int& value)
     Placed();
 }
 
-void TBRElement::GetElemWidth(int& value) { value = width(); }
+void TBRElement::GetElemWidth(int& value)
+{
+    value = width();
+}
 
 void TBRElement::SetElemWidth(int& value)
 {
@@ -237,7 +250,10 @@ void TBRElement::SetElemWidth(int& value)
     Placed();
 }
 
-void TBRElement::GetElemHeight(int& value) { value = height(); }
+void TBRElement::GetElemHeight(int& value)
+{
+    value = height();
+}
 
 void TBRElement::SetElemHeight(int& value)
 {
@@ -260,7 +276,10 @@ void TBRElement::Placed()
     TEditPanel::UpdateMarkFrames();
 }
 
-void TBRElement::GetDenom(std::string& value) { value = Denom.toStdString(); }
+void TBRElement::GetDenom(std::string& value)
+{
+    value = Denom.toStdString();
+}
 
 void TBRElement::SetDenom(std::string& value)
 {
@@ -269,7 +288,10 @@ void TBRElement::SetDenom(std::string& value)
     NotifyChanged(this);
 }
 
-void TBRElement::GetSource(std::string& value) { value = Source.toStdString(); }
+void TBRElement::GetSource(std::string& value)
+{
+    value = Source.toStdString();
+}
 
 void TBRElement::SetSource(std::string& value)
 {
@@ -278,11 +300,20 @@ void TBRElement::SetSource(std::string& value)
     NotifyChanged(this);
 }
 
-void TBRElement::GetDisabled(bool& value) { value = Disabled; }
+void TBRElement::GetDisabled(bool& value)
+{
+    value = Disabled;
+}
 
-void TBRElement::SetDisabled(bool& value) { Disabled = value; }
+void TBRElement::SetDisabled(bool& value)
+{
+    Disabled = value;
+}
 
-void TBRElement::GetFrameWidth(int& value) { value = FrameWidth; }
+void TBRElement::GetFrameWidth(int& value)
+{
+    value = FrameWidth;
+}
 
 void TBRElement::SetFrameWidth(int& value)
 {
@@ -294,7 +325,10 @@ void TBRElement::SetFrameWidth(int& value)
     NotifyChanged(this);
 }
 
-void TBRElement::GetInitialValue(double& value) { value = InitialValue; }
+void TBRElement::GetInitialValue(double& value)
+{
+    value = InitialValue;
+}
 
 // --- class procedures ---
 
@@ -375,8 +409,7 @@ void TBRElement::RefreshChanged()
 void TBRElement::ShowCompileStateAll()
 {
     TElementContext* context = TElementContext::Current();
-    if (!context || !context->CompileStateDisplay || context->TerminalConnected()
-        || context->EditMode)
+    if (!context || !context->CompileStateDisplay || context->TerminalConnected() || context->EditMode)
         return;
     context->CompileStateShown = true;
     for (TBRElement* element : AllElements())
@@ -432,8 +465,7 @@ void TBRElement::PostValueMessage(TBRElement* element, std::int32_t arg)
     TElementContext* context = TElementContext::Current();
     if (!context || !element || !context->HostForm())
         return;
-    QCoreApplication::postEvent(context->HostForm(),
-                                new TValueMessageEvent(element->Serial(), arg));
+    QCoreApplication::postEvent(context->HostForm(), new TValueMessageEvent(element->Serial(), arg));
 }
 
 bool TBRElement::DispatchValueMessage(QEvent* event)

@@ -4,11 +4,11 @@
 // a spin lock, and the virtual operations that the element classes override.
 // TAttachedBRElement is the hidden channel sub-element of charts; TBRAnimElement
 // is the base of the elements that send and show the send animation.
+#include "formula/UCalculate.h"
+#include "formula/uFormulaElement.h"
 #include "foundation/uLists.h"
 #include "foundation/uTypes.h"
 #include "foundation/uValueLock.h"
-#include "formula/UCalculate.h"
-#include "formula/uFormulaElement.h"
 
 #include <QEvent>
 #include <QPointer>
@@ -41,8 +41,7 @@ struct TFrameShape {
 class TValueMessageEvent : public QEvent {
 public:
     static constexpr QEvent::Type EventType = static_cast<QEvent::Type>(QEvent::User + 102);
-    TValueMessageEvent(std::uint64_t serial, std::int32_t arg)
-        : QEvent(EventType), Serial(serial), Arg(arg) {}
+    TValueMessageEvent(std::uint64_t serial, std::int32_t arg) : QEvent(EventType), Serial(serial), Arg(arg) {}
     const std::uint64_t Serial;
     const std::int32_t Arg;
 };
@@ -56,8 +55,8 @@ public:
     ~TBRElement() override;
 
     // --- virtual operations (GUI thread unless noted) ---
-    void SetValue(double value) override;          // any thread
-    void SetText(const QString& text) override;    // any thread
+    void SetValue(double value) override;       // any thread
+    void SetText(const QString& text) override; // any thread
     virtual void UpdateDisplay();
     virtual void ResetValue();
     virtual void StreamStart() {}

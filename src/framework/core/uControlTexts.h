@@ -30,12 +30,12 @@ inline constexpr TKeyedText sbrsendanim{"ubrcontrols.sbrsendanim", "Sendeanimati
 inline constexpr TKeyedText sbrdecimal{"ubrcontrols.sbrdecimal", "Nachkommastellen"};
 inline constexpr TKeyedText sbrfixeddecim{"ubrcontrols.sbrfixeddecim", "Feste Kommastellen"};
 inline constexpr TKeyedText sbrbmpdarstellung{"ubrcontrols.sbrbmpdarstellung",
-                                               "Bitmapdateien für Instrumentendarstellung"};
+                                              "Bitmapdateien für Instrumentendarstellung"};
 
-inline constexpr TKeyedText Texts[] = {
-    sbrname,     sbrshow, sbrunit,       sbrpos,   sbrposx,     sbrposy,       sbrsize,
-    sbrwidth,    sbrheight, sbrfont,     sbrbackcol, sbrframecol, sbrframewidth, sbranimation,
-    sbrmodus,    sbrorient, sbrhorz,     sbrvert,  sbrin,       sbrout,        sbrinout,
-    sbrnameout,  sbrsendanim, sbrdecimal, sbrfixeddecim, sbrbmpdarstellung};
+inline constexpr TKeyedText Texts[] = {sbrname,       sbrshow,          sbrunit,   sbrpos,     sbrposx,     sbrposy,
+                                       sbrsize,       sbrwidth,         sbrheight, sbrfont,    sbrbackcol,  sbrframecol,
+                                       sbrframewidth, sbranimation,     sbrmodus,  sbrorient,  sbrhorz,     sbrvert,
+                                       sbrin,         sbrout,           sbrinout,  sbrnameout, sbrsendanim, sbrdecimal,
+                                       sbrfixeddecim, sbrbmpdarstellung};
 
 } // namespace ubrcontrols

@@ -4,9 +4,9 @@
 #include "framework/core/uBRControls.h"
 #include "framework/core/uCopyPaste.h"
 #include "framework/core/uElementContext.h"
-#include "framework/propedit/uPropertyEditor.h"
 #include "framework/core/uRunSheet.h"
 #include "framework/core/uSheet.h"
+#include "framework/propedit/uPropertyEditor.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -162,11 +162,20 @@ void MoveMarkedHandles(int key)
             continue;
         QPoint p = handle->pos();
         switch (key) {
-        case Qt::Key_Left: p.setX(PreviousGridStep(p.x())); break;
-        case Qt::Key_Right: p.setX(NextGridStep(p.x())); break;
-        case Qt::Key_Up: p.setY(PreviousGridStep(p.y())); break;
-        case Qt::Key_Down: p.setY(NextGridStep(p.y())); break;
-        default: break;
+        case Qt::Key_Left:
+            p.setX(PreviousGridStep(p.x()));
+            break;
+        case Qt::Key_Right:
+            p.setX(NextGridStep(p.x()));
+            break;
+        case Qt::Key_Up:
+            p.setY(PreviousGridStep(p.y()));
+            break;
+        case Qt::Key_Down:
+            p.setY(NextGridStep(p.y()));
+            break;
+        default:
+            break;
         }
         handle->move(p);
     }
@@ -544,8 +553,7 @@ TEditComp* TEditComp::CreateForElement(TBRElement* element)
     return handle;
 }
 
-TEditComp::TEditComp(TEditPanel* panel, TBRElement* element)
-    : QWidget(panel), Element(element), FPanel(panel)
+TEditComp::TEditComp(TEditPanel* panel, TBRElement* element) : QWidget(panel), Element(element), FPanel(panel)
 {
     FPanel->HandleList.push_back(this);
     setGeometry(element->geometry());

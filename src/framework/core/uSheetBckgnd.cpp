@@ -5,15 +5,15 @@
 #include "foundation/uConvert.h"
 #include "foundation/uDebugLog.h"
 #include "foundation/uFileNames.h"
+#include "framework/core/uEditMode.h"
+#include "framework/core/uElementContext.h"
+#include "framework/core/uSheet.h"
+#include "framework/core/uSheetTabStrip.h"
 #include "framework/propedit/uEEChoiceEntries.h"
 #include "framework/propedit/uEEColorEntries.h"
 #include "framework/propedit/uEEFileEntries.h"
 #include "framework/propedit/uEENumEntries.h"
 #include "framework/propedit/uEETitleEntries.h"
-#include "framework/core/uEditMode.h"
-#include "framework/core/uElementContext.h"
-#include "framework/core/uSheet.h"
-#include "framework/core/uSheetTabStrip.h"
 
 #include <QGuiApplication>
 #include <QLineEdit>

@@ -2,9 +2,9 @@
 
 #include "foundation/uDebugLog.h"
 #include "foundation/uDrawHelpers.h"
-#include "framework/widgets/uBuiltInImages.h"
 #include "framework/core/uElementContext.h"
 #include "framework/core/uSheet.h"
+#include "framework/widgets/uBuiltInImages.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -117,7 +117,9 @@ QImage uTabLeiste::ArrowImage(const QString& name)
 // --- TTab ---
 
 // The caption font is the strip's, which it takes from the host form.
-TTab::TTab(TTabLeiste* strip, const QString& caption) : QWidget(strip), FStrip(strip), FCaption(caption) {}
+TTab::TTab(TTabLeiste* strip, const QString& caption) : QWidget(strip), FStrip(strip), FCaption(caption)
+{
+}
 
 void TTab::SetCaption(const QString& caption)
 {
@@ -218,7 +220,9 @@ void TTab::mouseReleaseEvent(QMouseEvent* event)
 
 // --- TTabDummy ---
 
-TTabDummy::TTabDummy(TTabLeiste* strip) : QWidget(strip), FStrip(strip) {}
+TTabDummy::TTabDummy(TTabLeiste* strip) : QWidget(strip), FStrip(strip)
+{
+}
 
 void TTabDummy::SetAtStart(bool atStart)
 {

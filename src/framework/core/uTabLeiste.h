@@ -5,8 +5,8 @@
 // renames sheets. The active tab is drawn wider in the current sheet's colour
 // and overlaps its left neighbour with a slanted edge. The strip also answers
 // the formula function "sheet", which may run on a port thread.
-#include "foundation/uKeyedText.h"
 #include "formula/uFunctionBase.h"
+#include "foundation/uKeyedText.h"
 #include "framework/core/uSheetTabStrip.h"
 
 #include <QImage>

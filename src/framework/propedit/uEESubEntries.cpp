@@ -47,9 +47,8 @@ TEEEEingColSub::TEEEEingColSub()
     ColorShape->setGeometry(290, 7, 37, 28);
 }
 
-TEEEEingColSub* TEEEEingColSub::Add(const QString& caption, TStringMethod sourceGetter,
-                                    TStringMethod sourceSetter, TColorMethod colorGetter,
-                                    TColorMethod colorSetter)
+TEEEEingColSub* TEEEEingColSub::Add(const QString& caption, TStringMethod sourceGetter, TStringMethod sourceSetter,
+                                    TColorMethod colorGetter, TColorMethod colorSetter)
 {
     bool created = false;
     auto* row = Obtain<TEEEEingColSub>(created);
@@ -126,8 +125,7 @@ TEEEArrayViewer::TEEEArrayViewer()
     FillPage();
 }
 
-TEEEArrayViewer* TEEEArrayViewer::Add(TStringMethod textGetter, TRealArrayMethod xGetter,
-                                      TRealArrayMethod yGetter)
+TEEEArrayViewer* TEEEArrayViewer::Add(TStringMethod textGetter, TRealArrayMethod xGetter, TRealArrayMethod yGetter)
 {
     bool created = false;
     auto* row = Obtain<TEEEArrayViewer>(created);

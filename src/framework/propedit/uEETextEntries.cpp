@@ -73,16 +73,14 @@ Row* TEEEZeichenUAuswahl::AddAs(const QString& caption, const QString& checkCapt
     return row;
 }
 
-TEEEZeichenUAuswahl* TEEEZeichenUAuswahl::Add(const QString& caption, const QString& checkCaption,
-                                              TStringMethod getter, TStringMethod setter, TBoolMethod boolGetter,
-                                              TBoolMethod boolSetter)
+TEEEZeichenUAuswahl* TEEEZeichenUAuswahl::Add(const QString& caption, const QString& checkCaption, TStringMethod getter,
+                                              TStringMethod setter, TBoolMethod boolGetter, TBoolMethod boolSetter)
 {
     return AddAs<TEEEZeichenUAuswahl>(caption, checkCaption, std::move(getter), std::move(setter),
                                       std::move(boolGetter), std::move(boolSetter));
 }
 
-void TEEEZeichenUAuswahl::SetCaptions(TEEEZeichenUAuswahl* row, const QString& caption,
-                                      const QString& checkCaption)
+void TEEEZeichenUAuswahl::SetCaptions(TEEEZeichenUAuswahl* row, const QString& caption, const QString& checkCaption)
 {
     row->Label->setText(caption);
     SetCheckCaption(row->CheckBox, checkCaption, 60);
@@ -112,24 +110,30 @@ void TEEEZeichenUAuswahl::OnEditDone(QObject* sender)
     }
 }
 
-TEEEEingangUAuswahl::TEEEEingangUAuswahl() : EqualsLabel(MakeLabel(128, 10, 8, 20, QStringLiteral("="))) {}
+TEEEEingangUAuswahl::TEEEEingangUAuswahl() : EqualsLabel(MakeLabel(128, 10, 8, 20, QStringLiteral("=")))
+{
+}
 
 TEEEEingangUAuswahl* TEEEEingangUAuswahl::Add(TStringMethod getter, TStringMethod setter, TBoolMethod boolGetter,
                                               TBoolMethod boolSetter)
 {
-    auto* row = AddAs<TEEEEingangUAuswahl>(Tr(upropertyeditor::seeinput), Tr(upropertyeditor::seeshow), std::move(getter), std::move(setter),
-                                           std::move(boolGetter), std::move(boolSetter));
+    auto* row =
+        AddAs<TEEEEingangUAuswahl>(Tr(upropertyeditor::seeinput), Tr(upropertyeditor::seeshow), std::move(getter),
+                                   std::move(setter), std::move(boolGetter), std::move(boolSetter));
     row->SetRowColor(RowColor);
     return row;
 }
 
-TEEEAusgangUAuswahl::TEEEAusgangUAuswahl() : EqualsLabel(MakeLabel(118, 10, 12, 20, QStringLiteral("=>"))) {}
+TEEEAusgangUAuswahl::TEEEAusgangUAuswahl() : EqualsLabel(MakeLabel(118, 10, 12, 20, QStringLiteral("=>")))
+{
+}
 
 TEEEAusgangUAuswahl* TEEEAusgangUAuswahl::Add(TStringMethod getter, TStringMethod setter, TBoolMethod boolGetter,
                                               TBoolMethod boolSetter)
 {
-    auto* row = AddAs<TEEEAusgangUAuswahl>(Tr(upropertyeditor::seeoutput), Tr(upropertyeditor::seeshow), std::move(getter), std::move(setter),
-                                           std::move(boolGetter), std::move(boolSetter));
+    auto* row =
+        AddAs<TEEEAusgangUAuswahl>(Tr(upropertyeditor::seeoutput), Tr(upropertyeditor::seeshow), std::move(getter),
+                                   std::move(setter), std::move(boolGetter), std::move(boolSetter));
     row->SetRowColor(RowColor);
     return row;
 }

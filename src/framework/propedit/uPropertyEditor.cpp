@@ -146,8 +146,7 @@ std::optional<TColor> TEEStandardDialogs::PickColor(QWidget* parent, TColor init
     return uDrawHelpers::FromQColor(chosen);
 }
 
-std::optional<uDrawHelpers::TBRFont> TEEStandardDialogs::PickFont(QWidget* parent,
-                                                                  const uDrawHelpers::TBRFont& initial)
+std::optional<uDrawHelpers::TBRFont> TEEStandardDialogs::PickFont(QWidget* parent, const uDrawHelpers::TBRFont& initial)
 {
     bool ok = false;
     const QFont chosen = QFontDialog::getFont(&ok, uDrawHelpers::ToQFont(initial), parent);
@@ -379,8 +378,8 @@ TEEListing* TEEListing::Create()
 void TEEListing::Register(TEEListing* listing)
 {
     if (EECount() >= MaxListings) {
-        ShowMessage(QStringLiteral("Internal Error: TEEListing.Register: no room for more than %1 listings")
-                        .arg(MaxListings));
+        ShowMessage(
+            QStringLiteral("Internal Error: TEEListing.Register: no room for more than %1 listings").arg(MaxListings));
     } else {
         EEList.push_back(listing);
     }
@@ -396,8 +395,7 @@ void TEEListing::BeginRelisting(TEEListing* listing)
 
 TEEEintrag* TEEListing::NextRelistEntry()
 {
-    if (!CurrentListing || RelistIndex < 0 ||
-        RelistIndex >= static_cast<int>(CurrentListing->Entries.size())) {
+    if (!CurrentListing || RelistIndex < 0 || RelistIndex >= static_cast<int>(CurrentListing->Entries.size())) {
         return nullptr;
     }
     return CurrentListing->Entries[static_cast<std::size_t>(RelistIndex++)];
@@ -464,8 +462,8 @@ TEESubListing* TEESubListing::CreateSub(TEEListing* parent, TEEListing* backTarg
 {
     TEditorHost& host = Host();
     if (!parent || parent->IsSub()) {
-        ShowMessage(QStringLiteral(
-            "Internal Error: TEESubListing.Create: Inherited Constructor not suitable for SubListings"));
+        ShowMessage(
+            QStringLiteral("Internal Error: TEESubListing.Create: Inherited Constructor not suitable for SubListings"));
         return nullptr;
     }
     auto* sub = new TEESubListing;
@@ -595,7 +593,9 @@ TEEEintrag::TRelistMismatch::~TRelistMismatch()
     TPropertyEditor::NextTop = FSavedTop;
 }
 
-void TEEEintrag::LoadValue(const TFLObjectRef&) {}
+void TEEEintrag::LoadValue(const TFLObjectRef&)
+{
+}
 
 void TEEEintrag::ApplyIndex() const
 {

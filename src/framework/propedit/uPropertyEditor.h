@@ -9,9 +9,9 @@
 // lie over a listing and end in a shared back bar.
 //
 // Everything here runs in the GUI thread.
-#include "foundation/uKeyedText.h"
 #include "foundation/uDrawHelpers.h"
 #include "foundation/uFileLoad.h"
+#include "foundation/uKeyedText.h"
 #include "foundation/uTypes.h"
 
 #include <QFrame>
@@ -23,7 +23,6 @@
 #include <memory>
 #include <optional>
 #include <vector>
-
 
 class QCheckBox;
 class QLabel;
@@ -47,8 +46,9 @@ inline constexpr TKeyedText seebildformate{"upropertyeditor.seebildformate", "Bi
 inline constexpr TKeyedText seeindex{"upropertyeditor.seeindex", "Index"};
 inline constexpr TKeyedText seewert{"upropertyeditor.seewert", "Wert"};
 inline constexpr TKeyedText seenovalues{"upropertyeditor.seenovalues", "Keine Werte geladen"};
-inline constexpr TKeyedText Texts[] = {seeback,         seeinput,       seeoutput, seeshow, seefilename, seefileopentitle,
-                                       seepicfiletitle, seebildformate, seeindex,  seewert, seenovalues};
+inline constexpr TKeyedText Texts[] = {seeback,     seeinput,         seeoutput,       seeshow,
+                                       seefilename, seefileopentitle, seepicfiletitle, seebildformate,
+                                       seeindex,    seewert,          seenovalues};
 } // namespace upropertyeditor
 
 // What a file dialog is asked to do.
@@ -67,8 +67,7 @@ public:
     virtual ~TEEDialogProvider() = default;
     virtual std::optional<TColor> PickColor(QWidget* parent, TColor initial) = 0;
     // The returned font keeps the colour of initial (the font dialog has none).
-    virtual std::optional<uDrawHelpers::TBRFont> PickFont(QWidget* parent,
-                                                          const uDrawHelpers::TBRFont& initial) = 0;
+    virtual std::optional<uDrawHelpers::TBRFont> PickFont(QWidget* parent, const uDrawHelpers::TBRFont& initial) = 0;
     virtual std::optional<QString> PickFile(QWidget* parent, const TEEFileDialogSpec& spec) = 0;
 };
 
@@ -76,8 +75,7 @@ public:
 class TEEStandardDialogs : public TEEDialogProvider {
 public:
     std::optional<TColor> PickColor(QWidget* parent, TColor initial) override;
-    std::optional<uDrawHelpers::TBRFont> PickFont(QWidget* parent,
-                                                  const uDrawHelpers::TBRFont& initial) override;
+    std::optional<uDrawHelpers::TBRFont> PickFont(QWidget* parent, const uDrawHelpers::TBRFont& initial) override;
     std::optional<QString> PickFile(QWidget* parent, const TEEFileDialogSpec& spec) override;
 };
 

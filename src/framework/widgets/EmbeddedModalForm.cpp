@@ -92,6 +92,7 @@ TEmbeddedModalFormManager::TEmbeddedModalFormManager(QWidget* owner) : QFrame(ow
     FShadow->stackUnder(FScrollBox);
 
     FButtonBar = MakeBar(this);
+    FButtonBar->setObjectName(QStringLiteral("ButtonBar"));
     FTitleBar = MakeBar(this);
 
     FButtonOK = new QPushButton(QStringLiteral("OK"), FButtonBar);
@@ -209,8 +210,7 @@ void TEmbeddedModalFormManager::LayoutBox(const TEmbeddedModalFormItem& item, QS
 
     FButtonBar->setGeometry(left, top + boxHeight, boxWidth, ButtonBarHeight);
     FButtonClose->setGeometry(boxWidth - 110, ButtonTop, ButtonWidth, ButtonHeight);
-    FButtonOK->setGeometry(item.ShowClose ? boxWidth - 220 : boxWidth - 110, ButtonTop, ButtonWidth,
-                           ButtonHeight);
+    FButtonOK->setGeometry(item.ShowClose ? boxWidth - 220 : boxWidth - 110, ButtonTop, ButtonWidth, ButtonHeight);
     FTitleBar->setGeometry(left, top - TitleBarHeight, boxWidth, TitleBarHeight);
 
     QRect shadow(left - 1, top - 1, boxWidth + 2, boxHeight + 2);
@@ -305,8 +305,7 @@ bool TEmbeddedModalFormManager::eventFilter(QObject* watched, QEvent* event)
         return false;
     }
     if (watched == FImage) {
-        const bool press = event->type() == QEvent::MouseButtonPress
-            || event->type() == QEvent::MouseButtonDblClick;
+        const bool press = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
         if (press)
             return true;
         if (event->type() == QEvent::MouseButtonRelease) {
@@ -327,8 +326,7 @@ bool TEmbeddedModalFormManager::eventFilter(QObject* watched, QEvent* event)
         return false;
     }
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-        const bool ours = widget == FButtonOK || widget == FButtonClose || widget == form
-            || form->isAncestorOf(widget);
+        const bool ours = widget == FButtonOK || widget == FButtonClose || widget == form || form->isAncestorOf(widget);
         if (ours) {
             CancelModal();
             return true;

@@ -49,27 +49,32 @@ void Bind(QObject* object, std::function<void(const QString&)> setter, const TKe
 
 void Caption(QAbstractButton* button, const TKeyedText& text)
 {
-    Bind(button, [button](const QString& s) { button->setText(s); }, text);
+    Bind(
+        button, [button](const QString& s) { button->setText(s); }, text);
 }
 
 void Caption(QLabel* label, const TKeyedText& text)
 {
-    Bind(label, [label](const QString& s) { label->setText(s); }, text);
+    Bind(
+        label, [label](const QString& s) { label->setText(s); }, text);
 }
 
 void Caption(QAction* action, const TKeyedText& text)
 {
-    Bind(action, [action](const QString& s) { action->setText(s); }, text);
+    Bind(
+        action, [action](const QString& s) { action->setText(s); }, text);
 }
 
 void Title(QMenu* menu, const TKeyedText& text)
 {
-    Bind(menu, [menu](const QString& s) { menu->setTitle(s); }, text);
+    Bind(
+        menu, [menu](const QString& s) { menu->setTitle(s); }, text);
 }
 
 void Hint(QWidget* widget, const TKeyedText& text)
 {
-    Bind(widget, [widget](const QString& s) { widget->setToolTip(s); }, text);
+    Bind(
+        widget, [widget](const QString& s) { widget->setToolTip(s); }, text);
 }
 
 void Reapply()

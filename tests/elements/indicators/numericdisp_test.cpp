@@ -1,5 +1,5 @@
-#include "support/test_catalogue.h"
 #include "support/element_fixture.h"
+#include "support/test_catalogue.h"
 
 #include "elements/indicators/uBRNumericDisp.h"
 #include "foundation/uDrawHelpers.h"
@@ -222,8 +222,8 @@ TEST_F(NumericDispTest, NameTextFromNameAndFormula)
         bool showName, showSource;
         QString caption;
     };
-    for (const Row& r : {Row{false, false, ""}, Row{true, false, "Temp="}, Row{false, true, "#5+1="},
-                         Row{true, true, "Temp=#5+1="}}) {
+    for (const Row& r :
+         {Row{false, false, ""}, Row{true, false, "Temp="}, Row{false, true, "#5+1="}, Row{true, true, "Temp=#5+1="}}) {
         Set(d, TBRNumericDisp::ShowNameField, r.showName);
         Set(d, TBRNumericDisp::ShowSourceField, r.showSource);
         EXPECT_EQ(d->NameText->text(), r.caption);

@@ -10,15 +10,14 @@
 #include "framework/propedit/uEETextEntries.h"
 #include "framework/propedit/uEETitleEntries.h"
 
+#include "framework/core/uSendAnim.h"
 #include <QCheckBox>
 #include <QLabel>
-#include "framework/core/uSendAnim.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QMouseEvent>
-
 
 namespace {
 
@@ -243,10 +242,8 @@ TEST_F(ButtonTest, OutcomeDecidesFrameAndAnimation)
         bool animated;
     };
     const Row rows[] = {
-        {unbound, {}, skUnbound, false, true},
-        {formula, {}, skUnbound, false, true},
-        {filtered, {}, skNotAccepted, true, true},
-        {bound, {"#7F1;"}, skSent, true, true},
+        {unbound, {}, skUnbound, false, true},     {formula, {}, skUnbound, false, true},
+        {filtered, {}, skNotAccepted, true, true}, {bound, {"#7F1;"}, skSent, true, true},
         {quiet, {"#7F1;"}, skSent, true, false},
     };
     for (const Row& r : rows) {
@@ -300,8 +297,8 @@ TEST_F(ButtonTest, SectionKeysByModeRoundTripAndClone)
     TBRButton::FreeTextField.Set(b, text);
     double number = 2.5;
     TBRButton::FreeNumberField.Set(b, number);
-    const std::vector<std::string> common{"BRBUTTON", "disabled", "denom", "source", "showDenom", "showSource",
-                                          "position", "size", "mode"};
+    const std::vector<std::string> common{"BRBUTTON",   "disabled", "denom", "source", "showDenom",
+                                          "showSource", "position", "size",  "mode"};
     const std::vector<std::string> tail{"font", "frameColor", "framewidth", "showAnim"};
     auto expected = [&](std::vector<std::string> middle) {
         std::vector<std::string> keys = common;

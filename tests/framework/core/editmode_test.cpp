@@ -1,10 +1,10 @@
 #include "support/element_probes.h"
 
 #include "framework/core/uCopyPaste.h"
+#include "framework/core/uRunSheet.h"
 #include "framework/propedit/uEENumEntries.h"
 #include "framework/propedit/uEETitleEntries.h"
 #include "framework/propedit/uPropertyEditor.h"
-#include "framework/core/uRunSheet.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -213,9 +213,9 @@ TEST_F(EditModeTest, DragsMoveFromFivePixelsAndCtrlSnapsTowardZero)
         bool Dragged;
     };
     const Row rows[] = {
-        {10, 4, Qt::NoModifier, 10, false},        {10, 5, Qt::NoModifier, 15, true},
-        {23, 7, Qt::ControlModifier, 30, true},    {-13, 7, Qt::ControlModifier, 0, true},
-        {23, 14, Qt::ControlModifier, 30, true},   {-13, 5, Qt::ControlModifier, -0, true},
+        {10, 4, Qt::NoModifier, 10, false},      {10, 5, Qt::NoModifier, 15, true},
+        {23, 7, Qt::ControlModifier, 30, true},  {-13, 7, Qt::ControlModifier, 0, true},
+        {23, 14, Qt::ControlModifier, 30, true}, {-13, 5, Qt::ControlModifier, -0, true},
     };
     for (const Row& row : rows) {
         P[0]->move(row.StartX, 20);
@@ -286,10 +286,10 @@ TEST_F(EditModeTest, ArrowsStepToTheGridNeverAgainstTheirDirection)
         int Key, Start, End;
     };
     const Row rows[] = {
-        {Qt::Key_Left, 20, 10},   {Qt::Key_Left, 25, 20},   {Qt::Key_Left, 0, 0},    {Qt::Key_Left, 1, 0},
-        {Qt::Key_Left, -15, -20}, {Qt::Key_Left, -10, -20}, {Qt::Key_Right, 20, 30}, {Qt::Key_Right, 25, 30},
-        {Qt::Key_Right, 0, 10},   {Qt::Key_Right, -15, -10}, {Qt::Key_Right, -10, 0},
-        {Qt::Key_Up, 25, 20},     {Qt::Key_Up, -15, -20},   {Qt::Key_Down, 25, 30},  {Qt::Key_Down, -15, -10},
+        {Qt::Key_Left, 20, 10},   {Qt::Key_Left, 25, 20},    {Qt::Key_Left, 0, 0},     {Qt::Key_Left, 1, 0},
+        {Qt::Key_Left, -15, -20}, {Qt::Key_Left, -10, -20},  {Qt::Key_Right, 20, 30},  {Qt::Key_Right, 25, 30},
+        {Qt::Key_Right, 0, 10},   {Qt::Key_Right, -15, -10}, {Qt::Key_Right, -10, 0},  {Qt::Key_Up, 25, 20},
+        {Qt::Key_Up, -15, -20},   {Qt::Key_Down, 25, 30},    {Qt::Key_Down, -15, -10},
     };
     TEditPanel::MarkElement(P[0]);
     for (const Row& row : rows) {
@@ -317,9 +317,9 @@ TEST_F(EditModeTest, ArrowMovesAllMarksAndTheirFrames)
 TEST_F(EditModeTest, ArrowMovesShowInTheOpenEditorsPositionRow)
 {
     TListedProbe::Listing = TEEListing::Create();
-    auto* position = TEEEIntPaar::Add(QStringLiteral("Position"), QStringLiteral("x ="), QStringLiteral("y ="),
-                                      &TBRElement::GetLeft, &TBRElement::SetLeft, &TBRElement::GetTop,
-                                      &TBRElement::SetTop);
+    auto* position =
+        TEEEIntPaar::Add(QStringLiteral("Position"), QStringLiteral("x ="), QStringLiteral("y ="), &TBRElement::GetLeft,
+                         &TBRElement::SetLeft, &TBRElement::GetTop, &TBRElement::SetTop);
     QWidget panel(Host.get());
     TPropertyEditor::SetHost(Host.get(), &panel);
     Host->show();
@@ -599,8 +599,7 @@ TEST_F(EditModeTest, RandomEditingKeepsHandlesMarksAndListsInStep)
                      [](const TBRElement* e) { return !e->Attached; });
         return list;
     };
-    const int keys[] = {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up,  Qt::Key_Down,
-                        Qt::Key_Delete, Qt::Key_C, Qt::Key_V};
+    const int keys[] = {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down, Qt::Key_Delete, Qt::Key_C, Qt::Key_V};
     Strip.AddTab();
     for (int step = 0; step < 1500; ++step) {
         SCOPED_TRACE(step);
@@ -609,10 +608,21 @@ TEST_F(EditModeTest, RandomEditingKeepsHandlesMarksAndListsInStep)
         const auto mods = pick(2) ? Qt::ControlModifier : Qt::NoModifier;
         const auto button = pick(3) ? Qt::LeftButton : Qt::RightButton;
         switch (pick(14)) {
-        case 0: if (e) Click(e, button, mods); break;
-        case 1: if (e) Drag(e, static_cast<int>(pick(41)) - 20, static_cast<int>(pick(41)) - 20, button, mods); break;
-        case 2: Key(keys[pick(7)], mods); break;
-        case 3: if (here.size() < 30) Probe(static_cast<int>(pick(300)) - 100, static_cast<int>(pick(300)) - 100); break;
+        case 0:
+            if (e)
+                Click(e, button, mods);
+            break;
+        case 1:
+            if (e)
+                Drag(e, static_cast<int>(pick(41)) - 20, static_cast<int>(pick(41)) - 20, button, mods);
+            break;
+        case 2:
+            Key(keys[pick(7)], mods);
+            break;
+        case 3:
+            if (here.size() < 30)
+                Probe(static_cast<int>(pick(300)) - 100, static_cast<int>(pick(300)) - 100);
+            break;
         case 4:
             if (here.size() < 30) {
                 auto* owner = TBRElement::CreateOnCurrentSheet<TProbeOwner>();
@@ -620,19 +630,34 @@ TEST_F(EditModeTest, RandomEditingKeepsHandlesMarksAndListsInStep)
                 TBRElement::NotifyChanged(owner);
             }
             break;
-        case 5: Host->MenuItem_ToFrontClick(); break;
-        case 6: Host->MenuItem_ToBackClick(); break;
-        case 7: Host->MenuItem_CopyClick(); break;
-        case 8: Host->MenuItem_PasteClick(); break;
-        case 9: Strip.SetActiveTab(static_cast<int>(pick(TSheet::SheetList().size()))); break;
+        case 5:
+            Host->MenuItem_ToFrontClick();
+            break;
+        case 6:
+            Host->MenuItem_ToBackClick();
+            break;
+        case 7:
+            Host->MenuItem_CopyClick();
+            break;
+        case 8:
+            Host->MenuItem_PasteClick();
+            break;
+        case 9:
+            Strip.SetActiveTab(static_cast<int>(pick(TSheet::SheetList().size())));
+            break;
         case 10: {
             const std::vector<TBRElement*> other = placed(Sheet(static_cast<int>(pick(TSheet::SheetList().size()))));
             if (!other.empty())
                 TEditPanel::MarkElement(other[pick(other.size())]);
             break;
         }
-        case 11: Mouse(TSheet::CurrentSheet()->EditPanel, QEvent::MouseButtonPress, QPoint(700, 500), button); break;
-        case 12: TSheet::EnterRunMode(); TSheet::EnterEditMode(); break;
+        case 11:
+            Mouse(TSheet::CurrentSheet()->EditPanel, QEvent::MouseButtonPress, QPoint(700, 500), button);
+            break;
+        case 12:
+            TSheet::EnterRunMode();
+            TSheet::EnterEditMode();
+            break;
         default:
             if (TSheet::SheetList().size() < 3)
                 Strip.AddTab();

@@ -1,5 +1,5 @@
-#include "support/test_catalogue.h"
 #include "support/element_probes.h"
+#include "support/test_catalogue.h"
 
 #include "framework/core/uTabLeiste.h"
 
@@ -444,8 +444,8 @@ TEST_F(TabStripTest, ColourLanguageAndPainting)
         const QImage image = uTabLeiste::ArrowImage(QString::fromLatin1(name));
         ASSERT_EQ(image.size(), QSize(21, 20)) << name;
         const bool right = QString::fromLatin1(name).endsWith(QStringLiteral("rechts"));
-        const QColor glyph = QString::fromLatin1(name).startsWith(QStringLiteral("aktiv")) ? QColor(90, 90, 90)
-                                                                                            : QColor(127, 127, 127);
+        const QColor glyph =
+            QString::fromLatin1(name).startsWith(QStringLiteral("aktiv")) ? QColor(90, 90, 90) : QColor(127, 127, 127);
         EXPECT_EQ(image.pixelColor(0, 0), QColor(127, 127, 127)) << name;
         EXPECT_EQ(image.pixelColor(3, 2), QColor(195, 195, 195)) << name;
         EXPECT_EQ(image.pixelColor(right ? 14 : 6, 4), glyph) << name;
@@ -500,15 +500,33 @@ TEST_F(TabStripTest, RandomCommandsKeepStripAndSheetsInStep)
         Popup(i);
         switch (pick(10)) {
         case 0:
-        case 1: Strip->AddTab(); break;
-        case 2: Strip->DeleteTab(); break;
-        case 3: Strip->MoveTabLeft(); break;
-        case 4: Strip->MoveTabRight(); break;
-        case 5: Strip->SetActiveTab(pick(n + 1)); break;
-        case 6: Strip->RightArrowClick(); break;
-        case 7: Strip->LeftArrowClick(); break;
-        case 8: Strip->DummyClick(); break;
-        default: Strip->SetCaption(i, QString(pick(40), QChar('W'))); break;
+        case 1:
+            Strip->AddTab();
+            break;
+        case 2:
+            Strip->DeleteTab();
+            break;
+        case 3:
+            Strip->MoveTabLeft();
+            break;
+        case 4:
+            Strip->MoveTabRight();
+            break;
+        case 5:
+            Strip->SetActiveTab(pick(n + 1));
+            break;
+        case 6:
+            Strip->RightArrowClick();
+            break;
+        case 7:
+            Strip->LeftArrowClick();
+            break;
+        case 8:
+            Strip->DummyClick();
+            break;
+        default:
+            Strip->SetCaption(i, QString(pick(40), QChar('W')));
+            break;
         }
         if (pick(50) == 0)
             Strip->resize(100 + pick(700), 20);

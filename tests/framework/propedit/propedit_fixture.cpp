@@ -28,16 +28,15 @@ void TProbeListing::Build(const TProbeTexts& texts)
     TEEETitelActive::Add(texts.Title, &P::GetDisabled, &P::SetDisabled);
     TEEELinie::Add();
     TEEEZeichenfeld::Add(texts.Name, &P::GetName, &P::SetName);
-    TEEEZeichenUAuswahl::Add(texts.Name, texts.Check, &P::GetName, &P::SetName, &P::GetShowSource,
-                             &P::SetShowSource);
+    TEEEZeichenUAuswahl::Add(texts.Name, texts.Check, &P::GetName, &P::SetName, &P::GetShowSource, &P::SetShowSource);
     TEEEEingangUAuswahl::Add(&P::GetSource, &P::SetSource, &P::GetShowSource, &P::SetShowSource);
     TEEEAusgang::Add(&P::GetOutput, &P::SetOutput);
     TEEEIntFeld::Add(texts.Number, &P::GetNumber, &P::SetNumber);
     TEEERealFeld::Add(QStringLiteral("Reell"), &P::GetReal, &P::SetReal);
     TEEEIntPaar::Add(QStringLiteral("Position"), QStringLiteral("x ="), QStringLiteral("y ="), &P::GetX, &P::SetX,
                      &P::GetY, &P::SetY);
-    TEEERealPaar::Add(QStringLiteral("Bereich"), QStringLiteral("min"), QStringLiteral("max"), &P::GetMin,
-                      &P::SetMin, &P::GetMax, &P::SetMax);
+    TEEERealPaar::Add(QStringLiteral("Bereich"), QStringLiteral("min"), QStringLiteral("max"), &P::GetMin, &P::SetMin,
+                      &P::GetMax, &P::SetMax);
     TEEEIntDoppel::Add(QStringLiteral("A"), QStringLiteral("B"), &P::GetA, &P::SetA, &P::GetB, &P::SetB);
     TEEERealDoppel::Add(QStringLiteral("RA"), QStringLiteral("RB"), &P::GetRA, &P::SetRA, &P::GetRB, &P::SetRB);
     TEEEFarbe::Add(QStringLiteral("Farbe"), &P::GetColor, &P::SetColor);

@@ -1,8 +1,8 @@
-#include "support/test_catalogue.h"
 #include "framework/propedit/propedit_fixture.h"
 #include "framework/widgets/uBuiltInImages.h"
 #include "framework/widgets/uFramePanel.h"
 #include "framework/widgets/uRibbonButton.h"
+#include "support/test_catalogue.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,0 +1,331 @@
+// Switching the language at run time: every text of the main window, its
+// menus, the listings, the elements and the dialogs follows; German restores
+// the start but for the two captions that only a switch sets; a code
+// without a catalogue keeps the texts in force. The coverage walk puts a
+// catalogue in force that marks every registered text, so a text that
+// bypasses the keyed texts shows up unmarked.
+#include "support/shell_fixture.h"
+
+#include "elements/indicators/uBRNumericDisp.h"
+#include "elements/senders/uBRButton.h"
+#include "elements/uElementCatalogue.h"
+#include "foundation/uRunCycle.h"
+#include "framework/core/uEditMode.h"
+#include "framework/core/uSheet.h"
+#include "framework/core/uSheetBckgnd.h"
+#include "framework/propedit/uPropertyEditor.h"
+#include "framework/widgets/EmbeddedModalForm.h"
+#include "framework/widgets/IconButton.h"
+#include "framework/widgets/uRibbonButton.h"
+#include "framework/widgets/uTabBar.h"
+#include "shell/uAbout.h"
+#include "shell/uFileHandling.h"
+#include "shell/uGlobalSettingsForm.h"
+#include "shell/uInit.h"
+#include "shell/uLangUpdate.h"
+#include "shell/uTextCatalogue.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTranslator>
+
+#include <map>
+#include <string>
+
+namespace {
+
+using TTexts = std::map<std::string, QString>;
+
+// Every text a widget tree shows, by a path of object names and positions.
+void Collect(QObject* object, const std::string& path, TTexts& texts)
+{
+    const std::string here = path + "/" + object->objectName().toStdString() + "#" +
+                             std::to_string(object->parent() ? object->parent()->children().indexOf(object) : 0);
+    const auto add = [&](const char* what, const QString& text) {
+        if (!text.isEmpty())
+            texts[here + ":" + what] = text;
+    };
+    if (auto* w = qobject_cast<QWidget*>(object))
+        add("hint", w->toolTip());
+    if (auto* label = qobject_cast<QLabel*>(object))
+        add("text", label->text());
+    if (auto* button = qobject_cast<QAbstractButton*>(object))
+        add("text", button->text());
+    if (auto* ribbon = dynamic_cast<TRibbonButton*>(object))
+        add("caption", ribbon->Caption());
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(object))
+        add("text", memo->toPlainText());
+    if (auto* box = qobject_cast<QComboBox*>(object))
+        for (int i = 0; i < box->count(); ++i)
+            add(("item" + std::to_string(i)).c_str(), box->itemText(i));
+    if (auto* menu = qobject_cast<QMenu*>(object)) {
+        add("title", menu->title());
+        const QList<QAction*> actions = menu->actions();
+        for (qsizetype i = 0; i < actions.size(); ++i)
+            add(("action" + std::to_string(i)).c_str(), actions.at(i)->text());
+    }
+    for (QObject* child : object->children())
+        Collect(child, here, texts);
+}
+
+// The entries that differ, for a readable failure.
+std::string Differences(const TTexts& a, const TTexts& b)
+{
+    std::string out;
+    for (const auto& [path, text] : a)
+        if (!b.count(path) || b.at(path) != text)
+            out += path + ": \"" + text.toStdString() + "\" / \"" +
+                   (b.count(path) ? b.at(path).toStdString() : std::string("<none>")) + "\"\n";
+    for (const auto& [path, text] : b)
+        if (!a.count(path))
+            out += path + ": <none> / \"" + text.toStdString() + "\"\n";
+    return out;
+}
+
+QString CancelText()
+{
+    QDialogButtonBox box(QDialogButtonBox::Cancel);
+    return box.button(QDialogButtonBox::Cancel)->text();
+}
+
+class LanguageTest : public ShellTest {
+protected:
+    TTexts Shown()
+    {
+        TTexts texts;
+        Collect(form.get(), "", texts);
+        if (TTabBar* bar = TGlobal::TabBar())
+            for (std::size_t i = 0; i < bar->Captions.size(); ++i)
+                texts["tab" + std::to_string(i)] = bar->Captions[i];
+        texts["about.ok"] = TGlobal::AboutItem()->CaptionOK;
+        texts["about.title"] = TGlobal::AboutItem()->Title;
+        texts["settings.ok"] = TGlobal::SettingsItem()->CaptionOK;
+        texts["settings.close"] = TGlobal::SettingsItem()->CaptionClose;
+        texts["settings.title"] = TGlobal::SettingsItem()->Title;
+        for (const auto* dialog : {&TFileHandling::OpenDialog(), &TFileHandling::SaveDialog()}) {
+            const std::string name = dialog == &TFileHandling::OpenDialog() ? "open" : "save";
+            texts[name + ".title"] = dialog->Title;
+            texts[name + ".filter"] = dialog->Filter;
+        }
+        return texts;
+    }
+    static QString Listed(TEEListing* listing, std::size_t row)
+    {
+        const auto labels = listing->Entries.at(row)->findChildren<QLabel*>();
+        return labels.isEmpty() ? QString() : labels.front()->text();
+    }
+};
+
+TEST_F(LanguageTest, EnglishChineseGermanAndACodeWithoutCatalogue)
+{
+    EXPECT_EQ(TLanguage::LangCode, "nn");
+    EXPECT_EQ(CancelText(), "Abbrechen") << "Qt's own buttons speak German from the start";
+    TBRElement* before = uElementCatalogue::Find("TBRButton")->ElemCreate();
+    const TTexts start = Shown();
+    ASSERT_EQ(start.at("about.ok"), "OK");
+
+    ASSERT_TRUE(TLanguage::SetLanguage("en"));
+    EXPECT_EQ(TLanguage::LangCode, "en");
+    EXPECT_EQ(TGlobal::TabBar()->Captions, (std::vector<QString>{"Run", "Edit", "Console", "Terminal", "Interface"}));
+    EXPECT_EQ(form->ButtonConnect->Caption(), "Connect");
+    EXPECT_EQ(form->ButtonInstOpt->Caption(), "Optical instr.");
+    EXPECT_EQ(form->AddElementItems.at(1)->text(), "Numeric display");
+    EXPECT_EQ(form->AddElementItems.at(12)->text(), "I/0-Channel");
+    EXPECT_EQ(form->IconButtonNeu->toolTip(), "New");
+    EXPECT_EQ(TGlobal::AboutItem()->CaptionOK, "Close");
+    EXPECT_EQ(TGlobal::SettingsItem()->CaptionOK, "Confirm");
+    EXPECT_EQ(Listed(TBRNumericDisp::Listing(), 0), "Numeric display");
+    auto& settings = *dynamic_cast<TFormGlobalSettings*>(TGlobal::FormGlobalSettings());
+    EXPECT_EQ(settings.ComboBoxDecSep->itemText(1), "Point");
+    EXPECT_EQ(settings.LabelDecSep->text(), "Decimal separator");
+    EXPECT_EQ(CancelText(), "Cancel");
+    // A name, once given, is the user's; a new element takes the new language's.
+    EXPECT_EQ(before->Denom, "Taster");
+    TBRElement* after = uElementCatalogue::Find("TBRButton")->ElemCreate();
+    EXPECT_EQ(after->Denom, "Button");
+    TEditPanel::MarkElement(after);
+    form->ButtonDeleteClick();
+    const TTexts english = Shown();
+
+    ASSERT_TRUE(TLanguage::SetLanguage("zh"));
+    EXPECT_EQ(TGlobal::TabBar()->Captions.at(3), "终瑞");
+    const TTexts chinese = Shown();
+    for (const auto& [path, text] : chinese) {
+        if (path.find("MemoHelp") != std::string::npos) {
+            EXPECT_EQ(text, english.at(path)) << path << ": the help texts stay English";
+        }
+    }
+    EXPECT_EQ(CancelText(), QString::fromUtf8("取消"));
+
+    ASSERT_TRUE(TLanguage::SetLanguage("de"));
+    TTexts german = Shown();
+    EXPECT_EQ(german.at("about.ok"), "Schließen");
+    EXPECT_EQ(form->ButtonInstOpt->Caption(), "Optische Instr.");
+    german["about.ok"] = start.at("about.ok");
+    for (auto& [path, text] : german)
+        if (path.find("ButtonInstOpt") != std::string::npos)
+            text = start.at(path);
+    EXPECT_EQ(Differences(german, start), "");
+    EXPECT_EQ(CancelText(), "Abbrechen");
+
+    EXPECT_FALSE(TLanguage::SetLanguage("fr"));
+    EXPECT_EQ(TLanguage::LangCode, "fr");
+    EXPECT_EQ(Shown(), Shown());
+    TTexts french = Shown();
+    EXPECT_EQ(french.at("about.ok"), "Schließen");
+    EXPECT_EQ(form->ButtonInstOpt->Caption(), "Optische Instr.");
+    EXPECT_EQ(TGlobal::TabBar()->Captions.at(0), "Ausführen");
+}
+
+TEST_F(LanguageTest, ACodeThatIsNoCatalogueNameNeverBecomesAPath)
+{
+    for (const char* name : {"Brenlo.e", "Brenlo.en/../Brenlo.de", "../i18n/Brenlo.en", "Brenlo.EN"})
+        EXPECT_FALSE(TLanguage::LoadCatalogue(QString::fromLatin1(name))) << name;
+    EXPECT_EQ(TGlobal::TabBar()->Captions.at(0), "Ausführen");
+}
+
+TEST_F(LanguageTest, SettingsFileLanguageAppliesAtStartAndTheMenuWritesIt)
+{
+    TGlobal::Shutdown();
+    TGlobal::Release();
+    form.reset();
+    {
+        QFile file(QDir(dir.path()).filePath("brenlo.settings"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("BRGLOBALGENERAL\nlanguage \"en\"\n");
+    }
+    form = std::make_unique<TMainForm>();
+    TGlobal::Init(*form);
+    form->show();
+    Settle();
+    EXPECT_EQ(TLanguage::LangCode, "en");
+    EXPECT_EQ(form->ButtonConnect->Caption(), "Connect");
+
+    form->MenuItem_de->trigger();
+    EXPECT_EQ(form->ButtonConnect->Caption(), "Verbinden");
+    const auto lines = SettingsLines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "language \"de\""), lines.end());
+}
+
+TEST_F(LanguageTest, AboutBoxLayoutAndItsLinesInGermanAndEnglish)
+{
+    auto* about = dynamic_cast<TFormAbout*>(TGlobal::FormAbout());
+    ASSERT_NE(about, nullptr);
+    EXPECT_EQ(about->size(), QSize(722, 545));
+    EXPECT_EQ(about->Label1->text(), "Brenlo");
+    EXPECT_TRUE(about->Label1->font().bold());
+    EXPECT_EQ(about->Label1->font().pixelSize(), 30);
+    EXPECT_EQ(about->MemoVersion->geometry(), QRect(16, 48, 693, 64));
+    EXPECT_EQ(about->MemoLibs->geometry(), QRect(16, 112, 693, 155));
+    EXPECT_EQ(about->MemoLizenz->geometry(), QRect(16, 267, 693, 267));
+    EXPECT_EQ(about->MemoLibs->font().pointSize(), 7);
+    for (QPlainTextEdit* memo : {about->MemoVersion, about->MemoLibs, about->MemoLizenz}) {
+        EXPECT_TRUE(memo->isReadOnly());
+        EXPECT_EQ(memo->frameShape(), QFrame::NoFrame);
+    }
+    const QStringList german = about->MemoVersion->toPlainText().split('\n');
+    ASSERT_EQ(german.size(), 3);
+    EXPECT_EQ(german[0], "Version: V1.01 (ARMV6Linux)");
+    EXPECT_EQ(german[1], "Datum: 22.10.2017");
+    EXPECT_TRUE(about->MemoLibs->toPlainText().contains("Qt 6"));
+    EXPECT_TRUE(about->MemoLibs->toPlainText().contains("LGPL"));
+
+    ASSERT_TRUE(TLanguage::SetLanguage("en"));
+    const QStringList english = about->MemoVersion->toPlainText().split('\n');
+    ASSERT_EQ(english.size(), 3);
+    EXPECT_EQ(english[0], "Version: V1.01 (ARMV6Linux)");
+    EXPECT_EQ(english[1], "Date: 22.10.2017");
+    EXPECT_TRUE(about->MemoLizenz->toPlainText().startsWith("Licence"));
+}
+
+// Answers "⟦key⟧" for a registered key asked with its registered German
+// text, and nothing else.
+class TMarkingCatalogue : public QTranslator {
+public:
+    TMarkingCatalogue()
+    {
+        for (const TKeyedText& t : uTextCatalogue::AllTexts())
+            FGerman[t.Key] = t.German;
+    }
+    QString translate(const char*, const char* source, const char* key, int) const override
+    {
+        if (key == nullptr)
+            return QString();
+        const auto it = FGerman.find(key);
+        if (it == FGerman.end() || it->second != source)
+            return QString();
+        return QStringLiteral("⟦") + QString::fromLatin1(key) + QStringLiteral("⟧");
+    }
+    bool isEmpty() const override { return false; }
+
+private:
+    std::map<std::string, std::string> FGerman;
+};
+
+TEST_F(LanguageTest, CoverageWalkFindsNoTextOutsideTheKeyedTexts)
+{
+    // Every listing and an element of each built class exist before the
+    // switch; the marking catalogue goes in through the catalogue seam.
+    for (const TElementClass& c : uElementCatalogue::Classes())
+        if (c.ElemCreate)
+            c.ElemCreate();
+    TLanguage::InstallCatalogue(std::make_unique<TMarkingCatalogue>(), QString());
+    TLanguage::UpdateAll();
+    for (const TElementClass& c : uElementCatalogue::Classes())
+        if (c.ElemCreate)
+            c.ElemCreate();
+    form->BitBtnComClick();
+    form->BitBtnUDPClick();
+    form->BitBtnURLClick();
+
+    TGlobal::Cycle()->ShowState(0); // the status caption is fetched when shown
+    TTexts texts = Shown();
+    const auto collectListing = [&texts](TEEListing* listing, const std::string& name) {
+        if (listing)
+            Collect(listing->Area(), name, texts);
+    };
+    for (const TElementClass& c : uElementCatalogue::Classes())
+        if (c.ElemCreate)
+            collectListing(TSheet::CurrentSheet()->Elements.front()->GetEditorListing(), c.ClassName);
+    collectListing(TSheetBckgnd::Listing(), "background");
+    Collect(TGlobal::FormAbout(), "about", texts);
+    Collect(TGlobal::FormGlobalSettings(), "settings", texts);
+
+    // User data, values, frames, names of things and numbers; each allowed
+    // for its reason.
+    QStringList names;
+    for (const TBRElement* element : TSheet::CurrentSheet()->Elements)
+        names << element->Denom;
+    const auto allowed = [&names](const std::string& path, const QString& text) {
+        static const QStringList values{"#1F10;", "#25STest;", ">", "Brenlo", "=", "=>", "#0", "#49", "0", "-", "..."};
+        if (values.contains(text) || text.startsWith("#") || names.contains(text))
+            return true; // frames, channel references, the elements' names: the user's
+        bool number = false;
+        text.toDouble(&number);
+        if (number)
+            return true;
+        // The dialog bar's buttons take the shown item's captions; the port
+        // boxes' summaries show the user's addresses; the combo lists of
+        // ports and baud rates are values; the edits hold values.
+        return path.find("edit") != std::string::npos || path.find("Edit") != std::string::npos ||
+               path.find("ComboBoxPort") != std::string::npos || path.find("ComboBoxBaud") != std::string::npos ||
+               path.find("ComboBoxDataBits") != std::string::npos ||
+               path.find("ComboBoxStopBits") != std::string::npos || path.find("InfoLabel") != std::string::npos ||
+               path.find("FilterLabel") != std::string::npos || path.find("Memo1") != std::string::npos ||
+               path.find("LabelNr") != std::string::npos || path.find("ButtonBar#") != std::string::npos;
+    };
+    std::string unmarked;
+    for (const auto& [path, text] : texts)
+        if (!text.contains(QStringLiteral("⟦")) && !allowed(path, text))
+            unmarked += path + " = \"" + text.toStdString() + "\"\n";
+    EXPECT_TRUE(unmarked.empty()) << unmarked;
+}
+
+} // namespace
