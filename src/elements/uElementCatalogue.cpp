@@ -1,6 +1,7 @@
 #include "elements/uElementCatalogue.h"
 
 #include "elements/indicators/uBRNumericDisp.h"
+#include "elements/indicators/uBRRemoteLabel.h"
 #include "elements/senders/uBRButton.h"
 
 #include <algorithm>
@@ -14,7 +15,6 @@ namespace {
 constexpr TKeyedText menuitem_branalog{"tmainform.menuitem_branalog.caption", "Analoganzeige/-schieber"};
 constexpr TKeyedText menuitem_brtimechart{"tmainform.menuitem_brtimechart.caption", "Zeitdiagramm"};
 constexpr TKeyedText menuitem_brxychart{"tmainform.menuitem_brxychart.caption", "XY-Diagramm"};
-constexpr TKeyedText menuitem_brremotelabel{"tmainform.menuitem_brremotelabel.caption", "Fernanzeige"};
 constexpr TKeyedText menuitem_brstringsend{"tmainform.menuitem_brstringsend.caption", "Zeichenausgabe"};
 constexpr TKeyedText menuitem_brled{"tmainform.menuitem_brled.caption", "LED-Anzeige"};
 constexpr TKeyedText menuitem_brblinkled{"tmainform.menuitem_brblinkled.caption", "Blink-LED"};
@@ -32,7 +32,7 @@ constexpr TKeyedText menuitem_brbmpbutton{"tmainform.menuitem_brbmpbutton.captio
 constexpr TKeyedText menuitem_brbmpswitch{"tmainform.menuitem_brbmpswitch.caption", "Schalter"};
 constexpr TKeyedText menuitem_brbmpslider{"tmainform.menuitem_brbmpslider.caption", "Schieberegler"};
 constexpr TKeyedText MissingCaptions[] = {
-    menuitem_branalog,   menuitem_brtimechart, menuitem_brxychart,    menuitem_brremotelabel, menuitem_brstringsend,
+    menuitem_branalog,   menuitem_brtimechart, menuitem_brxychart,    menuitem_brstringsend,
     menuitem_brled,      menuitem_brblinkled,  menuitem_brfilerec,    menuitem_brpicture,     menuitem_brswitch,
     menuitem_brinout,    menuitem_brbargraph,  menuitem_brnumericout, menuitem_brclock,       menuitem_brbeep,
     menuitem_brmultiled, menuitem_brlut,       menuitem_brbmpbutton,  menuitem_brbmpswitch,   menuitem_brbmpslider};
@@ -60,7 +60,7 @@ constexpr std::array<TElementClass, ClassCount> TheClasses{{
     Built<TBRNumericDisp>(),
     Missing(3, "TBRTimeChart", "BRTIMECHART", G::Charts, 1, menuitem_brtimechart, P::TimeChart),
     Missing(4, "TBRXYChart", "BRXYCHART", G::Charts, 2, menuitem_brxychart, P::XYChart),
-    Missing(5, "TBRRemoteLabel", "BRREMOTELABEL", G::TextInstruments, 1, menuitem_brremotelabel, P::RemoteLabel),
+    Built<TBRRemoteLabel>(),
     Missing(6, "TBRStringSend", "BRSTRINGSEND", G::TextInstruments, 2, menuitem_brstringsend, P::TextSender),
     Built<TBRButton>(),
     Missing(8, "TBRled", "BRLED", G::Optical, 1, menuitem_brled, P::Led),
