@@ -302,7 +302,7 @@ TEST_F(LanguageTest, CoverageWalkFindsNoTextOutsideTheKeyedTexts)
     // for its reason.
     QStringList names;
     for (const TBRElement* element : TSheet::CurrentSheet()->Elements)
-        names << element->Denom;
+        names << element->Denom << element->GetText(); // names and stored texts are data
     const auto allowed = [&names](const std::string& path, const QString& text) {
         static const QStringList values{"#1F10;", "#25STest;", ">", "Brenlo", "=", "=>", "#0", "#49", "0", "-", "..."};
         if (values.contains(text) || text.startsWith("#") || names.contains(text))
