@@ -2,6 +2,7 @@
 
 #include "elements/indicators/uBRNumericDisp.h"
 #include "elements/indicators/uBRRemoteLabel.h"
+#include "elements/indicators/uBRled.h"
 #include "elements/senders/uBRButton.h"
 
 #include <algorithm>
@@ -16,7 +17,6 @@ constexpr TKeyedText menuitem_branalog{"tmainform.menuitem_branalog.caption", "A
 constexpr TKeyedText menuitem_brtimechart{"tmainform.menuitem_brtimechart.caption", "Zeitdiagramm"};
 constexpr TKeyedText menuitem_brxychart{"tmainform.menuitem_brxychart.caption", "XY-Diagramm"};
 constexpr TKeyedText menuitem_brstringsend{"tmainform.menuitem_brstringsend.caption", "Zeichenausgabe"};
-constexpr TKeyedText menuitem_brled{"tmainform.menuitem_brled.caption", "LED-Anzeige"};
 constexpr TKeyedText menuitem_brblinkled{"tmainform.menuitem_brblinkled.caption", "Blink-LED"};
 constexpr TKeyedText menuitem_brfilerec{"tmainform.menuitem_brfilerec.caption", "Dateirekorder"};
 constexpr TKeyedText menuitem_brpicture{"tmainform.menuitem_brpicture.caption", "Bildanzeige"};
@@ -32,10 +32,10 @@ constexpr TKeyedText menuitem_brbmpbutton{"tmainform.menuitem_brbmpbutton.captio
 constexpr TKeyedText menuitem_brbmpswitch{"tmainform.menuitem_brbmpswitch.caption", "Schalter"};
 constexpr TKeyedText menuitem_brbmpslider{"tmainform.menuitem_brbmpslider.caption", "Schieberegler"};
 constexpr TKeyedText MissingCaptions[] = {
-    menuitem_branalog,   menuitem_brtimechart, menuitem_brxychart,    menuitem_brstringsend,
-    menuitem_brled,      menuitem_brblinkled,  menuitem_brfilerec,    menuitem_brpicture,     menuitem_brswitch,
-    menuitem_brinout,    menuitem_brbargraph,  menuitem_brnumericout, menuitem_brclock,       menuitem_brbeep,
-    menuitem_brmultiled, menuitem_brlut,       menuitem_brbmpbutton,  menuitem_brbmpswitch,   menuitem_brbmpslider};
+    menuitem_branalog,     menuitem_brtimechart, menuitem_brxychart,  menuitem_brstringsend, menuitem_brblinkled,
+    menuitem_brfilerec,    menuitem_brpicture,   menuitem_brswitch,   menuitem_brinout,      menuitem_brbargraph,
+    menuitem_brnumericout, menuitem_brclock,     menuitem_brbeep,     menuitem_brmultiled,   menuitem_brlut,
+    menuitem_brbmpbutton,  menuitem_brbmpswitch, menuitem_brbmpslider};
 
 using G = TMenuGroup;
 using P = TMenuPicture;
@@ -63,7 +63,7 @@ constexpr std::array<TElementClass, ClassCount> TheClasses{{
     Built<TBRRemoteLabel>(),
     Missing(6, "TBRStringSend", "BRSTRINGSEND", G::TextInstruments, 2, menuitem_brstringsend, P::TextSender),
     Built<TBRButton>(),
-    Missing(8, "TBRled", "BRLED", G::Optical, 1, menuitem_brled, P::Led),
+    Built<TBRled>(),
     Missing(9, "TBRBlinkLED", "BRBLINKLED", G::Optical, 2, menuitem_brblinkled, P::BlinkingLed),
     Missing(10, "TBRFileRec", "BRFILEREC", G::Extended, 2, menuitem_brfilerec, P::FileRecorder),
     Missing(11, "TBRPicture", "BRPICTURE", G::Optical, 4, menuitem_brpicture, P::Picture),

@@ -25,21 +25,6 @@ QPointer<TEEEintrag> NumberRow;
 
 const char* const ModeNames[] = {"standard", "doubleNotify", "freeText", "freeNumber"};
 
-void SetEntryActive(TFLSet* set, std::string_view key, bool active)
-{
-    if (!set)
-        return;
-    for (const auto& entry : set->Entries())
-        if (entry->Key() == key)
-            entry->Active = active;
-}
-
-void ShowRow(TEEEintrag* row, bool visible)
-{
-    if (row)
-        row->setVisible(visible);
-}
-
 } // namespace
 
 TBRButton::TBRButton(QWidget* owner) : TBRAnimElement(owner)
@@ -229,11 +214,11 @@ void TBRButton::UpdateModeEntries()
 {
     const bool text = FMode == bmFreeText;
     const bool number = FMode == bmFreeNumber;
-    SetEntryActive(FileSet, "freeText", text);
-    SetEntryActive(FileSet, "freeNumber", number);
+    uElementClass::SetEntryActive(FileSet, "freeText", text);
+    uElementClass::SetEntryActive(FileSet, "freeNumber", number);
     if (TEEListing* listing = ClassListing.Get()) {
-        ShowRow(TextRow, text);
-        ShowRow(NumberRow, number);
+        uElementClass::ShowRow(TextRow, text);
+        uElementClass::ShowRow(NumberRow, number);
         TEEListing::Arrange(listing);
     }
 }

@@ -3,7 +3,36 @@
 #include "foundation/uFileLoad.h"
 #include "framework/propedit/uPropertyEditor.h"
 
+#include <string>
+
 namespace uElementClass {
+
+void SetEntryActive(TFLSet* set, std::string_view key, bool active)
+{
+    if (!set)
+        return;
+    for (const auto& entry : set->Entries())
+        if (entry->Key() == key)
+            entry->Active = active;
+}
+
+void ShowRow(TEEEintrag* row, bool visible)
+{
+    if (row)
+        row->setVisible(visible);
+}
+
+void ShowCounted(TFLSet* set, std::string_view prefix, TEEEintrag* const* rows, int rowCount, int count,
+                 TEEListing* listing)
+{
+    for (int i = 2; i <= rowCount; ++i) {
+        SetEntryActive(set, std::string(prefix) + std::to_string(i), i <= count);
+        if (listing)
+            ShowRow(rows[i - 1], i <= count);
+    }
+    if (listing)
+        TEEListing::Arrange(listing);
+}
 
 TFLSet* FindSet(std::string_view name)
 {

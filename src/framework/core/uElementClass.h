@@ -52,7 +52,19 @@ struct TClassListing {
     TEEListing* Get() const { return Area ? Listing : nullptr; }
 };
 
+class TEEEintrag;
+
 namespace uElementClass {
+
+// Switches the file entry of that key in the set (no set: nothing).
+void SetEntryActive(TFLSet* set, std::string_view key, bool active);
+// Shows or hides a listing row that may be gone.
+void ShowRow(TEEEintrag* row, bool visible);
+// A counted list of up to ten indexed items (colours, pictures): items 2..n
+// of `rows` and the entries `prefix`2..`prefix`n are in use, the rest hidden
+// and inactive; item 1 always is. The listing is laid out again.
+void ShowCounted(TFLSet* set, std::string_view prefix, TEEEintrag* const* rows, int rowCount, int count,
+                 TEEListing* listing);
 
 // The registered project set of that name, or null.
 TFLSet* FindSet(std::string_view name);
