@@ -1,5 +1,6 @@
 #include "elements/uElementCatalogue.h"
 
+#include "elements/indicators/uBRBlinkLED.h"
 #include "elements/indicators/uBRNumericDisp.h"
 #include "elements/indicators/uBRRemoteLabel.h"
 #include "elements/indicators/uBRled.h"
@@ -17,7 +18,6 @@ constexpr TKeyedText menuitem_branalog{"tmainform.menuitem_branalog.caption", "A
 constexpr TKeyedText menuitem_brtimechart{"tmainform.menuitem_brtimechart.caption", "Zeitdiagramm"};
 constexpr TKeyedText menuitem_brxychart{"tmainform.menuitem_brxychart.caption", "XY-Diagramm"};
 constexpr TKeyedText menuitem_brstringsend{"tmainform.menuitem_brstringsend.caption", "Zeichenausgabe"};
-constexpr TKeyedText menuitem_brblinkled{"tmainform.menuitem_brblinkled.caption", "Blink-LED"};
 constexpr TKeyedText menuitem_brfilerec{"tmainform.menuitem_brfilerec.caption", "Dateirekorder"};
 constexpr TKeyedText menuitem_brpicture{"tmainform.menuitem_brpicture.caption", "Bildanzeige"};
 constexpr TKeyedText menuitem_brswitch{"tmainform.menuitem_brswitch.caption", "Schaltleiste"};
@@ -32,10 +32,10 @@ constexpr TKeyedText menuitem_brbmpbutton{"tmainform.menuitem_brbmpbutton.captio
 constexpr TKeyedText menuitem_brbmpswitch{"tmainform.menuitem_brbmpswitch.caption", "Schalter"};
 constexpr TKeyedText menuitem_brbmpslider{"tmainform.menuitem_brbmpslider.caption", "Schieberegler"};
 constexpr TKeyedText MissingCaptions[] = {
-    menuitem_branalog,     menuitem_brtimechart, menuitem_brxychart,  menuitem_brstringsend, menuitem_brblinkled,
-    menuitem_brfilerec,    menuitem_brpicture,   menuitem_brswitch,   menuitem_brinout,      menuitem_brbargraph,
-    menuitem_brnumericout, menuitem_brclock,     menuitem_brbeep,     menuitem_brmultiled,   menuitem_brlut,
-    menuitem_brbmpbutton,  menuitem_brbmpswitch, menuitem_brbmpslider};
+    menuitem_branalog,    menuitem_brtimechart, menuitem_brxychart,  menuitem_brstringsend, menuitem_brfilerec,
+    menuitem_brpicture,   menuitem_brswitch,    menuitem_brinout,    menuitem_brbargraph,   menuitem_brnumericout,
+    menuitem_brclock,     menuitem_brbeep,      menuitem_brmultiled, menuitem_brlut,        menuitem_brbmpbutton,
+    menuitem_brbmpswitch, menuitem_brbmpslider};
 
 using G = TMenuGroup;
 using P = TMenuPicture;
@@ -64,7 +64,7 @@ constexpr std::array<TElementClass, ClassCount> TheClasses{{
     Missing(6, "TBRStringSend", "BRSTRINGSEND", G::TextInstruments, 2, menuitem_brstringsend, P::TextSender),
     Built<TBRButton>(),
     Built<TBRled>(),
-    Missing(9, "TBRBlinkLED", "BRBLINKLED", G::Optical, 2, menuitem_brblinkled, P::BlinkingLed),
+    Built<TBRBlinkLED>(),
     Missing(10, "TBRFileRec", "BRFILEREC", G::Extended, 2, menuitem_brfilerec, P::FileRecorder),
     Missing(11, "TBRPicture", "BRPICTURE", G::Optical, 4, menuitem_brpicture, P::Picture),
     Missing(12, "TBRSwitch", "BRSWITCH", G::Switches, 2, menuitem_brswitch, P::SwitchBar),

@@ -421,6 +421,10 @@ void TFLSet::ValueCopy(TFLObjectRef target, TFLObjectRef source)
 {
     TFileLoad::SourceObject = source;
     TFileLoad::TargetObject = target;
+    struct TCopying {
+        TCopying() { TFileLoad::Copying = true; }
+        ~TCopying() { TFileLoad::Copying = false; }
+    } copying;
     for (const auto& entry : entries_) {
         entry->ValueCopy();
     }

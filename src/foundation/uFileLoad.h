@@ -237,6 +237,8 @@ public:
     // functions resolve stored names against it.
     static inline std::string ProjectPath;
     static inline bool Loading = false;
+    // True while a set copies one object's values into another.
+    static inline bool Copying = false;
 
     // Hooks of the layers above (all optional).
     // The ports, then the sheets with their elements, in file order.

@@ -40,23 +40,15 @@ TBRNumericDisp::TBRNumericDisp(QWidget* owner) : TBRElement(owner)
 
 QLabel* TBRNumericDisp::MakeLabel(Qt::Alignment alignment)
 {
-    auto* label = new QLabel(this);
-    label->setTextFormat(Qt::PlainText);
-    label->setAlignment(alignment);
-    label->setAutoFillBackground(false);
-    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    QLabel* label = uElementClass::NewElementLabel(this, alignment);
     label->setGeometry(8, 8, std::max(width() - 16, 0), std::max(height() - 16, 0));
     ApplyFont(label);
-    label->show();
     return label;
 }
 
 void TBRNumericDisp::ApplyFont(QLabel* label) const
 {
-    label->setFont(uDrawHelpers::ToQFont(FFont));
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, uDrawHelpers::ToQColor(FFont.Color));
-    label->setPalette(palette);
+    uElementClass::ApplyLabelFont(label, FFont);
 }
 
 // --- class procedures ---

@@ -25,14 +25,10 @@ TBRRemoteLabel::TBRRemoteLabel(QWidget* owner) : TBRElement(owner)
     FileSet = ClassSet();
     Refresh = true;
     resize(DefaultWidth, DefaultHeight);
-    Label = new QLabel(this);
-    Label->setTextFormat(Qt::PlainText);
-    Label->setAlignment(Qt::AlignCenter);
+    Label = uElementClass::NewElementLabel(this, Qt::AlignCenter);
     Label->setWordWrap(true);
-    Label->setAttribute(Qt::WA_TransparentForMouseEvents);
     Label->setGeometry(8, 8, std::max(width() - 16, 0), std::max(height() - 16, 0));
     FontChanged();
-    Label->show();
     SetText(Tr(ubrremotelabel::srlblempty));
     TEditComp::CreateForElement(this);
     PanelResize(this);
@@ -135,9 +131,6 @@ const TFieldAccess<uDrawHelpers::TBRFont> R::FontField = uFieldAccess::Font(&R::
 
 void TBRRemoteLabel::FontChanged()
 {
-    Label->setFont(uDrawHelpers::ToQFont(FFont));
-    QPalette palette = Label->palette();
-    palette.setColor(QPalette::WindowText, uDrawHelpers::ToQColor(FFont.Color));
-    Label->setPalette(palette);
+    uElementClass::ApplyLabelFont(Label, FFont);
     NotifyChanged(this);
 }

@@ -31,12 +31,8 @@ TBRled::TBRled(QWidget* owner) : TBRElement(owner)
     FileSet = ClassSet();
     resize(DefaultSize, DefaultSize);
     Frame.BrushColor = FColors[0];
-    CaptionLabel = new QLabel(this);
-    CaptionLabel->setTextFormat(Qt::PlainText);
-    CaptionLabel->setAlignment(Qt::AlignCenter);
-    CaptionLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
+    CaptionLabel = uElementClass::NewElementLabel(this, Qt::AlignCenter);
     FontChanged();
-    CaptionLabel->show();
     PanelResize(this);
     TEditComp::CreateForElement(this);
     Refresh = true;
@@ -136,14 +132,7 @@ void TBRled::UpdateDisplay()
 
 void TBRled::UpdateLabels()
 {
-    QString caption;
-    if (FShowDenom && FShowSource)
-        caption = Denom + QLatin1Char('=') + Source;
-    else if (FShowDenom)
-        caption = Denom;
-    else if (FShowSource)
-        caption = QLatin1Char('=') + Source;
-    CaptionLabel->setText(caption);
+    CaptionLabel->setText(uElementClass::NameAndFormula(Denom, Source, FShowDenom, FShowSource));
 }
 
 void TBRled::SourceChanged()
@@ -239,9 +228,6 @@ void TBRled::CaptionChanged()
 
 void TBRled::FontChanged()
 {
-    CaptionLabel->setFont(uDrawHelpers::ToQFont(FFont));
-    QPalette palette = CaptionLabel->palette();
-    palette.setColor(QPalette::WindowText, uDrawHelpers::ToQColor(FFont.Color));
-    CaptionLabel->setPalette(palette);
+    uElementClass::ApplyLabelFont(CaptionLabel, FFont);
     NotifyChanged(this);
 }

@@ -1,7 +1,10 @@
 #include "framework/core/uElementClass.h"
 
+#include "foundation/uDrawHelpers.h"
 #include "foundation/uFileLoad.h"
 #include "framework/propedit/uPropertyEditor.h"
+
+#include <QLabel>
 
 #include <string>
 
@@ -14,6 +17,36 @@ void SetEntryActive(TFLSet* set, std::string_view key, bool active)
     for (const auto& entry : set->Entries())
         if (entry->Key() == key)
             entry->Active = active;
+}
+
+QLabel* NewElementLabel(QWidget* element, Qt::Alignment alignment)
+{
+    auto* label = new QLabel(element);
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(alignment);
+    label->setAutoFillBackground(false);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    label->show();
+    return label;
+}
+
+void ApplyLabelFont(QLabel* label, const uDrawHelpers::TBRFont& font)
+{
+    label->setFont(uDrawHelpers::ToQFont(font));
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, uDrawHelpers::ToQColor(font.Color));
+    label->setPalette(palette);
+}
+
+QString NameAndFormula(const QString& name, const QString& formula, bool showName, bool showFormula)
+{
+    if (showName && showFormula)
+        return name + QLatin1Char('=') + formula;
+    if (showName)
+        return name;
+    if (showFormula)
+        return QLatin1Char('=') + formula;
+    return QString();
 }
 
 void ShowRow(TEEEintrag* row, bool visible)

@@ -53,11 +53,24 @@ struct TClassListing {
 };
 
 class TEEEintrag;
+class QLabel;
+namespace uDrawHelpers {
+struct TBRFont;
+}
 
 namespace uElementClass {
 
 // Switches the file entry of that key in the set (no set: nothing).
 void SetEntryActive(TFLSet* set, std::string_view key, bool active);
+// A plain-text label over the element's inside that lets the mouse through
+// to the element.
+QLabel* NewElementLabel(QWidget* element, Qt::Alignment alignment);
+// The font, size, style and colour of the element font on the label.
+void ApplyLabelFont(QLabel* label, const uDrawHelpers::TBRFont& font);
+// The caption of name and formula: "name=formula", "name", "=formula" or
+// empty, as the two flags say.
+QString NameAndFormula(const QString& name, const QString& formula, bool showName, bool showFormula);
+
 // Shows or hides a listing row that may be gone.
 void ShowRow(TEEEintrag* row, bool visible);
 // A counted list of up to ten indexed items (colours, pictures): items 2..n
