@@ -1,6 +1,7 @@
 #include "elements/uElementCatalogue.h"
 
 #include "elements/indicators/uBRBlinkLED.h"
+#include "elements/indicators/uBRMultiLED.h"
 #include "elements/indicators/uBRNumericDisp.h"
 #include "elements/indicators/uBRRemoteLabel.h"
 #include "elements/indicators/uBRled.h"
@@ -26,16 +27,15 @@ constexpr TKeyedText menuitem_brbargraph{"tmainform.menuitem_brbargraph.caption"
 constexpr TKeyedText menuitem_brnumericout{"tmainform.menuitem_brnumericout.caption", "Numerische Ausgabe"};
 constexpr TKeyedText menuitem_brclock{"tmainform.menuitem_brclock.caption", "Getaktete Ausgabe"};
 constexpr TKeyedText menuitem_brbeep{"tmainform.menuitem_brbeep.caption", "Tongeber"};
-constexpr TKeyedText menuitem_brmultiled{"tmainform.menuitem_brmultiled.caption", "LED-Leiste"};
 constexpr TKeyedText menuitem_brlut{"tmainform.menuitem_brlut.caption", "Lookup-Tabelle"};
 constexpr TKeyedText menuitem_brbmpbutton{"tmainform.menuitem_brbmpbutton.caption", "Taster"};
 constexpr TKeyedText menuitem_brbmpswitch{"tmainform.menuitem_brbmpswitch.caption", "Schalter"};
 constexpr TKeyedText menuitem_brbmpslider{"tmainform.menuitem_brbmpslider.caption", "Schieberegler"};
 constexpr TKeyedText MissingCaptions[] = {
-    menuitem_branalog,    menuitem_brtimechart, menuitem_brxychart,  menuitem_brstringsend, menuitem_brfilerec,
-    menuitem_brpicture,   menuitem_brswitch,    menuitem_brinout,    menuitem_brbargraph,   menuitem_brnumericout,
-    menuitem_brclock,     menuitem_brbeep,      menuitem_brmultiled, menuitem_brlut,        menuitem_brbmpbutton,
-    menuitem_brbmpswitch, menuitem_brbmpslider};
+    menuitem_branalog,   menuitem_brtimechart,  menuitem_brxychart,   menuitem_brstringsend,
+    menuitem_brfilerec,  menuitem_brpicture,    menuitem_brswitch,    menuitem_brinout,
+    menuitem_brbargraph, menuitem_brnumericout, menuitem_brclock,     menuitem_brbeep,
+    menuitem_brlut,      menuitem_brbmpbutton,  menuitem_brbmpswitch, menuitem_brbmpslider};
 
 using G = TMenuGroup;
 using P = TMenuPicture;
@@ -73,7 +73,7 @@ constexpr std::array<TElementClass, ClassCount> TheClasses{{
     Missing(15, "TBRNumericOut", "BRNUMERICOUT", G::AnalogDigital, 2, menuitem_brnumericout, P::NumericInput),
     Missing(16, "TBRClock", "BRCLOCK", G::Extended, 3, menuitem_brclock, P::ClockedOutput),
     Missing(17, "TBRBeep", "BRBEEP", G::Optical, 5, menuitem_brbeep, P::Beeper),
-    Missing(18, "TBRMultiLED", "BRMultiLED", G::Optical, 3, menuitem_brmultiled, P::LedBar),
+    Built<TBRMultiLED>(),
     Missing(19, "TBRLUT", "BRLUT", G::Extended, 4, menuitem_brlut, P::LookUpTable),
     Missing(20, "TBRBmpButton", "BRBMPBUTTON", G::Bitmap, 1, menuitem_brbmpbutton, P::BitmapButton),
     Missing(21, "TBRBmpSwitch", "BRBmpSwitch", G::Bitmap, 2, menuitem_brbmpswitch, P::BitmapSwitch),
