@@ -3,6 +3,7 @@
 #include "elements/indicators/uBRBlinkLED.h"
 #include "elements/indicators/uBRMultiLED.h"
 #include "elements/indicators/uBRNumericDisp.h"
+#include "elements/indicators/uBRPicture.h"
 #include "elements/indicators/uBRRemoteLabel.h"
 #include "elements/indicators/uBRled.h"
 #include "elements/senders/uBRButton.h"
@@ -20,7 +21,6 @@ constexpr TKeyedText menuitem_brtimechart{"tmainform.menuitem_brtimechart.captio
 constexpr TKeyedText menuitem_brxychart{"tmainform.menuitem_brxychart.caption", "XY-Diagramm"};
 constexpr TKeyedText menuitem_brstringsend{"tmainform.menuitem_brstringsend.caption", "Zeichenausgabe"};
 constexpr TKeyedText menuitem_brfilerec{"tmainform.menuitem_brfilerec.caption", "Dateirekorder"};
-constexpr TKeyedText menuitem_brpicture{"tmainform.menuitem_brpicture.caption", "Bildanzeige"};
 constexpr TKeyedText menuitem_brswitch{"tmainform.menuitem_brswitch.caption", "Schaltleiste"};
 constexpr TKeyedText menuitem_brinout{"tmainform.menuitem_brinout.caption", "E/A-Kanal"};
 constexpr TKeyedText menuitem_brbargraph{"tmainform.menuitem_brbargraph.caption", "Balkenanzeige"};
@@ -32,10 +32,9 @@ constexpr TKeyedText menuitem_brbmpbutton{"tmainform.menuitem_brbmpbutton.captio
 constexpr TKeyedText menuitem_brbmpswitch{"tmainform.menuitem_brbmpswitch.caption", "Schalter"};
 constexpr TKeyedText menuitem_brbmpslider{"tmainform.menuitem_brbmpslider.caption", "Schieberegler"};
 constexpr TKeyedText MissingCaptions[] = {
-    menuitem_branalog,   menuitem_brtimechart,  menuitem_brxychart,   menuitem_brstringsend,
-    menuitem_brfilerec,  menuitem_brpicture,    menuitem_brswitch,    menuitem_brinout,
-    menuitem_brbargraph, menuitem_brnumericout, menuitem_brclock,     menuitem_brbeep,
-    menuitem_brlut,      menuitem_brbmpbutton,  menuitem_brbmpswitch, menuitem_brbmpslider};
+    menuitem_branalog, menuitem_brtimechart, menuitem_brxychart,   menuitem_brstringsend, menuitem_brfilerec,
+    menuitem_brswitch, menuitem_brinout,     menuitem_brbargraph,  menuitem_brnumericout, menuitem_brclock,
+    menuitem_brbeep,   menuitem_brlut,       menuitem_brbmpbutton, menuitem_brbmpswitch,  menuitem_brbmpslider};
 
 using G = TMenuGroup;
 using P = TMenuPicture;
@@ -66,7 +65,7 @@ constexpr std::array<TElementClass, ClassCount> TheClasses{{
     Built<TBRled>(),
     Built<TBRBlinkLED>(),
     Missing(10, "TBRFileRec", "BRFILEREC", G::Extended, 2, menuitem_brfilerec, P::FileRecorder),
-    Missing(11, "TBRPicture", "BRPICTURE", G::Optical, 4, menuitem_brpicture, P::Picture),
+    Built<TBRPicture>(),
     Missing(12, "TBRSwitch", "BRSWITCH", G::Switches, 2, menuitem_brswitch, P::SwitchBar),
     Missing(13, "TBRInOut", "BRINOUT", G::Extended, 1, menuitem_brinout, P::InOut),
     Missing(14, "TBRBargraph", "BRBarGraph", G::AnalogDigital, 4, menuitem_brbargraph, P::BarGraph),

@@ -116,11 +116,7 @@ void TBRled::BuildFLSet()
 
 int TBRled::ColorIndex(double value, int colorQty)
 {
-    const double t = value - 0.000001;
-    for (int i = 0; i < colorQty; ++i)
-        if (t < i)
-            return i;
-    return colorQty; // also not-a-number
+    return uElementClass::RoundedUpIndex(value, colorQty);
 }
 
 void TBRled::UpdateDisplay()

@@ -8,6 +8,7 @@
 #include "framework/core/uEditMode.h"
 #include "framework/core/uElementContext.h"
 #include "framework/core/uElementTimer.h"
+#include "framework/propedit/uPropertyEditor.h"
 #include "framework/core/uRunSheet.h"
 #include "framework/core/uSheet.h"
 
@@ -97,6 +98,9 @@ TBRElement::TBRElement(QWidget* owner) : QWidget(owner), FSerial(NextSerial.fetc
 TBRElement::~TBRElement()
 {
     uDebugLog::DebugLn("TBRElement.Destroy");
+    // The editor must not keep pointing at a freed element.
+    if (TPropertyEditor::CurrentElement == TFLObjectRef(this))
+        TPropertyEditor::CurrentElement = nullptr;
     if (TElementContext* context = TElementContext::Current()) {
         if (FSheet)
             FSheet->RemoveElement(this);

@@ -49,6 +49,15 @@ QString NameAndFormula(const QString& name, const QString& formula, bool showNam
     return QString();
 }
 
+int RoundedUpIndex(double value, int count)
+{
+    const double t = value - 0.000001;
+    for (int i = 0; i < count; ++i)
+        if (t < i)
+            return i;
+    return count;
+}
+
 void ShowRow(TEEEintrag* row, bool visible)
 {
     if (row)

@@ -71,6 +71,11 @@ void ApplyLabelFont(QLabel* label, const uDrawHelpers::TBRFont& font);
 // empty, as the two flags say.
 QString NameAndFormula(const QString& name, const QString& formula, bool showName, bool showFormula);
 
+// The index a value selects among `count` items (colours, pictures): 0 up
+// to 0.000001, else the value rounded up with a tolerance of 0.000001, at
+// most `count` (also for not-a-number).
+int RoundedUpIndex(double value, int count);
+
 // Shows or hides a listing row that may be gone.
 void ShowRow(TEEEintrag* row, bool visible);
 // A counted list of up to ten indexed items (colours, pictures): items 2..n

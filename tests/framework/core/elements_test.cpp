@@ -1,4 +1,5 @@
 #include "support/formula_engine.h"
+#include "framework/propedit/uPropertyEditor.h"
 #include "support/element_probes.h"
 
 #include "formula/UFunctions.h"
@@ -572,4 +573,15 @@ TEST_F(ElementTest, TheFormulaEngineCompilesAndFeedsElementsOfEverySheet)
     EXPECT_EQ(second->GetValue(), 4.0);
     EXPECT_TRUE(input->Changed);
     Terminal.SetEvaluator(nullptr);
+}
+
+TEST_F(ElementTest, AFreedElementLeavesThePropertyEditorsElement)
+{
+    TProbeElement* edited = NewProbe();
+    TProbeElement* other = NewProbe();
+    TPropertyEditor::CurrentElement = edited;
+    delete other;
+    EXPECT_TRUE(TPropertyEditor::CurrentElement == TFLObjectRef(edited));
+    delete edited;
+    EXPECT_FALSE(TPropertyEditor::CurrentElement);
 }
