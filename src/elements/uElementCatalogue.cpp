@@ -1,5 +1,6 @@
 #include "elements/uElementCatalogue.h"
 
+#include "elements/indicators/uBRBeep.h"
 #include "elements/indicators/uBRBlinkLED.h"
 #include "elements/indicators/uBRMultiLED.h"
 #include "elements/indicators/uBRNumericDisp.h"
@@ -26,7 +27,6 @@ constexpr TKeyedText menuitem_brinout{"tmainform.menuitem_brinout.caption", "E/A
 constexpr TKeyedText menuitem_brbargraph{"tmainform.menuitem_brbargraph.caption", "Balkenanzeige"};
 constexpr TKeyedText menuitem_brnumericout{"tmainform.menuitem_brnumericout.caption", "Numerische Ausgabe"};
 constexpr TKeyedText menuitem_brclock{"tmainform.menuitem_brclock.caption", "Getaktete Ausgabe"};
-constexpr TKeyedText menuitem_brbeep{"tmainform.menuitem_brbeep.caption", "Tongeber"};
 constexpr TKeyedText menuitem_brlut{"tmainform.menuitem_brlut.caption", "Lookup-Tabelle"};
 constexpr TKeyedText menuitem_brbmpbutton{"tmainform.menuitem_brbmpbutton.caption", "Taster"};
 constexpr TKeyedText menuitem_brbmpswitch{"tmainform.menuitem_brbmpswitch.caption", "Schalter"};
@@ -34,7 +34,7 @@ constexpr TKeyedText menuitem_brbmpslider{"tmainform.menuitem_brbmpslider.captio
 constexpr TKeyedText MissingCaptions[] = {
     menuitem_branalog, menuitem_brtimechart, menuitem_brxychart,   menuitem_brstringsend, menuitem_brfilerec,
     menuitem_brswitch, menuitem_brinout,     menuitem_brbargraph,  menuitem_brnumericout, menuitem_brclock,
-    menuitem_brbeep,   menuitem_brlut,       menuitem_brbmpbutton, menuitem_brbmpswitch,  menuitem_brbmpslider};
+    menuitem_brlut,    menuitem_brbmpbutton, menuitem_brbmpswitch, menuitem_brbmpslider};
 
 using G = TMenuGroup;
 using P = TMenuPicture;
@@ -71,7 +71,7 @@ constexpr std::array<TElementClass, ClassCount> TheClasses{{
     Missing(14, "TBRBargraph", "BRBarGraph", G::AnalogDigital, 4, menuitem_brbargraph, P::BarGraph),
     Missing(15, "TBRNumericOut", "BRNUMERICOUT", G::AnalogDigital, 2, menuitem_brnumericout, P::NumericInput),
     Missing(16, "TBRClock", "BRCLOCK", G::Extended, 3, menuitem_brclock, P::ClockedOutput),
-    Missing(17, "TBRBeep", "BRBEEP", G::Optical, 5, menuitem_brbeep, P::Beeper),
+    Built<TBRBeep>(),
     Built<TBRMultiLED>(),
     Missing(19, "TBRLUT", "BRLUT", G::Extended, 4, menuitem_brlut, P::LookUpTable),
     Missing(20, "TBRBmpButton", "BRBMPBUTTON", G::Bitmap, 1, menuitem_brbmpbutton, P::BitmapButton),

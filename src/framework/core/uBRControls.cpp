@@ -8,9 +8,9 @@
 #include "framework/core/uEditMode.h"
 #include "framework/core/uElementContext.h"
 #include "framework/core/uElementTimer.h"
-#include "framework/propedit/uPropertyEditor.h"
 #include "framework/core/uRunSheet.h"
 #include "framework/core/uSheet.h"
+#include "framework/propedit/uPropertyEditor.h"
 
 #include <QCoreApplication>
 #include <QPainter>
@@ -464,16 +464,33 @@ void TBRElement::NotifyChanged(TBRElement* element)
         element->EditHandle->SyncToElement();
 }
 
+namespace {
+
+// Pairs every post with its delivery in terms our tools see: Qt's event
+// queue hands the event over under its own lock, which a race checker that
+// does not look inside Qt cannot see.
+std::atomic<std::uint64_t> PostedMessages{0};
+
+} // namespace
+
 void TBRElement::PostValueMessage(TBRElement* element, std::int32_t arg)
 {
     TElementContext* context = TElementContext::Current();
     if (!context || !element || !context->HostForm())
         return;
-    QCoreApplication::postEvent(context->HostForm(), new TValueMessageEvent(element->Serial(), arg));
+    auto* event = new TValueMessageEvent(element->Serial(), arg);
+    PostedMessages.fetch_add(1, std::memory_order_release);
+    QCoreApplication::postEvent(context->HostForm(), event);
+}
+
+void TBRElement::AcquirePostedMessages()
+{
+    (void)PostedMessages.load(std::memory_order_acquire);
 }
 
 bool TBRElement::DispatchValueMessage(QEvent* event)
 {
+    AcquirePostedMessages();
     if (event->type() != TValueMessageEvent::EventType)
         return false;
     const auto* message = static_cast<TValueMessageEvent*>(event);

@@ -123,6 +123,9 @@ public:
     // Any thread; never waits. The host form calls HandleValueMessage later
     // in the GUI thread, unless the element is gone by then.
     static void PostValueMessage(TBRElement* element, std::int32_t arg);
+    // GUI thread, before an event that may be a posted value message is
+    // read: makes what the poster wrote visible.
+    static void AcquirePostedMessages();
     // GUI thread: delivers one posted value message. True when it was one.
     static bool DispatchValueMessage(QEvent* event);
 

@@ -1,8 +1,8 @@
 #include "framework/core/uElementContext.h"
 
+#include "foundation/uTerminal.h"
 #include "framework/core/uBRControls.h"
 #include "framework/core/uSheet.h"
-#include "foundation/uTerminal.h"
 
 #include <QEvent>
 
@@ -20,6 +20,7 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        TBRElement::AcquirePostedMessages();
         if (event->type() == TValueMessageEvent::EventType)
             return TBRElement::DispatchValueMessage(event);
         if (event->type() == QEvent::Resize && watched == FContext.HostForm())
