@@ -1,5 +1,6 @@
 #include "elements/uElementCatalogue.h"
 
+#include "elements/indicators/uBRBargraph.h"
 #include "elements/indicators/uBRBeep.h"
 #include "elements/indicators/uBRBlinkLED.h"
 #include "elements/indicators/uBRMultiLED.h"
@@ -24,7 +25,6 @@ constexpr TKeyedText menuitem_brstringsend{"tmainform.menuitem_brstringsend.capt
 constexpr TKeyedText menuitem_brfilerec{"tmainform.menuitem_brfilerec.caption", "Dateirekorder"};
 constexpr TKeyedText menuitem_brswitch{"tmainform.menuitem_brswitch.caption", "Schaltleiste"};
 constexpr TKeyedText menuitem_brinout{"tmainform.menuitem_brinout.caption", "E/A-Kanal"};
-constexpr TKeyedText menuitem_brbargraph{"tmainform.menuitem_brbargraph.caption", "Balkenanzeige"};
 constexpr TKeyedText menuitem_brnumericout{"tmainform.menuitem_brnumericout.caption", "Numerische Ausgabe"};
 constexpr TKeyedText menuitem_brclock{"tmainform.menuitem_brclock.caption", "Getaktete Ausgabe"};
 constexpr TKeyedText menuitem_brlut{"tmainform.menuitem_brlut.caption", "Lookup-Tabelle"};
@@ -32,9 +32,9 @@ constexpr TKeyedText menuitem_brbmpbutton{"tmainform.menuitem_brbmpbutton.captio
 constexpr TKeyedText menuitem_brbmpswitch{"tmainform.menuitem_brbmpswitch.caption", "Schalter"};
 constexpr TKeyedText menuitem_brbmpslider{"tmainform.menuitem_brbmpslider.caption", "Schieberegler"};
 constexpr TKeyedText MissingCaptions[] = {
-    menuitem_branalog, menuitem_brtimechart, menuitem_brxychart,   menuitem_brstringsend, menuitem_brfilerec,
-    menuitem_brswitch, menuitem_brinout,     menuitem_brbargraph,  menuitem_brnumericout, menuitem_brclock,
-    menuitem_brlut,    menuitem_brbmpbutton, menuitem_brbmpswitch, menuitem_brbmpslider};
+    menuitem_branalog,    menuitem_brtimechart, menuitem_brxychart,    menuitem_brstringsend, menuitem_brfilerec,
+    menuitem_brswitch,    menuitem_brinout,     menuitem_brnumericout, menuitem_brclock,      menuitem_brlut,
+    menuitem_brbmpbutton, menuitem_brbmpswitch, menuitem_brbmpslider};
 
 using G = TMenuGroup;
 using P = TMenuPicture;
@@ -68,7 +68,7 @@ constexpr std::array<TElementClass, ClassCount> TheClasses{{
     Built<TBRPicture>(),
     Missing(12, "TBRSwitch", "BRSWITCH", G::Switches, 2, menuitem_brswitch, P::SwitchBar),
     Missing(13, "TBRInOut", "BRINOUT", G::Extended, 1, menuitem_brinout, P::InOut),
-    Missing(14, "TBRBargraph", "BRBarGraph", G::AnalogDigital, 4, menuitem_brbargraph, P::BarGraph),
+    Built<TBRBargraph>(),
     Missing(15, "TBRNumericOut", "BRNUMERICOUT", G::AnalogDigital, 2, menuitem_brnumericout, P::NumericInput),
     Missing(16, "TBRClock", "BRCLOCK", G::Extended, 3, menuitem_brclock, P::ClockedOutput),
     Built<TBRBeep>(),

@@ -2,6 +2,7 @@
 
 #include "foundation/uDrawHelpers.h"
 #include "foundation/uFileLoad.h"
+#include "framework/core/uBRControls.h"
 #include "framework/propedit/uPropertyEditor.h"
 
 #include <QLabel>
@@ -56,6 +57,33 @@ int RoundedUpIndex(double value, int count)
         if (t < i)
             return i;
     return count;
+}
+
+TBRElement* NewOutputElement(TBRElement* owner, const QString& typeName)
+{
+    auto* output = new TBRElement(owner);
+    output->Attached = true;
+    output->Refresh = false;
+    output->Direction = fdOut;
+    output->TypeName = typeName;
+    output->hide();
+    return output;
+}
+
+unsigned int ModeCompileColor(int mode, const TBRElement& element, const TBRElement& output)
+{
+    constexpr unsigned int Neutral = 0xC0C0C0;
+    constexpr unsigned int Bound = 0x85C47D;
+    constexpr unsigned int Failed = 0x2222BD;
+    const auto judge = [](const TBRElement& e) { return e.Neutral ? Neutral : e.Compiled ? Bound : Failed; };
+    if (mode == 0)
+        return judge(element);
+    if (mode == 1)
+        return judge(output);
+    if (element.Neutral && output.Neutral)
+        return Neutral;
+    const auto fine = [](const TBRElement& e) { return e.Neutral || e.Compiled; };
+    return fine(element) && fine(output) ? Bound : Failed;
 }
 
 void ShowRow(TEEEintrag* row, bool visible)

@@ -53,6 +53,7 @@ struct TClassListing {
 };
 
 class TEEEintrag;
+class TBRElement;
 class QLabel;
 namespace uDrawHelpers {
 struct TBRFont;
@@ -75,6 +76,15 @@ QString NameAndFormula(const QString& name, const QString& formula, bool showNam
 // to 0.000001, else the value rounded up with a tolerance of 0.000001, at
 // most `count` (also for not-a-number).
 int RoundedUpIndex(double value, int count);
+
+// The hidden output sub-element of an element with output modes: attached,
+// direction output, no refresh; its formula names the output channel. It
+// joins the current sheet's list (run preparation and value reset reach it),
+// is never saved and dies with its owner.
+TBRElement* NewOutputElement(TBRElement* owner, const QString& typeName);
+// The compile-state pen of an element with the modes in (0), out (1) and
+// in and out (2): the element itself, its output sub-element, or both.
+unsigned int ModeCompileColor(int mode, const TBRElement& element, const TBRElement& output);
 
 // Shows or hides a listing row that may be gone.
 void ShowRow(TEEEintrag* row, bool visible);
