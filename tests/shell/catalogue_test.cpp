@@ -97,7 +97,15 @@ std::vector<std::string> ShownValues(const TEEListing* listing)
 
 class CatalogueRoundTrip : public CatalogueTest, public ::testing::WithParamInterface<const TElementClass*> {
 protected:
-    std::vector<TBRElement*>& Elements() { return TSheet::CurrentSheet()->Elements; }
+    // The sheet's elements without hidden sub-elements.
+    static std::vector<TBRElement*> Elements()
+    {
+        std::vector<TBRElement*> shown;
+        for (TBRElement* e : TSheet::CurrentSheet()->Elements)
+            if (!e->Attached)
+                shown.push_back(e);
+        return shown;
+    }
     static std::string ReadAll(const QString& name)
     {
         QFile file(name);
@@ -152,7 +160,7 @@ TEST_P(CatalogueRoundTrip, CreateSaveOpenAddFromTheMenuAndDelete)
     TEditPanel::MarkElement(added);
     TEditPanel::MarkElement(opened);
     form->ButtonDeleteClick();
-    EXPECT_TRUE(Elements().empty());
+    EXPECT_TRUE(TSheet::CurrentSheet()->Elements.empty()) << "hidden sub-elements go with their owner";
 }
 
 std::vector<const TElementClass*> BuiltClasses()
