@@ -44,45 +44,55 @@ const std::vector<std::string>& OrientationNames()
 // drawing serves both orientations.
 class TBarCanvas {
 public:
-    TBarCanvas(QImage& image, bool vertical, TColor back) : FImage(image), FVertical(vertical), FBack(back) {}
+    TBarCanvas(QImage& image, bool vertical, TColor back)
+        : FImage(image), FVertical(vertical), FBack(back), FWidth(image.width()), FHeight(image.height())
+    {
+    }
 
     TColor Get(int a, int b) const
     {
-        const QPoint p = At(a, b);
-        if (!FImage.rect().contains(p))
+        const int x = FVertical ? a : b;
+        const int y = FVertical ? b : a;
+        if (x < 0 || y < 0 || x >= FWidth || y >= FHeight)
             return FBack;
-        return uDrawHelpers::FromQColor(QColor::fromRgb(FImage.pixel(p)));
+        const QRgb p = Row(y)[x];
+        return static_cast<TColor>(qRed(p) | (qGreen(p) << 8) | (qBlue(p) << 16));
     }
     void Set(int a, int b, TColor c)
     {
-        const QPoint p = At(a, b);
-        if (FImage.rect().contains(p))
-            FImage.setPixel(p, uDrawHelpers::ToQColor(c).rgb());
+        const int x = FVertical ? a : b;
+        const int y = FVertical ? b : a;
+        if (x >= 0 && y >= 0 && x < FWidth && y < FHeight)
+            Row(y)[x] = Rgb(c);
     }
     // A line across the bar at `b`, from a1 up to but not including a2.
-    void Across(int a1, int a2, int b, TColor c)
-    {
-        for (int a = a1; a < a2; ++a)
-            Set(a, b, c);
-    }
+    void Across(int a1, int a2, int b, TColor c) { Fill(a1, b, a2, b + 1, c); }
     // A line along the bar at `a`, from b1 up to but not including b2.
-    void Along(int a, int b1, int b2, TColor c)
-    {
-        for (int b = b1; b < b2; ++b)
-            Set(a, b, c);
-    }
+    void Along(int a, int b1, int b2, TColor c) { Fill(a, b1, a + 1, b2, c); }
     void Fill(int a1, int b1, int a2, int b2, TColor c)
     {
-        for (int b = b1; b < b2; ++b)
-            Across(a1, a2, b, c);
+        int x1 = FVertical ? a1 : b1;
+        int x2 = FVertical ? a2 : b2;
+        int y1 = FVertical ? b1 : a1;
+        int y2 = FVertical ? b2 : a2;
+        x1 = std::max(x1, 0);
+        y1 = std::max(y1, 0);
+        x2 = std::min(x2, FWidth);
+        y2 = std::min(y2, FHeight);
+        const QRgb rgb = Rgb(c);
+        for (int y = y1; y < y2; ++y)
+            std::fill(Row(y) + x1, Row(y) + std::max(x1, x2), rgb);
     }
 
 private:
-    QPoint At(int a, int b) const { return FVertical ? QPoint(a, b) : QPoint(b, a); }
+    static QRgb Rgb(TColor c) { return qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+    QRgb* Row(int y) const { return reinterpret_cast<QRgb*>(FImage.scanLine(y)); }
 
     QImage& FImage;
     bool FVertical;
     TColor FBack;
+    int FWidth;
+    int FHeight;
 };
 
 using uDrawHelpers::MixColors;

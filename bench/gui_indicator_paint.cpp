@@ -1,0 +1,74 @@
+// One full paint of an indicator into its off-screen image: a 60 x 400 bar
+// graph with 40 steps and both light effects (offscreen platform).
+#include "elements/indicators/uBRBargraph.h"
+#include "foundation/uFileLoad.h"
+#include "framework/core/uElementContext.h"
+#include "framework/core/uSheet.h"
+#include "framework/core/uSheetTabStrip.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+
+#include <memory>
+
+namespace {
+
+class TBenchTabStrip : public TSheetTabStrip {
+public:
+    QString GetCaption(int) const override { return {}; }
+    void SetCaption(int, const QString&) override {}
+    void AddTab() override {}
+    void SetActiveTab(int) override {}
+    int ActiveIndex() const override { return 0; }
+    void SetTabColor(TColor) override {}
+    void ResetTabs() override {}
+};
+
+// The host form with one sheet, for as long as a benchmark runs.
+struct TBenchSheet {
+    TBenchSheet()
+    {
+        TFileLoad::Init();
+        TSheet::BuildFLSet();
+        Host->resize(800, 621);
+        TSheet::ConnectTabStrip(Strip);
+        TSheet::InitSheets();
+    }
+    std::unique_ptr<QWidget> Host = std::make_unique<QWidget>();
+    std::unique_ptr<TElementContext> Context = std::make_unique<TElementContext>(Host.get());
+    TBenchTabStrip Strip;
+};
+
+} // namespace
+
+static void BM_BarGraphPaint(benchmark::State& state)
+{
+    TBenchSheet sheet;
+    TBRBargraph::BuildFLSet();
+    auto* bar = static_cast<TBRBargraph*>(TBRBargraph::ElemCreate());
+    bar->resize(60, 400);
+    bar->PanelResize(bar);
+    int steps = 40;
+    bar->SetStepQty(steps);
+    bool on = true;
+    bar->SetEffectB(on);
+    bar->Graph->SetFraction(0.6);
+    for (auto _ : state) {
+        QImage image = bar->Graph->Render();
+        benchmark::DoNotOptimize(image);
+    }
+}
+BENCHMARK(BM_BarGraphPaint)->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
