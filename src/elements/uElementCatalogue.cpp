@@ -1,5 +1,6 @@
 #include "elements/uElementCatalogue.h"
 
+#include "elements/indicators/uBRAnalogDisp.h"
 #include "elements/indicators/uBRBargraph.h"
 #include "elements/indicators/uBRBeep.h"
 #include "elements/indicators/uBRBlinkLED.h"
@@ -18,7 +19,6 @@ namespace uElementCatalogue {
 namespace {
 
 // The menu captions of the classes still to come.
-constexpr TKeyedText menuitem_branalog{"tmainform.menuitem_branalog.caption", "Analoganzeige/-schieber"};
 constexpr TKeyedText menuitem_brtimechart{"tmainform.menuitem_brtimechart.caption", "Zeitdiagramm"};
 constexpr TKeyedText menuitem_brxychart{"tmainform.menuitem_brxychart.caption", "XY-Diagramm"};
 constexpr TKeyedText menuitem_brstringsend{"tmainform.menuitem_brstringsend.caption", "Zeichenausgabe"};
@@ -31,10 +31,10 @@ constexpr TKeyedText menuitem_brlut{"tmainform.menuitem_brlut.caption", "Lookup-
 constexpr TKeyedText menuitem_brbmpbutton{"tmainform.menuitem_brbmpbutton.caption", "Taster"};
 constexpr TKeyedText menuitem_brbmpswitch{"tmainform.menuitem_brbmpswitch.caption", "Schalter"};
 constexpr TKeyedText menuitem_brbmpslider{"tmainform.menuitem_brbmpslider.caption", "Schieberegler"};
-constexpr TKeyedText MissingCaptions[] = {
-    menuitem_branalog,    menuitem_brtimechart, menuitem_brxychart,    menuitem_brstringsend, menuitem_brfilerec,
-    menuitem_brswitch,    menuitem_brinout,     menuitem_brnumericout, menuitem_brclock,      menuitem_brlut,
-    menuitem_brbmpbutton, menuitem_brbmpswitch, menuitem_brbmpslider};
+constexpr TKeyedText MissingCaptions[] = {menuitem_brtimechart,  menuitem_brxychart,   menuitem_brstringsend,
+                                          menuitem_brfilerec,    menuitem_brswitch,    menuitem_brinout,
+                                          menuitem_brnumericout, menuitem_brclock,     menuitem_brlut,
+                                          menuitem_brbmpbutton,  menuitem_brbmpswitch, menuitem_brbmpslider};
 
 using G = TMenuGroup;
 using P = TMenuPicture;
@@ -55,7 +55,7 @@ constexpr TElementClass Built()
 }
 
 constexpr std::array<TElementClass, ClassCount> TheClasses{{
-    Missing(1, "TBRAnalogDisp", "BRANALOGDISP", G::AnalogDigital, 3, menuitem_branalog, P::Gauge),
+    Built<TBRAnalogDisp>(),
     Built<TBRNumericDisp>(),
     Missing(3, "TBRTimeChart", "BRTIMECHART", G::Charts, 1, menuitem_brtimechart, P::TimeChart),
     Missing(4, "TBRXYChart", "BRXYCHART", G::Charts, 2, menuitem_brxychart, P::XYChart),
