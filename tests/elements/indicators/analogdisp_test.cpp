@@ -190,6 +190,16 @@ TEST_F(AnalogDispTest, NeedleIsFivePixelsWithASeeThroughCentre)
         << "the centre over the black mark, rounded half to even (54 with half up)";
     EXPECT_NE(image.pixel(50, y), needle);
     EXPECT_NE(image.pixel(56, y), needle);
+
+    // Absurd pen widths from a file draw as at most 100 pixels: the paint
+    // returns at once.
+    Set(&TBRAnalogDisp::SetThickness, 1e9);
+    Set(&TBRAnalogDisp::SetSubThickness, 1e9);
+    Set(&TBRAnalogDisp::SetSubspacing, 1000000);
+    EXPECT_EQ(Gauge->Graph->Render().size(), QSize(108, 28));
+    double stored = 0;
+    Gauge->GetThickness(stored);
+    EXPECT_EQ(stored, 1e9) << "stored unchanged";
 }
 
 TEST_F(AnalogDispTest, KnobReleaseSendsTheSnappedValue)
