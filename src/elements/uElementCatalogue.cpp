@@ -10,6 +10,8 @@
 #include "elements/indicators/uBRRemoteLabel.h"
 #include "elements/indicators/uBRled.h"
 #include "elements/senders/uBRButton.h"
+#include "elements/senders/uBRNumericOut.h"
+#include "elements/senders/uBRStringSend.h"
 
 #include <algorithm>
 #include <cstring>
@@ -21,20 +23,17 @@ namespace {
 // The menu captions of the classes still to come.
 constexpr TKeyedText menuitem_brtimechart{"tmainform.menuitem_brtimechart.caption", "Zeitdiagramm"};
 constexpr TKeyedText menuitem_brxychart{"tmainform.menuitem_brxychart.caption", "XY-Diagramm"};
-constexpr TKeyedText menuitem_brstringsend{"tmainform.menuitem_brstringsend.caption", "Zeichenausgabe"};
 constexpr TKeyedText menuitem_brfilerec{"tmainform.menuitem_brfilerec.caption", "Dateirekorder"};
 constexpr TKeyedText menuitem_brswitch{"tmainform.menuitem_brswitch.caption", "Schaltleiste"};
 constexpr TKeyedText menuitem_brinout{"tmainform.menuitem_brinout.caption", "E/A-Kanal"};
-constexpr TKeyedText menuitem_brnumericout{"tmainform.menuitem_brnumericout.caption", "Numerische Ausgabe"};
 constexpr TKeyedText menuitem_brclock{"tmainform.menuitem_brclock.caption", "Getaktete Ausgabe"};
 constexpr TKeyedText menuitem_brlut{"tmainform.menuitem_brlut.caption", "Lookup-Tabelle"};
 constexpr TKeyedText menuitem_brbmpbutton{"tmainform.menuitem_brbmpbutton.caption", "Taster"};
 constexpr TKeyedText menuitem_brbmpswitch{"tmainform.menuitem_brbmpswitch.caption", "Schalter"};
 constexpr TKeyedText menuitem_brbmpslider{"tmainform.menuitem_brbmpslider.caption", "Schieberegler"};
-constexpr TKeyedText MissingCaptions[] = {menuitem_brtimechart,  menuitem_brxychart,   menuitem_brstringsend,
-                                          menuitem_brfilerec,    menuitem_brswitch,    menuitem_brinout,
-                                          menuitem_brnumericout, menuitem_brclock,     menuitem_brlut,
-                                          menuitem_brbmpbutton,  menuitem_brbmpswitch, menuitem_brbmpslider};
+constexpr TKeyedText MissingCaptions[] = {
+    menuitem_brtimechart, menuitem_brxychart, menuitem_brfilerec,   menuitem_brswitch,    menuitem_brinout,
+    menuitem_brclock,     menuitem_brlut,     menuitem_brbmpbutton, menuitem_brbmpswitch, menuitem_brbmpslider};
 
 using G = TMenuGroup;
 using P = TMenuPicture;
@@ -60,7 +59,7 @@ constexpr std::array<TElementClass, ClassCount> TheClasses{{
     Missing(3, "TBRTimeChart", "BRTIMECHART", G::Charts, 1, menuitem_brtimechart, P::TimeChart),
     Missing(4, "TBRXYChart", "BRXYCHART", G::Charts, 2, menuitem_brxychart, P::XYChart),
     Built<TBRRemoteLabel>(),
-    Missing(6, "TBRStringSend", "BRSTRINGSEND", G::TextInstruments, 2, menuitem_brstringsend, P::TextSender),
+    Built<TBRStringSend>(),
     Built<TBRButton>(),
     Built<TBRled>(),
     Built<TBRBlinkLED>(),
@@ -69,7 +68,7 @@ constexpr std::array<TElementClass, ClassCount> TheClasses{{
     Missing(12, "TBRSwitch", "BRSWITCH", G::Switches, 2, menuitem_brswitch, P::SwitchBar),
     Missing(13, "TBRInOut", "BRINOUT", G::Extended, 1, menuitem_brinout, P::InOut),
     Built<TBRBargraph>(),
-    Missing(15, "TBRNumericOut", "BRNUMERICOUT", G::AnalogDigital, 2, menuitem_brnumericout, P::NumericInput),
+    Built<TBRNumericOut>(),
     Missing(16, "TBRClock", "BRCLOCK", G::Extended, 3, menuitem_brclock, P::ClockedOutput),
     Built<TBRBeep>(),
     Built<TBRMultiLED>(),

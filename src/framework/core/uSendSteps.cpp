@@ -65,10 +65,10 @@ TSendOutcome Send(const TSendSpec& spec, std::string_view payload)
     return Send(uTerminal::Terminal(), spec, payload);
 }
 
-TSendOutcome Send(TTerminal* terminal, const TSendSpec& spec, std::string_view payload)
+namespace {
+
+void Animate(const TSendSpec& spec, TSendOutcome& outcome)
 {
-    TSendOutcome outcome;
-    outcome.Kind = Decide(terminal, spec, payload, outcome);
     if (spec.Animate && spec.AnimHost) {
         if (spec.StartAnim)
             spec.StartAnim(spec.AnimHost, outcome.Kind);
@@ -76,6 +76,23 @@ TSendOutcome Send(TTerminal* terminal, const TSendSpec& spec, std::string_view p
             TAnim::CreateAnim(spec.AnimHost, spec.AnimHost->width(), AnimHeight, outcome.Kind);
         outcome.Animated = true;
     }
+}
+
+} // namespace
+
+TSendOutcome Send(TTerminal* terminal, const TSendSpec& spec, std::string_view payload)
+{
+    TSendOutcome outcome;
+    outcome.Kind = Decide(terminal, spec, payload, outcome);
+    Animate(spec, outcome);
+    return outcome;
+}
+
+TSendOutcome Refuse(const TSendSpec& spec, TSendKind kind)
+{
+    TSendOutcome outcome;
+    outcome.Kind = kind;
+    Animate(spec, outcome);
     return outcome;
 }
 

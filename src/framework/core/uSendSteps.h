@@ -74,6 +74,9 @@ TModePayloads PayloadsOf(int mode, const QString& freeText, double freeNumber);
 TSendOutcome Send(const TSendSpec& spec, std::string_view payload);
 // The same on a given terminal (none counts as not connected).
 TSendOutcome Send(TTerminal* terminal, const TSendSpec& spec, std::string_view payload);
+// A send that the sender itself refused (a text that is no number): no
+// frame, only the animation of that kind.
+TSendOutcome Refuse(const TSendSpec& spec, TSendKind kind);
 // The defaults that a plain sender uses: it decides itself, animates when
 // its showAnim is set and shows the animation on itself.
 TSendSpec SpecOf(TBRAnimElement& element);
