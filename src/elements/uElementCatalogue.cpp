@@ -12,6 +12,7 @@
 #include "elements/senders/uBRButton.h"
 #include "elements/senders/uBRNumericOut.h"
 #include "elements/senders/uBRStringSend.h"
+#include "elements/senders/uBRSwitch.h"
 
 #include <algorithm>
 #include <cstring>
@@ -24,16 +25,15 @@ namespace {
 constexpr TKeyedText menuitem_brtimechart{"tmainform.menuitem_brtimechart.caption", "Zeitdiagramm"};
 constexpr TKeyedText menuitem_brxychart{"tmainform.menuitem_brxychart.caption", "XY-Diagramm"};
 constexpr TKeyedText menuitem_brfilerec{"tmainform.menuitem_brfilerec.caption", "Dateirekorder"};
-constexpr TKeyedText menuitem_brswitch{"tmainform.menuitem_brswitch.caption", "Schaltleiste"};
 constexpr TKeyedText menuitem_brinout{"tmainform.menuitem_brinout.caption", "E/A-Kanal"};
 constexpr TKeyedText menuitem_brclock{"tmainform.menuitem_brclock.caption", "Getaktete Ausgabe"};
 constexpr TKeyedText menuitem_brlut{"tmainform.menuitem_brlut.caption", "Lookup-Tabelle"};
 constexpr TKeyedText menuitem_brbmpbutton{"tmainform.menuitem_brbmpbutton.caption", "Taster"};
 constexpr TKeyedText menuitem_brbmpswitch{"tmainform.menuitem_brbmpswitch.caption", "Schalter"};
 constexpr TKeyedText menuitem_brbmpslider{"tmainform.menuitem_brbmpslider.caption", "Schieberegler"};
-constexpr TKeyedText MissingCaptions[] = {
-    menuitem_brtimechart, menuitem_brxychart, menuitem_brfilerec,   menuitem_brswitch,    menuitem_brinout,
-    menuitem_brclock,     menuitem_brlut,     menuitem_brbmpbutton, menuitem_brbmpswitch, menuitem_brbmpslider};
+constexpr TKeyedText MissingCaptions[] = {menuitem_brtimechart, menuitem_brxychart,   menuitem_brfilerec,
+                                          menuitem_brinout,     menuitem_brclock,     menuitem_brlut,
+                                          menuitem_brbmpbutton, menuitem_brbmpswitch, menuitem_brbmpslider};
 
 using G = TMenuGroup;
 using P = TMenuPicture;
@@ -65,7 +65,7 @@ constexpr std::array<TElementClass, ClassCount> TheClasses{{
     Built<TBRBlinkLED>(),
     Missing(10, "TBRFileRec", "BRFILEREC", G::Extended, 2, menuitem_brfilerec, P::FileRecorder),
     Built<TBRPicture>(),
-    Missing(12, "TBRSwitch", "BRSWITCH", G::Switches, 2, menuitem_brswitch, P::SwitchBar),
+    Built<TBRSwitch>(),
     Missing(13, "TBRInOut", "BRINOUT", G::Extended, 1, menuitem_brinout, P::InOut),
     Built<TBRBargraph>(),
     Built<TBRNumericOut>(),
