@@ -10,6 +10,7 @@
 #include "elements/indicators/uBRRemoteLabel.h"
 #include "elements/indicators/uBRled.h"
 #include "elements/senders/uBRButton.h"
+#include "elements/senders/uBRLUT.h"
 #include "elements/senders/uBRNumericOut.h"
 #include "elements/senders/uBRStringSend.h"
 #include "elements/senders/uBRSwitch.h"
@@ -27,12 +28,11 @@ constexpr TKeyedText menuitem_brxychart{"tmainform.menuitem_brxychart.caption", 
 constexpr TKeyedText menuitem_brfilerec{"tmainform.menuitem_brfilerec.caption", "Dateirekorder"};
 constexpr TKeyedText menuitem_brinout{"tmainform.menuitem_brinout.caption", "E/A-Kanal"};
 constexpr TKeyedText menuitem_brclock{"tmainform.menuitem_brclock.caption", "Getaktete Ausgabe"};
-constexpr TKeyedText menuitem_brlut{"tmainform.menuitem_brlut.caption", "Lookup-Tabelle"};
 constexpr TKeyedText menuitem_brbmpbutton{"tmainform.menuitem_brbmpbutton.caption", "Taster"};
 constexpr TKeyedText menuitem_brbmpswitch{"tmainform.menuitem_brbmpswitch.caption", "Schalter"};
 constexpr TKeyedText menuitem_brbmpslider{"tmainform.menuitem_brbmpslider.caption", "Schieberegler"};
 constexpr TKeyedText MissingCaptions[] = {menuitem_brtimechart, menuitem_brxychart,   menuitem_brfilerec,
-                                          menuitem_brinout,     menuitem_brclock,     menuitem_brlut,
+                                          menuitem_brinout,     menuitem_brclock,     
                                           menuitem_brbmpbutton, menuitem_brbmpswitch, menuitem_brbmpslider};
 
 using G = TMenuGroup;
@@ -72,7 +72,7 @@ constexpr std::array<TElementClass, ClassCount> TheClasses{{
     Missing(16, "TBRClock", "BRCLOCK", G::Extended, 3, menuitem_brclock, P::ClockedOutput),
     Built<TBRBeep>(),
     Built<TBRMultiLED>(),
-    Missing(19, "TBRLUT", "BRLUT", G::Extended, 4, menuitem_brlut, P::LookUpTable),
+    Built<TBRLUT>(),
     Missing(20, "TBRBmpButton", "BRBMPBUTTON", G::Bitmap, 1, menuitem_brbmpbutton, P::BitmapButton),
     Missing(21, "TBRBmpSwitch", "BRBmpSwitch", G::Bitmap, 2, menuitem_brbmpswitch, P::BitmapSwitch),
     Missing(22, "TBRBmpSlider", "BRBmpSlider", G::Bitmap, 3, menuitem_brbmpslider, P::BitmapSlider),

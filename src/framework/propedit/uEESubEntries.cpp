@@ -108,7 +108,7 @@ void TEEEEingColSub::OpenClick()
 // ---- value table -----------------------------------------------------------------
 
 TEEEArrayViewer::TEEEArrayViewer()
-    : Label(MakeLabel(10, 10, 130, 20, QStringLiteral("Wertetabelle"))), Grid(new QTableWidget(0, 2, this))
+    : Label(MakeLabel(10, 10, 130, 20, QString())), Grid(new QTableWidget(0, 2, this))
 {
     Grid->setHorizontalHeaderLabels({Tr(upropertyeditor::seeindex), Tr(upropertyeditor::seewert)});
     Grid->verticalHeader()->hide();
@@ -144,6 +144,9 @@ void TEEEArrayViewer::FillPage()
         const QSize page = Listing->Area()->viewport()->size();
         setGeometry(0, 0, page.width(), page.height());
     }
+    // The status line may be long ("Wertetabelle: Fehler: ..."): it takes
+    // the page's width.
+    Label->resize(std::max(Label->width(), width() - 2 * Label->x()), Label->height());
     Grid->setGeometry(0, 40, width(), std::max(0, height() - 40));
     if (Listing) {
         Listing->FitContent();

@@ -1,0 +1,427 @@
+#include "elements/senders/uBRLUT.h"
+
+#include "foundation/uConvert.h"
+#include "foundation/uDebugLog.h"
+#include "foundation/uFileLoad.h"
+#include "foundation/uFileNames.h"
+#include "framework/core/uControlTexts.h"
+#include "framework/core/uEditMode.h"
+#include "framework/propedit/uEEChoiceEntries.h"
+#include "framework/propedit/uEEFileEntries.h"
+#include "framework/propedit/uEENumEntries.h"
+#include "framework/propedit/uEESubEntries.h"
+#include "framework/propedit/uEETextEntries.h"
+#include "framework/propedit/uEETitleEntries.h"
+#include "framework/propedit/uPropertyEditor.h"
+#include "framework/widgets/uBuiltInImages.h"
+
+#include <QFile>
+#include <QPainter>
+#include <QPixmap>
+
+#include <cmath>
+#include <limits>
+
+// --- the table ---
+
+namespace {
+
+constexpr double IndexTolerance = 1e-6;
+constexpr double RowTolerance = 1e-8;
+
+} // namespace
+
+bool TLutTable::Read(std::string_view text, bool& failed)
+{
+    failed = false;
+    std::vector<double> xs;
+    std::vector<double> ys;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t end = text.find_first_of("\r\n", pos);
+        if (end == std::string_view::npos)
+            end = text.size();
+        const std::string_view line = text.substr(pos, end - pos);
+        // A line ends at LF, CRLF or a lone CR.
+        pos = end + (text.substr(end, 2) == "\r\n" ? 2 : 1);
+        if (line.empty())
+            break; // the first empty line ends the table
+        const std::size_t p = line.find_first_of(" \t");
+        bool okX = false;
+        bool okY = false;
+        double x = 0;
+        double y = 0;
+        if (p != std::string_view::npos) {
+            x = uConvert::TextToReal(line.substr(0, p), okX);
+            y = uConvert::TextToReal(line.substr(p + 1), okY);
+        }
+        if (!okX || !okY) {
+            failed = true;
+            Clear();
+            return false;
+        }
+        xs.push_back(x);
+        ys.push_back(y);
+    }
+    Clear();
+    X = std::move(xs);
+    Y = std::move(ys);
+    return !X.empty();
+}
+
+void TLutTable::Clear()
+{
+    X.clear();
+    Y.clear();
+    FCount = 0;
+    FBuckets.clear();
+}
+
+bool TLutTable::Ascending() const
+{
+    // Compared from the second row on: a start value below the first X
+    // would equal it for X beyond about 1e15 and reject a valid table.
+    for (std::size_t i = 1; i < X.size(); ++i)
+        if (!(X[i - 1] < X[i]))
+            return false;
+    return !X.empty();
+}
+
+void TLutTable::BuildFastIndex()
+{
+    FCount = static_cast<int>(X.size());
+    FBuckets.assign(X.size(), 0);
+    if (FCount == 0)
+        return;
+    FFirstX = X.front();
+    FLastX = X.back();
+    FBucketWidth = FCount > 1 ? (FLastX - FFirstX) / (FCount - 1) : 0;
+    int j = 0;
+    for (int k = 0; k < FCount; ++k) {
+        const double edge = FFirstX + FBucketWidth * k;
+        for (int i = j; i < FCount; ++i) {
+            if (std::abs(edge - X[static_cast<std::size_t>(i)]) <= IndexTolerance) {
+                FBuckets[static_cast<std::size_t>(k)] = i;
+                j = i;
+                break;
+            }
+            if (edge <= X[static_cast<std::size_t>(i)]) {
+                FBuckets[static_cast<std::size_t>(k)] = std::max(i - 1, 0);
+                j = std::max(i - 1, 0);
+                break;
+            }
+        }
+    }
+}
+
+int TLutTable::FastIndex(double x) const
+{
+    if (FCount == 0 || std::isnan(x))
+        return 0;
+    if (x >= FLastX - RowTolerance)
+        return FCount - 1;
+    if (x <= FFirstX + RowTolerance || !(FBucketWidth > 0))
+        return 0;
+    const double bucket = std::trunc((x - FFirstX) / FBucketWidth + IndexTolerance);
+    const int k = static_cast<int>(std::clamp(bucket, 0.0, static_cast<double>(FCount - 1)));
+    const int s = FBuckets[static_cast<std::size_t>(k)];
+    if (std::abs(x - X[static_cast<std::size_t>(s)]) <= RowTolerance)
+        return s;
+    int i = s;
+    while (i < FCount && !(x < X[static_cast<std::size_t>(i)] - RowTolerance))
+        ++i;
+    return std::max(i - 1, 0);
+}
+
+int TLutTable::GetNextGreater(double x, int i) const
+{
+    if (i >= FCount - 1)
+        return i;
+    if (x <= X[static_cast<std::size_t>(i)] + RowTolerance)
+        return i;
+    if (x < X[static_cast<std::size_t>(i) + 1])
+        return i + 1;
+    uDebugLog::DebugLn("Internal Error in FastIndex:GetNextGreater!");
+    return i;
+}
+
+double TLutTable::Evaluate(double x, bool interpolate) const
+{
+    if (std::isnan(x) || FCount == 0)
+        return std::numeric_limits<double>::quiet_NaN();
+    const int i = FastIndex(x);
+    const std::size_t a = static_cast<std::size_t>(i);
+    if (!interpolate)
+        return Y[a];
+    const int j = GetNextGreater(x, i);
+    if (i == j)
+        return Y[a];
+    const std::size_t b = static_cast<std::size_t>(j);
+    return ((Y[b] - Y[a]) * (x - X[a])) / (X[b] - X[a]) + Y[a];
+}
+
+// --- the element ---
+
+namespace {
+
+TClassListing ClassListing;
+
+// The 24 x 20 table icon "BRLUT2", painted once and registered before the
+// first table shows it.
+void RegisterPicture()
+{
+    static const bool done = [] {
+        QImage image(24, 20, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter p(&image);
+        p.setPen(QColor(0x3C, 0x46, 0x50));
+        p.setBrush(Qt::white);
+        p.drawRect(1, 1, 21, 17);
+        p.fillRect(2, 2, 20, 4, QColor(0xC4, 0xDB, 0xF2));
+        p.drawLine(11, 1, 11, 18);
+        p.drawLine(1, 6, 22, 6);
+        p.drawLine(1, 10, 22, 10);
+        p.drawLine(1, 14, 22, 14);
+        p.end();
+        uBuiltInImages::Register(QStringLiteral("BRLUT2"), image);
+        return true;
+    }();
+    (void)done;
+}
+
+} // namespace
+
+TBRLUT::TBRLUT(QWidget* owner) : TBRElement(owner), FEntry(TDynaFunctionDefins::Create())
+{
+    Kind = KindLookUpTable;
+    TypeName = QStringLiteral("BRLUT");
+    Direction = fdNone;
+    FileSet = ClassSet();
+    RegisterPicture();
+    resize(DefaultWidth, DefaultHeight);
+    int frameWidth = 4;
+    SetFrameWidth(frameWidth);
+    Frame.BrushColor = 0xC0C0C0;
+    Frame.PenColor = 0xC0C0C0;
+    NameLabel = uElementClass::NewElementLabel(this, Qt::AlignLeft | Qt::AlignVCenter);
+    NameLabel->setGeometry(28, 0, width() - 3, 20);
+    FileLabel = uElementClass::NewElementLabel(this, Qt::AlignLeft | Qt::AlignVCenter);
+    FileLabel->setGeometry(3, 20, width() - 3, 20);
+    Icon = new QLabel(this);
+    Icon->setPixmap(QPixmap::fromImage(uBuiltInImages::Find(QStringLiteral("BRLUT2"))));
+    Icon->setGeometry(0, 0, 24, 20);
+    Icon->setAttribute(Qt::WA_TransparentForMouseEvents);
+    Icon->show();
+    FEntry->Target = [this](double x) { return Evaluate(x); };
+    PanelResize(this);
+    TEditComp::CreateForElement(this);
+    std::string name = Tr(ubrlut::slutdenom).toStdString();
+    SetDenom(name);
+    UpdateLabels();
+    NotifyChanged(this);
+    Refresh = false;
+    Streaming = true;
+}
+
+TBRLUT::~TBRLUT()
+{
+    // Formulas compiled against the table get not-a-number from now on.
+    FEntry->Withdraw();
+}
+
+TBRElement* TBRLUT::ElemCreate()
+{
+    return CreateOnCurrentSheet<TBRLUT>();
+}
+
+TEEListing* TBRLUT::Listing()
+{
+    return ClassListing.Get();
+}
+
+TFLSet* TBRLUT::ClassSet()
+{
+    return uElementClass::FindSet(SectionKey);
+}
+
+void TBRLUT::BuildListing()
+{
+    using E = TBRElement;
+    using L = TBRLUT;
+    namespace c = ubrcontrols;
+    namespace t = ubrlut;
+    const bool fresh = uElementClass::BeginListing(ClassListing);
+    TEEETitelActive::Add(Tr(t::sluttitel), &E::GetDisabled, &E::SetDisabled);
+    TEEELinie::Add();
+    TEEEintrag* name = TEEEZeichenUAuswahl::Add(Tr(c::sbrname), Tr(c::sbrshow), &E::GetDenom, &E::SetDenom,
+                                                L::ShowDenomField.Get, L::ShowDenomField.Set);
+    name->SetRowColor(0xA5F5FA);
+    TEEELinie::Add();
+    TEEEIntPaar::Add(Tr(c::sbrpos), Tr(c::sbrposx), Tr(c::sbrposy), &E::GetLeft, &E::SetLeft, &E::GetTop, &E::SetTop);
+    TEEEIntPaar::Add(Tr(c::sbrsize), Tr(c::sbrwidth), Tr(c::sbrheight), &E::GetElemWidth, &E::SetElemWidth,
+                     &E::GetElemHeight, &E::SetElemHeight);
+    TEEELinie::Add();
+    TEEEDateiOeffnen::Add(Tr(t::slutfile), &L::GetFileName, &L::SetFileName);
+    auto* values = TEEESubLister::Add(Tr(t::slutwerte));
+    TEEELinie::Add();
+    TEEEAuswahlFeld::Add(Tr(t::slutzwischenwert), Tr(t::slutinterpolier), L::InterpolateField.Get,
+                         L::InterpolateField.Set);
+    TEEELinie::Add();
+    TEEEAuswahlFeld::Add(Tr(t::slutonrun), Tr(t::sluthide), L::HideInRunField.Get, L::HideInRunField.Set);
+    TEEELinie::Add();
+    TEEEBeschreibung::Add(DescriptionHeight, Tr(t::slutdescr));
+    TEEELinie::Add();
+    TEEListing* listing = ClassListing.Get();
+    // The value page is made with the listing and re-filled with it.
+    TEESubListing* page = fresh || listing->SubListings.empty() ? TEESubListing::CreateSub(listing, listing)
+                                                                : listing->SubListings.front();
+    TEESubListing::BeginFill(page);
+    TEEEArrayViewer::Add(&L::GetTableCaption, &L::GetXValues, &L::GetYValues);
+    TEESubListing::EndFill(page);
+    values->SubListing = page;
+}
+
+void TBRLUT::BuildFLSet()
+{
+    using E = TBRElement;
+    using L = TBRLUT;
+    TFLSet::Create(SectionKey, &L::ElemCreate);
+    TFLEBool::Create("disabled", &E::GetDisabled, &E::SetDisabled);
+    TFLEString::Create("denom", &E::GetDenom, &E::SetDenom);
+    TFLEBool::Create("showDenom", L::ShowDenomField.Get, L::ShowDenomField.Set);
+    TFLEIntXY::Create("position", &E::GetLeft, &E::SetLeft, &E::GetTop, &E::SetTop);
+    TFLEIntXY::Create("size", &E::GetElemWidth, &E::SetElemWidth, &E::GetElemHeight, &E::SetElemHeight);
+    TFLEString::Create("filename", &L::GetFileName, &L::SetFileName);
+    TFLEBool::Create("interpolate", L::InterpolateField.Get, L::InterpolateField.Set);
+    TFLEBool::Create("hideInRun", L::HideInRunField.Get, L::HideInRunField.Set);
+}
+
+// --- the table file ---
+
+bool TBRLUT::LoadLutFile(TLutTable& table)
+{
+    if (FFileName.isEmpty()) {
+        FStatus = Tr(ubrlut::slutkeinedatei);
+        table.Clear();
+        return false;
+    }
+    QFile file(QString::fromStdString(uFileNames::MakeAbsolutePath(FFileName.toStdString())));
+    if (!file.open(QIODevice::ReadOnly)) {
+        FStatus = Tr(ubrlut::slutfehleroeffnen);
+        table.Clear();
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    bool failed = false;
+    const bool read = table.Read(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), failed);
+    if (failed)
+        FStatus = Tr(ubrlut::slutfehlerladen);
+    return read;
+}
+
+bool TBRLUT::CheckAscending(const TLutTable& table)
+{
+    if (table.X.empty())
+        return false;
+    const bool ascending = table.Ascending();
+    FStatus = Tr(ascending ? ubrlut::slutanforderfuellt : ubrlut::slutfehleraufsteigend);
+    return ascending;
+}
+
+void TBRLUT::PrepareLUT()
+{
+    FValid = LoadLutFile(FTable);
+    if (FValid)
+        FValid = CheckAscending(FTable);
+    if (FValid)
+        FTable.BuildFastIndex();
+}
+
+double TBRLUT::Evaluate(double x) const
+{
+    return FTable.Evaluate(x, FInterpolate);
+}
+
+// --- overrides ---
+
+void TBRLUT::UpdateLabels()
+{
+    NameLabel->setText(FShowDenom ? Denom : QString());
+}
+
+void TBRLUT::PanelResize(QObject*)
+{
+    if (!FileLabel)
+        return; // the base constructor's first resize
+    NameLabel->resize(std::max(width() - 3, 0), NameLabel->height());
+    FileLabel->resize(std::max(width() - 3, 0), FileLabel->height());
+}
+
+void TBRLUT::Clone()
+{
+    LastClone = CloneThroughFileSet();
+}
+
+TEEListing* TBRLUT::GetEditorListing()
+{
+    return Listing();
+}
+
+void TBRLUT::ShowCompileState()
+{
+    if (Attached)
+        return;
+    if (Disabled || Denom.isEmpty())
+        Frame.PenColor = 0xC0C0C0;
+    else
+        Frame.PenColor = FValid && Compiled ? 0x85C47D : 0x2222BD;
+    update();
+}
+
+// --- accessors ---
+
+void TBRLUT::GetFileName(std::string& value)
+{
+    value = FFileName.toStdString();
+}
+
+void TBRLUT::SetFileName(std::string& value)
+{
+    FFileName = QString::fromStdString(value).trimmed();
+    FileLabel->setText(FFileName);
+    const bool wide = uDrawHelpers::TextWidthOf(FFileName, FileLabel->font()) > width() - 3;
+    FileLabel->setAlignment((wide ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    NotifyChanged(this);
+    TEditPanel::UpdateMarkFrames();
+}
+
+void TBRLUT::GetTableCaption(std::string& value)
+{
+    // The viewer reloads the file, so that edits on disk show at once. It
+    // reads into rows of its own: formulas keep the prepared table, which a
+    // port thread may be reading, until the next run start.
+    if (LoadLutFile(FShown))
+        CheckAscending(FShown);
+    value = (Tr(ubrlut::sluttabelle) + QStringLiteral(": ") + FStatus).toStdString();
+}
+
+void TBRLUT::GetXValues(const std::vector<double>*& value)
+{
+    value = &FShown.X;
+}
+
+void TBRLUT::GetYValues(const std::vector<double>*& value)
+{
+    value = &FShown.Y;
+}
+
+void TBRLUT::LabelsChanged()
+{
+    UpdateLabels();
+    NotifyChanged(this);
+}
+
+using L = TBRLUT;
+const TFieldAccess<bool> L::ShowDenomField = uFieldAccess::Bool(&L::FShowDenom, &L::LabelsChanged);
+const TFieldAccess<bool> L::InterpolateField = uFieldAccess::Bool(&L::FInterpolate);
+const TFieldAccess<bool> L::HideInRunField = uFieldAccess::Bool<TBRElement>(&TBRElement::HideInRun);

@@ -1,0 +1,287 @@
+#include "support/element_fixture.h"
+
+#include "elements/indicators/uBRNumericDisp.h"
+#include "elements/senders/uBRLUT.h"
+#include "foundation/uFileNames.h"
+#include "framework/propedit/uEESubEntries.h"
+#include "framework/propedit/uEETitleEntries.h"
+
+#include <QDir>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+
+namespace {
+
+constexpr double Nan = std::numeric_limits<double>::quiet_NaN();
+constexpr double Inf = std::numeric_limits<double>::infinity();
+
+TLutTable Table(std::vector<double> x, std::vector<double> y)
+{
+    TLutTable table;
+    table.X = std::move(x);
+    table.Y = std::move(y);
+    table.BuildFastIndex();
+    return table;
+}
+
+TEST(LutTable, AnswersTheRowBelowOrTheLineBetweenAndNeverExtrapolates)
+{
+    const TLutTable even = Table({0, 10, 20}, {0, 100, 400});
+    const TLutTable uneven = Table({0, 60, 70, 80, 100}, {1, 2, 3, 4, 5});
+    const TLutTable halves = Table({0, 0.5, 1}, {10, 20, 30});
+    const TLutTable single = Table({7}, {3});
+    struct Row {
+        const TLutTable* table;
+        double x;
+        bool interpolate;
+        double y;
+    };
+    const Row rows[] = {
+        {&even, 5, true, 50},           {&even, 15, true, 250},    {&even, 10, true, 100},     {&even, -3, true, 0},
+        {&even, 25, true, 400},         {&even, 5, false, 0},      {&even, 19.99, false, 100}, {&even, 20, false, 400},
+        {&even, 10 - 1e-9, false, 100}, {&even, -Inf, true, 0},    {&even, Inf, true, 400},    {&even, Inf, false, 400},
+        {&uneven, 55, false, 1},        {&uneven, 65, false, 2},   {&uneven, 99.9, false, 4},  {&uneven, 90, true, 4.5},
+        {&uneven, 100, true, 5},        {&halves, 0.6, false, 20}, {&single, -5, false, 3},    {&single, 7, true, 3},
+        {&single, 1e9, true, 3},
+    };
+    for (const Row& r : rows)
+        EXPECT_DOUBLE_EQ(r.table->Evaluate(r.x, r.interpolate), r.y) << r.x << " " << r.interpolate;
+    // Not a number has no row: it answers not-a-number and reads no row.
+    EXPECT_TRUE(std::isnan(even.Evaluate(Nan, false)));
+    EXPECT_TRUE(std::isnan(uneven.Evaluate(Nan, true)));
+    EXPECT_TRUE(std::isnan(TLutTable().Evaluate(1, true))) << "an unprepared table";
+}
+
+// The bucket index must find the same row as a plain search, however
+// unevenly the rows are spread over the buckets.
+TEST(LutTable, FastIndexFindsTheRowAPlainSearchFinds)
+{
+    const std::vector<double> x{-4, -3.999, 0, 0.1, 0.15, 3, 3.5, 9, 9.999999, 10, 250, 251, 1000};
+    const TLutTable table = Table(x, std::vector<double>(x.size(), 0));
+    for (double arg = -5; arg <= 1005; arg += 0.0625) {
+        int plain = 0;
+        while (plain + 1 < static_cast<int>(x.size()) && x[static_cast<std::size_t>(plain) + 1] <= arg + 1e-8)
+            ++plain;
+        ASSERT_EQ(table.FastIndex(arg), plain) << arg;
+    }
+    for (double arg : {0.0, 0.1, 9.999999, 250.0, 1000.0})
+        EXPECT_EQ(table.X[static_cast<std::size_t>(table.FastIndex(arg))], arg);
+}
+
+TEST(LutTable, OrderCheck)
+{
+    EXPECT_TRUE(Table({1, 2, 3}, {0, 0, 0}).Ascending());
+    EXPECT_FALSE(Table({1, 2, 2}, {0, 0, 0}).Ascending());
+    EXPECT_FALSE(Table({2, 1}, {0, 0}).Ascending());
+    // Large X values that differ by less than the old starting margin.
+    EXPECT_TRUE(Table({2e15, 2e15 + 1}, {0, 0}).Ascending());
+    EXPECT_FALSE(TLutTable().Ascending());
+}
+
+TEST(LutTable, ReadsLinesUpToTheFirstEmptyOne)
+{
+    struct Row {
+        const char* text;
+        std::vector<double> x;
+        std::vector<double> y;
+        bool failed;
+    };
+    const Row rows[] = {
+        {"0 0\n10 100\n", {0, 10}, {0, 100}, false},
+        {"0 12,5\r\n1.5\t3\r\n", {0, 1.5}, {12.5, 3}, false},
+        {"1,5 1\n", {1.5}, {1}, false},
+        {"1 2\r3 4", {1, 3}, {2, 4}, false},
+        {"1   2  \n", {1}, {2}, false},
+        {"1 2\n\n3 4\n", {1}, {2}, false},
+        {"1 2\r\n\r\n3 4\r\n", {1}, {2}, false},
+        {"", {}, {}, false},
+        {"\n1 2\n", {}, {}, false},
+        {"1 2\n1;2\n", {}, {}, true},
+        {"1 \n", {}, {}, true},
+        {"1\n", {}, {}, true},
+        {" 1 2\n", {}, {}, true},
+        {"1 2 3\n", {}, {}, true},
+        {"a 2\n", {}, {}, true},
+    };
+    for (const Row& r : rows) {
+        TLutTable table = Table({9}, {9});
+        bool failed = false;
+        EXPECT_EQ(table.Read(r.text, failed), !r.x.empty()) << r.text;
+        EXPECT_EQ(failed, r.failed) << r.text;
+        EXPECT_EQ(table.X, r.x) << r.text;
+        EXPECT_EQ(table.Y, r.y) << r.text;
+    }
+}
+
+class LutTest : public ElementClassTest {
+protected:
+    void SetUp() override
+    {
+        ElementClassTest::SetUp();
+        TBRLUT::BuildFLSet();
+        TBRLUT::BuildListing();
+        TBRNumericDisp::BuildFLSet();
+        ASSERT_TRUE(Project.isValid());
+        TFileLoad::ProjectPath = Project.path().toStdString() + "/";
+    }
+    void TearDown() override
+    {
+        TFileLoad::ProjectPath.clear();
+        ElementClassTest::TearDown();
+    }
+    void Write(const char* name, const std::string& text)
+    {
+        QFile file(QDir(Project.path()).filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text.data(), static_cast<qint64>(text.size()));
+    }
+    TBRLUT* NewTable(std::string name, std::string file)
+    {
+        auto* table = static_cast<TBRLUT*>(TBRLUT::ElemCreate());
+        table->SetDenom(name);
+        table->SetFileName(file);
+        return table;
+    }
+    TBRNumericDisp* NewDisplay(std::string formula)
+    {
+        auto* display = static_cast<TBRNumericDisp*>(TBRNumericDisp::ElemCreate());
+        display->SetSource(formula);
+        return display;
+    }
+    static std::string Caption(TBRLUT* table)
+    {
+        std::string caption;
+        table->GetTableCaption(caption);
+        return caption;
+    }
+
+    QTemporaryDir Project;
+};
+
+TEST_F(LutTest, NewTableLayoutSectionAndListing)
+{
+    TBRLUT* t = NewTable("LUT", "  kurve.txt ");
+    EXPECT_EQ(t->Kind, 18);
+    EXPECT_EQ(t->TypeName, "BRLUT");
+    EXPECT_EQ(t->Direction, fdNone);
+    EXPECT_EQ(t->size(), QSize(150, 40));
+    EXPECT_EQ(t->NameLabel->geometry(), QRect(28, 0, 147, 20));
+    EXPECT_EQ(t->FileLabel->geometry(), QRect(3, 20, 147, 20));
+    EXPECT_EQ(t->NameLabel->text(), "LUT");
+    EXPECT_EQ(t->FileLabel->text(), "kurve.txt") << "stored trimmed";
+    EXPECT_EQ(t->Frame.PenColor, 0xC0C0C0u);
+    EXPECT_EQ(KeysOf(SaveSection(t)), (std::vector<std::string>{"BRLUT", "disabled", "denom", "showDenom", "position",
+                                                                "size", "filename", "interpolate", "hideInRun"}));
+    auto* loaded = static_cast<TBRLUT*>(LoadSection("BRLUT\nfilename \"a.txt\"\ninterpolate true\n"));
+    ASSERT_NE(loaded, nullptr);
+    std::string file;
+    loaded->GetFileName(file);
+    EXPECT_EQ(file, "a.txt");
+    bool interpolate = false;
+    TBRLUT::InterpolateField.Get(loaded, interpolate);
+    EXPECT_TRUE(interpolate);
+
+    const auto& rows = TBRLUT::Listing()->Entries;
+    ASSERT_EQ(rows.size(), 16u);
+    auto* title = dynamic_cast<TEEETitelActive*>(rows[0]);
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->Caption, "Lookup-Tabelle");
+    auto* values = dynamic_cast<TEEESubLister*>(rows[8]);
+    ASSERT_NE(values, nullptr);
+    ASSERT_NE(values->SubListing, nullptr);
+    ASSERT_EQ(values->SubListing->Entries.size(), 1u);
+    EXPECT_NE(dynamic_cast<TEEEArrayViewer*>(values->SubListing->Entries[0]), nullptr);
+    // A second build re-captions the same rows and the same page.
+    TEESubListing* page = values->SubListing;
+    TBRLUT::BuildListing();
+    EXPECT_EQ(TBRLUT::Listing()->Entries.size(), 16u);
+    EXPECT_EQ(dynamic_cast<TEEESubLister*>(TBRLUT::Listing()->Entries[8])->SubListing, page);
+    EXPECT_EQ(page->Entries.size(), 1u);
+}
+
+TEST_F(LutTest, TheViewerCaptionTellsWhatTheFileHolds)
+{
+    TBRLUT* t = NewTable("LUT", "");
+    EXPECT_EQ(Caption(t), "Wertetabelle: Keine Datei angegeben!");
+    std::string name = "fehlt.txt";
+    t->SetFileName(name);
+    EXPECT_EQ(Caption(t), "Wertetabelle: Fehler beim Öffnen der Datei.");
+    Write("k.txt", "0 1\n1 2\n1 3\n");
+    name = "k.txt";
+    t->SetFileName(name);
+    EXPECT_EQ(Caption(t), "Wertetabelle: Fehler: Indexwerte müssen aufsteigend sein.");
+    EXPECT_EQ(t->ShownTable().X.size(), 3u) << "rows that fail the order check stay listed";
+    Write("k.txt", "0 1\n1;2\n");
+    EXPECT_EQ(Caption(t), "Wertetabelle: Fehler beim Laden der Datei");
+    EXPECT_TRUE(t->ShownTable().X.empty());
+    Write("k.txt", "0 1\n1 2\n");
+    EXPECT_EQ(Caption(t), "Wertetabelle: Anforderungen erfüllt.");
+    Write("k.txt", "\n0 1\n");
+    EXPECT_EQ(Caption(t), "Wertetabelle: Anforderungen erfüllt.") << "no rows set no status";
+    // An absolute name is used as it stands.
+    Write("abs.txt", "5 6\n");
+    name = QDir(Project.path()).filePath("abs.txt").toStdString();
+    TFileLoad::ProjectPath = "/nowhere/";
+    t->SetFileName(name);
+    EXPECT_EQ(Caption(t), "Wertetabelle: Anforderungen erfüllt.");
+    EXPECT_EQ(t->ShownTable().Y, std::vector<double>{6});
+}
+
+TEST_F(LutTest, FormulasCallTheTableByItsName)
+{
+    Write("kurve.txt", "0 0\n10 100\n20 400\n");
+    TBRLUT* t = NewTable("Kurve", "kurve.txt");
+    bool on = true;
+    TBRLUT::InterpolateField.Set(t, on);
+    TBRNumericDisp* d = NewDisplay("KURVE(#1)");
+    PrepareRun();
+    ASSERT_TRUE(t->Prepared());
+    EXPECT_TRUE(t->Compiled);
+    EXPECT_TRUE(d->Compiled);
+    t->ShowCompileState();
+    EXPECT_EQ(t->Frame.PenColor, 0x85C47Du);
+    Simulate("#1F15;");
+    EXPECT_EQ(d->GetValue(), 250.0);
+
+    // The viewer rereads the file, the formulas keep the prepared rows.
+    Write("kurve.txt", "0 0\n10 1\n");
+    EXPECT_EQ(Caption(t), "Wertetabelle: Anforderungen erfüllt.");
+    EXPECT_EQ(t->ShownTable().X.size(), 2u);
+    Simulate("#1F5;");
+    EXPECT_EQ(d->GetValue(), 50.0);
+    PrepareRun();
+    Simulate("#1F5;");
+    EXPECT_EQ(d->GetValue(), 0.5);
+}
+
+TEST_F(LutTest, OnlyEnabledNamedUniqueTablesAreCallable)
+{
+    Write("k.txt", "0 1\n");
+    struct Row {
+        std::vector<std::string> names;
+        bool disabled;
+        bool callable;
+        std::uint32_t pen;
+    };
+    const Row rows[] = {
+        {{"Tab"}, false, true, 0x85C47D},         {{"Tab", "TAB"}, false, false, 0x2222BD},
+        {{"Tab", "Tab2"}, false, true, 0x85C47D}, {{"Tab"}, true, false, 0xC0C0C0},
+        {{""}, false, false, 0xC0C0C0},
+    };
+    for (const Row& r : rows) {
+        std::vector<std::unique_ptr<TBRLUT>> tables;
+        for (const std::string& name : r.names)
+            tables.emplace_back(NewTable(name, "k.txt"));
+        bool disabled = r.disabled;
+        tables[0]->SetDisabled(disabled);
+        const std::unique_ptr<TBRNumericDisp> d(NewDisplay("tab(3)"));
+        PrepareRun();
+        EXPECT_EQ(d->Compiled, r.callable) << r.names[0] << r.names.size();
+        tables[0]->ShowCompileState();
+        EXPECT_EQ(tables[0]->Frame.PenColor, r.pen) << r.names[0] << r.names.size();
+    }
+}
+
+} // namespace
