@@ -11,6 +11,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <random>
 
 namespace {
 
@@ -32,6 +33,7 @@ TEST(LutTable, AnswersTheRowBelowOrTheLineBetweenAndNeverExtrapolates)
     const TLutTable uneven = Table({0, 60, 70, 80, 100}, {1, 2, 3, 4, 5});
     const TLutTable halves = Table({0, 0.5, 1}, {10, 20, 30});
     const TLutTable single = Table({7}, {3});
+    const TLutTable negative = Table({-2, 0, 5}, {4, 0, 10});
     struct Row {
         const TLutTable* table;
         double x;
@@ -68,6 +70,43 @@ TEST(LutTable, FastIndexFindsTheRowAPlainSearchFinds)
     }
     for (double arg : {0.0, 0.1, 9.999999, 250.0, 1000.0})
         EXPECT_EQ(table.X[static_cast<std::size_t>(table.FastIndex(arg))], arg);
+}
+
+// The same over random tables, at every X, just off every X and at random
+// arguments; the interpolated value lies on the line between the row
+// found and the next.
+TEST(LutTable, RandomTablesAgreeWithAPlainSearch)
+{
+    std::mt19937 random(7);
+    for (const bool even : {true, false}) {
+        std::vector<double> x;
+        std::vector<double> y;
+        double next = std::uniform_int_distribution<int>(-1000, 1000)(random);
+        for (int i = 0; i < 500; ++i) {
+            x.push_back(next);
+            y.push_back(std::uniform_real_distribution<double>(-50, 50)(random));
+            next += even ? 3 : std::uniform_int_distribution<int>(1, 2000)(random);
+        }
+        const TLutTable table = Table(x, y);
+        std::vector<double> args;
+        for (const double xi : x)
+            for (const double d : {0.0, 5e-9, -5e-9, -2e-8})
+                args.push_back(xi + d);
+        for (int i = 0; i < 2000; ++i)
+            args.push_back(std::uniform_real_distribution<double>(x.front() - 10, x.back() + 10)(random));
+        const int n = static_cast<int>(x.size());
+        for (const double arg : args) {
+            int plain = 0;
+            while (plain + 1 < n && x[static_cast<std::size_t>(plain) + 1] - 1e-8 <= arg)
+                ++plain;
+            ASSERT_EQ(table.FastIndex(arg), plain) << arg << " " << even;
+            const auto i = static_cast<std::size_t>(plain);
+            const double expected = arg <= x[i] + 1e-8 || plain == n - 1
+                                        ? y[i]
+                                        : ((y[i + 1] - y[i]) * (arg - x[i])) / (x[i + 1] - x[i]) + y[i];
+            ASSERT_EQ(table.Evaluate(arg, true), expected) << arg << " " << even;
+        }
+    }
 }
 
 TEST(LutTable, OrderCheck)
@@ -256,31 +295,40 @@ TEST_F(LutTest, FormulasCallTheTableByItsName)
     EXPECT_EQ(d->GetValue(), 0.5);
 }
 
-TEST_F(LutTest, OnlyEnabledNamedUniqueTablesAreCallable)
+TEST_F(LutTest, OnlyEnabledNamedUniqueValidTablesAreCallable)
 {
     Write("k.txt", "0 1\n");
+    Write("bad.txt", "0 1\n0 2\n");
     struct Row {
         std::vector<std::string> names;
+        const char* file;
         bool disabled;
+        const char* formula;
         bool callable;
         std::uint32_t pen;
     };
     const Row rows[] = {
-        {{"Tab"}, false, true, 0x85C47D},         {{"Tab", "TAB"}, false, false, 0x2222BD},
-        {{"Tab", "Tab2"}, false, true, 0x85C47D}, {{"Tab"}, true, false, 0xC0C0C0},
-        {{""}, false, false, 0xC0C0C0},
+        {{"Tab"}, "k.txt", false, "tab(3)", true, 0x85C47D},
+        {{"Tab", "TAB"}, "k.txt", false, "tab(3)", false, 0x2222BD},
+        {{"druck", "druck2"}, "k.txt", false, "druck(3)+druck2(3)", true, 0x85C47D},
+        {{"Kennlinie_Ofen_Nummer_1_x"}, "k.txt", false, "kennlinie_ofen_numme(3)", true, 0x85C47D},
+        {{"Tab"}, "k.txt", true, "tab(3)", false, 0xC0C0C0},
+        {{""}, "k.txt", false, "tab(3)", false, 0xC0C0C0},
+        {{"Tab"}, "bad.txt", false, "tab(3)", false, 0x2222BD},
     };
     for (const Row& r : rows) {
         std::vector<std::unique_ptr<TBRLUT>> tables;
         for (const std::string& name : r.names)
-            tables.emplace_back(NewTable(name, "k.txt"));
+            tables.emplace_back(NewTable(name, r.file));
         bool disabled = r.disabled;
         tables[0]->SetDisabled(disabled);
-        const std::unique_ptr<TBRNumericDisp> d(NewDisplay("tab(3)"));
+        const std::unique_ptr<TBRNumericDisp> d(NewDisplay(r.formula));
         PrepareRun();
-        EXPECT_EQ(d->Compiled, r.callable) << r.names[0] << r.names.size();
-        tables[0]->ShowCompileState();
-        EXPECT_EQ(tables[0]->Frame.PenColor, r.pen) << r.names[0] << r.names.size();
+        EXPECT_EQ(d->Compiled, r.callable) << r.formula << " " << r.names.size();
+        for (const auto& table : tables) {
+            table->ShowCompileState();
+            EXPECT_EQ(table->Frame.PenColor, r.pen) << r.formula << " " << r.names.size();
+        }
     }
 }
 
