@@ -10,6 +10,8 @@
 #include "elements/indicators/uBRRemoteLabel.h"
 #include "elements/indicators/uBRled.h"
 #include "elements/senders/uBRButton.h"
+#include "elements/senders/uBRClock.h"
+#include "elements/senders/uBRInOut.h"
 #include "elements/senders/uBRLUT.h"
 #include "elements/senders/uBRNumericOut.h"
 #include "elements/senders/uBRStringSend.h"
@@ -26,13 +28,10 @@ namespace {
 constexpr TKeyedText menuitem_brtimechart{"tmainform.menuitem_brtimechart.caption", "Zeitdiagramm"};
 constexpr TKeyedText menuitem_brxychart{"tmainform.menuitem_brxychart.caption", "XY-Diagramm"};
 constexpr TKeyedText menuitem_brfilerec{"tmainform.menuitem_brfilerec.caption", "Dateirekorder"};
-constexpr TKeyedText menuitem_brinout{"tmainform.menuitem_brinout.caption", "E/A-Kanal"};
-constexpr TKeyedText menuitem_brclock{"tmainform.menuitem_brclock.caption", "Getaktete Ausgabe"};
 constexpr TKeyedText menuitem_brbmpbutton{"tmainform.menuitem_brbmpbutton.caption", "Taster"};
 constexpr TKeyedText menuitem_brbmpswitch{"tmainform.menuitem_brbmpswitch.caption", "Schalter"};
 constexpr TKeyedText menuitem_brbmpslider{"tmainform.menuitem_brbmpslider.caption", "Schieberegler"};
 constexpr TKeyedText MissingCaptions[] = {menuitem_brtimechart, menuitem_brxychart,   menuitem_brfilerec,
-                                          menuitem_brinout,     menuitem_brclock,     
                                           menuitem_brbmpbutton, menuitem_brbmpswitch, menuitem_brbmpslider};
 
 using G = TMenuGroup;
@@ -66,10 +65,10 @@ constexpr std::array<TElementClass, ClassCount> TheClasses{{
     Missing(10, "TBRFileRec", "BRFILEREC", G::Extended, 2, menuitem_brfilerec, P::FileRecorder),
     Built<TBRPicture>(),
     Built<TBRSwitch>(),
-    Missing(13, "TBRInOut", "BRINOUT", G::Extended, 1, menuitem_brinout, P::InOut),
+    Built<TBRInOut>(),
     Built<TBRBargraph>(),
     Built<TBRNumericOut>(),
-    Missing(16, "TBRClock", "BRCLOCK", G::Extended, 3, menuitem_brclock, P::ClockedOutput),
+    Built<TBRClock>(),
     Built<TBRBeep>(),
     Built<TBRMultiLED>(),
     Built<TBRLUT>(),

@@ -304,7 +304,8 @@ TEST_F(LanguageTest, CoverageWalkFindsNoTextOutsideTheKeyedTexts)
     for (const TBRElement* element : TSheet::CurrentSheet()->Elements)
         names << element->Denom << element->GetText(); // names and stored texts are data
     const auto allowed = [&names](const std::string& path, const QString& text) {
-        static const QStringList values{"#1F10;", "#25STest;", ">", "Brenlo", "=", "=>", "#0", "#49", "0", "-", "..."};
+        static const QStringList values{"#1F10;", "#25STest;", ">",   "Brenlo", "=", "=>",
+                                        "=> ",    "#0",        "#49", "0",      "-", "..."};
         if (values.contains(text) || text.startsWith("#") || names.contains(text))
             return true; // frames, channel references, the elements' names: the user's
         bool number = false;

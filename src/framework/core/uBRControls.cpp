@@ -475,12 +475,17 @@ std::atomic<std::uint64_t> PostedMessages{0};
 
 void TBRElement::PostValueMessage(TBRElement* element, std::int32_t arg)
 {
+    if (element)
+        PostToHostForm(std::make_unique<TValueMessageEvent>(element->Serial(), arg));
+}
+
+void TBRElement::PostToHostForm(std::unique_ptr<QEvent> event)
+{
     TElementContext* context = TElementContext::Current();
-    if (!context || !element || !context->HostForm())
+    if (!context || !context->HostForm())
         return;
-    auto* event = new TValueMessageEvent(element->Serial(), arg);
     PostedMessages.fetch_add(1, std::memory_order_release);
-    QCoreApplication::postEvent(context->HostForm(), event);
+    QCoreApplication::postEvent(context->HostForm(), event.release());
 }
 
 void TBRElement::AcquirePostedMessages()

@@ -18,6 +18,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -123,6 +124,10 @@ public:
     // Any thread; never waits. The host form calls HandleValueMessage later
     // in the GUI thread, unless the element is gone by then.
     static void PostValueMessage(TBRElement* element, std::int32_t arg);
+    // Any thread: posts an element's message to the sheet host form, after
+    // what the poster wrote (see AcquirePostedMessages); dropped without a
+    // host form.
+    static void PostToHostForm(std::unique_ptr<QEvent> event);
     // GUI thread, before an event that may be a posted value message is
     // read: makes what the poster wrote visible.
     static void AcquirePostedMessages();

@@ -7,13 +7,23 @@
 #include <algorithm>
 #include <utility>
 
-TElementTimer::TElementTimer(TBRElement* owner, TTick onTick) : QObject(owner), FOnTick(std::move(onTick)) {}
-
-void TElementTimer::Start(int intervalMs, Qt::TimerType type)
+TElementTimer::TElementTimer(TBRElement* owner, TTick onTick) : QObject(owner), FOnTick(std::move(onTick))
 {
-    FInterval = std::max(intervalMs, 1);
+}
+
+void TElementTimer::Start(std::int64_t intervalMs, Qt::TimerType type)
+{
+    FInterval = std::max<std::int64_t>(intervalMs, 1);
     FType = type;
-    FTimer.start(FInterval, FType, this);
+    if (Chained())
+        FDeadline = QDeadlineTimer(FInterval, FType);
+    Arm(FInterval);
+}
+
+void TElementTimer::Arm(std::int64_t waitMs)
+{
+    FArmed = static_cast<int>(std::clamp<std::int64_t>(waitMs, 0, MaxWait));
+    FTimer.start(FArmed, FType, this);
 }
 
 void TElementTimer::Stop()
@@ -29,8 +39,17 @@ void TElementTimer::Step()
 
 void TElementTimer::timerEvent(QTimerEvent* event)
 {
-    if (event->timerId() == FTimer.timerId())
-        Step();
-    else
+    if (event->timerId() != FTimer.timerId()) {
         QObject::timerEvent(event);
+        return;
+    }
+    if (Chained()) {
+        if (!FDeadline.hasExpired()) {
+            Arm(FDeadline.remainingTime());
+            return;
+        }
+        FDeadline.setDeadline(FDeadline.deadline() + FInterval, FType);
+        Arm(FDeadline.remainingTime());
+    }
+    Step();
 }

@@ -7,6 +7,8 @@
 
 #include <QCoreApplication>
 
+#include <memory>
+
 #include <QPalette>
 
 namespace {
@@ -29,14 +31,13 @@ TColor TAnim::KindColor(int kind)
 
 void TAnim::PostAnim(TBRElement* element, int kind)
 {
-    TElementContext* context = TElementContext::Current();
-    if (!context || !element || !context->HostForm())
-        return;
-    QCoreApplication::postEvent(context->HostForm(), new TAnimMessageEvent(element->Serial(), kind));
+    if (element)
+        TBRElement::PostToHostForm(std::make_unique<TAnimMessageEvent>(element->Serial(), kind));
 }
 
 bool TAnim::DispatchAnimMessage(QEvent* event)
 {
+    TBRElement::AcquirePostedMessages();
     if (event->type() != TAnimMessageEvent::EventType)
         return false;
     const auto* message = static_cast<TAnimMessageEvent*>(event);

@@ -3,8 +3,10 @@
 #include "framework/core/uElementTimer.h"
 #include "framework/core/uSendSteps.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QPointer>
+#include <QTimerEvent>
 
 #include <string>
 #include <vector>
@@ -101,6 +103,32 @@ TEST_F(ElementWalkTest, TimerStartsStepsStopsWithTheRunAndDiesWithItsElement)
 
     delete probe;
     EXPECT_TRUE(timer.isNull());
+}
+
+// Thirty days do not fit one system timer: the timer waits in steps towards
+// the deadline and ticks only when it has passed.
+TEST_F(ElementWalkTest, PeriodsBeyondOneSystemTimerAreChained)
+{
+    int ticks = 0;
+    auto* timer = new TElementTimer(NewProbe(), [&ticks] { ++ticks; });
+    constexpr std::int64_t ThirtyDays = 2'592'000'000;
+    timer->Start(ThirtyDays, Qt::PreciseTimer);
+    EXPECT_EQ(timer->Interval(), ThirtyDays);
+    EXPECT_EQ(timer->ArmedWait(), 2147483647);
+    const auto fire = [timer] {
+        QTimerEvent event(timer->TimerId());
+        QCoreApplication::sendEvent(timer, &event);
+    };
+    fire();
+    EXPECT_EQ(ticks, 0) << "the deadline is still far";
+    EXPECT_TRUE(timer->Running());
+    EXPECT_EQ(timer->ArmedWait(), 2147483647);
+    timer->Start(2147483647, Qt::PreciseTimer);
+    EXPECT_EQ(timer->ArmedWait(), 2147483647) << "the longest single wait is no chain";
+    fire();
+    EXPECT_EQ(ticks, 1);
+    timer->Start(1000);
+    EXPECT_EQ(timer->ArmedWait(), 1000);
 }
 
 TEST_F(ElementWalkTest, TimerTicksFromTheEventLoop)
