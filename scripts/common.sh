@@ -5,7 +5,7 @@ cd "$ROOT"
 
 PACKAGES=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-serialport-dev
   libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core fonts-wqy-zenhei
-  qt6-l10n-tools qt6-translations-l10n
+  qt6-l10n-tools qt6-translations-l10n libqcustomplot-dev
   xvfb xauth locales)
 
 as_root() {

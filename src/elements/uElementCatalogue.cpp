@@ -1,5 +1,6 @@
 #include "elements/uElementCatalogue.h"
 
+#include "elements/charts/uBRTimeChart.h"
 #include "elements/indicators/uBRAnalogDisp.h"
 #include "elements/indicators/uBRBargraph.h"
 #include "elements/indicators/uBRBeep.h"
@@ -25,13 +26,12 @@ namespace uElementCatalogue {
 namespace {
 
 // The menu captions of the classes still to come.
-constexpr TKeyedText menuitem_brtimechart{"tmainform.menuitem_brtimechart.caption", "Zeitdiagramm"};
 constexpr TKeyedText menuitem_brxychart{"tmainform.menuitem_brxychart.caption", "XY-Diagramm"};
 constexpr TKeyedText menuitem_brfilerec{"tmainform.menuitem_brfilerec.caption", "Dateirekorder"};
 constexpr TKeyedText menuitem_brbmpbutton{"tmainform.menuitem_brbmpbutton.caption", "Taster"};
 constexpr TKeyedText menuitem_brbmpswitch{"tmainform.menuitem_brbmpswitch.caption", "Schalter"};
 constexpr TKeyedText menuitem_brbmpslider{"tmainform.menuitem_brbmpslider.caption", "Schieberegler"};
-constexpr TKeyedText MissingCaptions[] = {menuitem_brtimechart, menuitem_brxychart,   menuitem_brfilerec,
+constexpr TKeyedText MissingCaptions[] = {menuitem_brxychart,   menuitem_brfilerec,
                                           menuitem_brbmpbutton, menuitem_brbmpswitch, menuitem_brbmpslider};
 
 using G = TMenuGroup;
@@ -55,7 +55,7 @@ constexpr TElementClass Built()
 constexpr std::array<TElementClass, ClassCount> TheClasses{{
     Built<TBRAnalogDisp>(),
     Built<TBRNumericDisp>(),
-    Missing(3, "TBRTimeChart", "BRTIMECHART", G::Charts, 1, menuitem_brtimechart, P::TimeChart),
+    Built<TBRTimeChart>(),
     Missing(4, "TBRXYChart", "BRXYCHART", G::Charts, 2, menuitem_brxychart, P::XYChart),
     Built<TBRRemoteLabel>(),
     Built<TBRStringSend>(),
