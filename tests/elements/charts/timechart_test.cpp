@@ -473,4 +473,87 @@ TEST_F(TimeChartTest, DeletingTheChartTakesItsSubElementsAlong)
     QCoreApplication::sendPostedEvents();
 }
 
+// Every row's own labels, joined: the captions of a page.
+std::vector<std::string> Captions(const TEEListing* listing)
+{
+    std::vector<std::string> captions;
+    for (const TEEEintrag* row : listing->Entries) {
+        QStringList texts;
+        for (const QLabel* label : row->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+            texts << label->text();
+        captions.push_back(texts.join(u'|').toStdString());
+    }
+    return captions;
+}
+
+TEST_F(TimeChartTest, ListingPagesAndTheirCaptions)
+{
+    TEEListing* listing = TBRTimeChart::Listing();
+    std::vector<std::string> main{"Zeitdiagramm", "", "Name", "", "Anzahl Kurven"};
+    for (int i = 1; i <= 10; ++i)
+        main.push_back("Eingang Kurve " + std::to_string(i) + "|=");
+    for (const char* c : {"",
+                          "Einheit",
+                          "",
+                          "Position|x =|y =",
+                          "Abmaße|Breite|Höhe",
+                          "",
+                          "Abtastperiode/Sek",
+                          "",
+                          "Zeitskala X|Min|Max",
+                          "Werteskala Y|Min|Max",
+                          "",
+                          "Skalenteilung|Zeit X|Wert Y",
+                          "",
+                          "Uhrzeit und Datum",
+                          "",
+                          "Achseneinstellungen",
+                          "",
+                          "Steuerkanal",
+                          "",
+                          "Schriftart",
+                          "Kurvenhintergrund",
+                          "Hintergrundfarbe",
+                          "Rahmenfarbe",
+                          "Rahmenbreite",
+                          "",
+                          "",
+                          ""})
+        main.push_back(c);
+    EXPECT_EQ(Captions(listing), main);
+    ASSERT_EQ(listing->SubListings.size(), 5u);
+    const std::vector<std::vector<std::string>> pages{
+        {"Einstellungen Kurve ", "", "Eingang|=", "Kurvenfabe", "Linienstärke", "", "Y-Achse", ""},
+        {"Achseneinstellungen", "", "Einstellungen Zeitachse", "", "Anzahl Y-Achsen", "Einstellungen Y-Achse  1",
+         "Einstellungen Y-Achse  2", "Einstellungen Y-Achse  3", "Einstellungen Y-Achse  4", "Einstellungen Y-Achse  5",
+         "Einstellungen Y-Achse  6", ""},
+        {"Einstellungen Zeitachse", "", "Achsentitel", "", "Zeitskala X|Min|Max", "Skalenteilung", "",
+         "Nachkommastellen", "Feste Kommastellen", "", "Achsfarbe", "Skalenbeschriftung", "Titelschriftart", ""},
+        {"Einstellungen Y-Achse  ", "", "Achsentitel", "", "Anordnung", "Werteskala Y|Min|Max", "Skalenteilung", "",
+         "Nachkommastellen", "Feste Kommastellen", "", "Achsfarbe", "Skalenbeschriftung", "Titelschriftart", ""},
+        {"Steuerkanal", "", "Eingang|=", "", ""},
+    };
+    for (std::size_t p = 0; p < pages.size(); ++p)
+        EXPECT_EQ(Captions(listing->SubListings[p]), pages[p]) << "page " << p;
+    // The rows follow the counts.
+    TEEListing::ShowListing(listing, Chart);
+    EXPECT_FALSE(listing->Entries[5]->isHidden());
+    EXPECT_TRUE(listing->Entries[6]->isHidden());
+    Set(&TBRTimeChart::SetCurveQty, 3);
+    EXPECT_FALSE(listing->Entries[7]->isHidden());
+    EXPECT_TRUE(listing->Entries[8]->isHidden());
+    TEEListing* axes = listing->SubListings[1];
+    EXPECT_TRUE(axes->Entries[6]->isHidden());
+    Set(&TBRTimeChart::SetAxisQty, 2);
+    EXPECT_FALSE(axes->Entries[6]->isHidden());
+    EXPECT_TRUE(axes->Entries[7]->isHidden());
+    // A second build (the language switch) fills the same rows and pages.
+    const std::vector<TEEEintrag*> rows = listing->Entries;
+    const std::vector<TEESubListing*> subs = listing->SubListings;
+    TBRTimeChart::BuildListing();
+    EXPECT_EQ(listing->Entries, rows);
+    EXPECT_EQ(listing->SubListings, subs);
+    EXPECT_EQ(Captions(listing->SubListings[1]), pages[1]);
+}
+
 } // namespace
