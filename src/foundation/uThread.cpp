@@ -93,6 +93,14 @@ void TBRThread::Signal() noexcept
     Wake.notify_all();
 }
 
+bool TBRThread::WaitForWorkFor(std::chrono::milliseconds time)
+{
+    std::unique_lock<std::mutex> guard(WakeLock);
+    Wake.wait_for(guard, time, [this] { return WorkSignalled || Terminated(); });
+    WorkSignalled = false;
+    return !Terminated();
+}
+
 bool TBRThread::WaitForWork()
 {
     std::unique_lock<std::mutex> guard(WakeLock);

@@ -62,15 +62,18 @@ protected:
     // Sleeps without a time limit until Signal() or a stop request, and takes
     // the signal. The result is true while the thread may go on.
     bool WaitForWork();
+    // The same with a time limit: wakes at Signal(), a stop request or the
+    // end of the time, whichever comes first.
+    bool WaitForWorkFor(std::chrono::milliseconds time);
 
 private:
     static void* Entry(void* self) noexcept;
 
-    pthread_t Handle {};
+    pthread_t Handle{};
     bool HasThread = false;
     bool Joined = false;
-    std::atomic<bool> StopRequest { false };
-    std::atomic<bool> Done { false };
+    std::atomic<bool> StopRequest{false};
+    std::atomic<bool> Done{false};
     std::exception_ptr Fatal;
     std::mutex WakeLock;
     std::condition_variable Wake;

@@ -7,7 +7,7 @@
 
 namespace {
 
-std::atomic<TVirtualTickcount64*> ProgramCounter { nullptr };
+std::atomic<TVirtualTickcount64*> ProgramCounter{nullptr};
 
 } // namespace
 
@@ -40,7 +40,7 @@ std::int64_t TVirtualTickcount64::GetTickCount64()
     std::lock_guard<std::mutex> guard(Lock);
     const std::uint32_t tick = Source();
     if (tick < LastTick)
-        FOffset += std::int64_t { 1 } << 32;
+        FOffset += std::int64_t{1} << 32;
     LastTick = tick;
     return FOffset + tick;
 }
@@ -58,8 +58,8 @@ std::int64_t TVirtualTickcount64::Offset() const
 
 std::uint32_t TVirtualTickcount64::SystemTick()
 {
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-        std::chrono::steady_clock::now().time_since_epoch());
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch());
     return static_cast<std::uint32_t>(ms.count());
 }
 
@@ -94,12 +94,23 @@ void TCompareTimer::SetOnTimer(TTimerEvent handler)
 
 void TCompareTimer::Restart()
 {
-    std::lock_guard<std::mutex> guard(TimesLock);
-    const std::int64_t now = Counter.GetTickCount64();
-    PausedElapsed = 0;
-    PeriodStart = now;
-    BaseTick = now;
-    LastNow = now;
+    {
+        std::lock_guard<std::mutex> guard(TimesLock);
+        const std::int64_t now = Counter.GetTickCount64();
+        PausedElapsed = 0;
+        PeriodStart = now;
+        BaseTick = now;
+        LastNow = now;
+    }
+    Signal(); // the next event is due one interval from now
+}
+
+void TCompareTimer::Idle()
+{
+    if (Sleep)
+        Sleep(IdlePoll);
+    else
+        WaitForWork();
 }
 
 void TCompareTimer::Pause(std::chrono::milliseconds time)
@@ -107,7 +118,7 @@ void TCompareTimer::Pause(std::chrono::milliseconds time)
     if (Sleep)
         Sleep(time);
     else
-        WaitTerminated(time);
+        WaitForWorkFor(time);
 }
 
 void TCompareTimer::Activate()
@@ -125,15 +136,17 @@ void TCompareTimer::Deactivate()
     PausedElapsed = LastNow - BaseTick;
 }
 
-bool TCompareTimer::Due(std::int64_t& elapsed)
+bool TCompareTimer::Due(std::int64_t& elapsed, std::chrono::milliseconds& wait)
 {
     // An interval below 1 ms would fire without pause for ever.
     const int interval = std::max(Interval(), 1);
     std::lock_guard<std::mutex> guard(TimesLock);
     const std::int64_t now = Counter.GetTickCount64();
     LastNow = now;
-    if (now - PeriodStart < interval)
+    if (now - PeriodStart < interval) {
+        wait = std::chrono::milliseconds(PeriodStart + interval - now);
         return false;
+    }
     PeriodStart += interval;
     elapsed = now - BaseTick;
     return true;
@@ -153,16 +166,17 @@ void TCompareTimer::Execute()
 {
     while (!Terminated()) {
         if (!Active()) {
-            Pause(IdlePoll);
+            Idle();
             continue;
         }
         Activate();
         while (Active() && !Terminated()) {
             std::int64_t elapsed = 0;
-            if (Due(elapsed))
+            std::chrono::milliseconds wait{0};
+            if (Due(elapsed, wait))
                 Fire(elapsed);
             else
-                Pause(ActivePoll);
+                Pause(wait);
         }
         Deactivate();
     }

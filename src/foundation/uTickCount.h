@@ -58,25 +58,36 @@ private:
 // Calls OnTimer every Interval milliseconds while active. The schedule keeps
 // to the grid of whole intervals: after a slow event the missed ones follow at
 // once, none is skipped. The elapsed time passed to OnTimer continues across
-// switching off and on and starts again from 0 with Restart.
+// switching off and on and starts again from 0 with Restart. The thread
+// sleeps until the next event is due or it is switched, never polls.
 class TCompareTimer final : public TBRThread {
 public:
     using TTimerEvent = std::function<void(TCompareTimer& sender, std::int64_t elapsedMs)>;
     using TSleep = std::function<void(std::chrono::milliseconds)>;
 
-    static constexpr std::chrono::milliseconds IdlePoll { 100 };
-    static constexpr std::chrono::milliseconds ActivePoll { 5 };
+    // How long a test's sleep function is asked to sleep while switched off;
+    // the real thread sleeps until it is switched on.
+    static constexpr std::chrono::milliseconds IdlePoll{100};
 
     // Starts the thread at once, inactive, with an event that does nothing.
-    // Without a sleep function it really sleeps (and wakes for destruction).
+    // Without a sleep function it really sleeps (and wakes for destruction);
+    // a test's sleep function is asked for the time until the next event.
     explicit TCompareTimer(TVirtualTickcount64& counter, TSleep sleep = {});
     // Stops and joins the thread.
     ~TCompareTimer() override;
 
-    void SetInterval(int ms) noexcept { FInterval.store(ms, std::memory_order_relaxed); }
+    void SetInterval(int ms) noexcept
+    {
+        FInterval.store(ms, std::memory_order_relaxed);
+        Signal();
+    }
     int Interval() const noexcept { return FInterval.load(std::memory_order_relaxed); }
     void SetOnTimer(TTimerEvent handler);
-    void SetActive(bool on) noexcept { FActive.store(on, std::memory_order_release); }
+    void SetActive(bool on) noexcept
+    {
+        FActive.store(on, std::memory_order_release);
+        Signal();
+    }
     bool Active() const noexcept { return FActive.load(std::memory_order_acquire); }
     // The elapsed time starts again from 0.
     void Restart();
@@ -85,17 +96,19 @@ protected:
     void Execute() override;
 
 private:
+    void Idle();
     void Pause(std::chrono::milliseconds time);
     void Activate();
     void Deactivate();
-    // One step of the active loop: true when an event is due, with its time.
-    bool Due(std::int64_t& elapsed);
+    // One step of the active loop: true when an event is due, with its
+    // time; else the wait until it is.
+    bool Due(std::int64_t& elapsed, std::chrono::milliseconds& wait);
     void Fire(std::int64_t elapsed);
 
     TVirtualTickcount64& Counter;
     TSleep Sleep;
-    std::atomic<int> FInterval { 0 };
-    std::atomic<bool> FActive { false };
+    std::atomic<int> FInterval{0};
+    std::atomic<bool> FActive{false};
     std::mutex EventLock;
     TTimerEvent OnTimer;
     // The times below are shared with Restart on the owner's thread.

@@ -1,5 +1,5 @@
-#include "foundation/uTickCount.h"
 #include "foundation/uThread.h"
+#include "foundation/uTickCount.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr std::int64_t Wrap = std::int64_t { 1 } << 32;
+constexpr std::int64_t Wrap = std::int64_t{1} << 32;
 
 class TReader : public TBRThread {
 public:
@@ -43,7 +43,7 @@ private:
 
 TEST(VirtualTickcountThreads, ConcurrentReadersCountTheWrapOnce)
 {
-    std::atomic<std::uint32_t> tick { 0xFFFFF000u }; // wraps after 4096 reads
+    std::atomic<std::uint32_t> tick{0xFFFFF000u}; // wraps after 4096 reads
     TVirtualTickcount64 counter(nullptr, [&tick] { return tick.fetch_add(1); });
     std::vector<std::unique_ptr<TReader>> readers;
     for (int i = 0; i < 8; ++i)
@@ -66,23 +66,25 @@ public:
     TCompareTimer::TSleep Sleeper()
     {
         return [this](std::chrono::milliseconds ms) {
-            if (ms == 100ms)
+            if (ms == 100ms) {
                 IdleSleeps.fetch_add(1);
-            else if (ms == 5ms)
+            } else {
                 ActiveSleeps.fetch_add(1);
-            else
-                OtherSleeps.fetch_add(1);
+                std::int64_t longest = LongestActiveSleep.load();
+                while (ms.count() > longest && !LongestActiveSleep.compare_exchange_weak(longest, ms.count())) {
+                }
+            }
             Advance(ms.count());
             std::this_thread::yield();
         };
     }
 
-    std::atomic<int> IdleSleeps { 0 };
-    std::atomic<int> ActiveSleeps { 0 };
-    std::atomic<int> OtherSleeps { 0 };
+    std::atomic<int> IdleSleeps{0};
+    std::atomic<int> ActiveSleeps{0};
+    std::atomic<std::int64_t> LongestActiveSleep{0};
 
 private:
-    std::atomic<std::uint32_t> Now { 5000 };
+    std::atomic<std::uint32_t> Now{5000};
 };
 
 // Collects the elapsed times of the events and lets a test wait for them.
@@ -162,11 +164,13 @@ TEST_F(CompareTimerFixture, SlowEventIsFollowedByTheMissedOnesOnTheSameGrid)
     Timer.SetActive(true);
     ASSERT_TRUE(Log.WaitFor(8));
     WaitIdle();
-    EXPECT_EQ(Log.Events(), (std::vector<std::int64_t> { 1000, 2000, 3000, 6500, 6500, 6500, 7000, 8000 }));
-    // Polls: 100 ms while idle, 5 ms while active, nothing else.
+    EXPECT_EQ(Log.Events(), (std::vector<std::int64_t>{1000, 2000, 3000, 6500, 6500, 6500, 7000, 8000}));
+    // While active it sleeps until the next event, never longer; eight
+    // events with three of them at once take at most six sleeps.
     EXPECT_GT(Clock.IdleSleeps.load(), 0);
     EXPECT_GT(Clock.ActiveSleeps.load(), 0);
-    EXPECT_EQ(Clock.OtherSleeps.load(), 0);
+    EXPECT_LE(Clock.ActiveSleeps.load(), 6);
+    EXPECT_EQ(Clock.LongestActiveSleep.load(), 1000);
 }
 
 TEST_F(CompareTimerFixture, ElapsedTimeContinuesAcrossOffAndOnAndRestartResetsIt)
@@ -186,23 +190,23 @@ TEST_F(CompareTimerFixture, ElapsedTimeContinuesAcrossOffAndOnAndRestartResetsIt
     Timer.SetActive(true);
     ASSERT_TRUE(Log.WaitFor(4));
     WaitIdle();
-    Timer.Restart();       // while off
+    Timer.Restart(); // while off
     Timer.SetActive(true);
     ASSERT_TRUE(Log.WaitFor(7));
     WaitIdle();
-    EXPECT_EQ(Log.Events(), (std::vector<std::int64_t> { 1000, 2000, 3000, 4000, 1000, 2000, 1000 }));
+    EXPECT_EQ(Log.Events(), (std::vector<std::int64_t>{1000, 2000, 3000, 4000, 1000, 2000, 1000}));
 }
 
 TEST(CompareTimerThreads, DestroyingReturnsWhileActiveOrIdle)
 {
     TVirtualTickcount64 counter;
-    for (bool active : { false, true }) {
+    for (bool active : {false, true}) {
         auto timer = std::make_unique<TCompareTimer>(counter);
         timer->SetInterval(60000);
         timer->SetActive(active);
         std::this_thread::sleep_for(20ms); // let it reach its poll
         const auto before = std::chrono::steady_clock::now();
-        timer.reset();                     // must stop and join
+        timer.reset(); // must stop and join
         // About one idle poll at most, with room for a loaded machine.
         EXPECT_LT(std::chrono::steady_clock::now() - before, 500ms) << (active ? "active" : "idle");
     }
