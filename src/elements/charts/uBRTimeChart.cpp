@@ -163,10 +163,9 @@ void TBRTimeChart::BuildCurves()
 {
     for (int i = 1; i <= MaxCurves; ++i) {
         const auto n = static_cast<std::size_t>(i);
-        QCPGraph* curve = Plot->addGraph(Plot->xAxis, FYAxes[1]);
+        auto* curve = new TChartCurve(Plot->xAxis, FYAxes[1]);
         curve->setAdaptiveSampling(true);
-        curve->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssSquare, Qt::NoPen, Color(FColors[n]), 5));
-        curve->setPen(QPen(Color(FColors[n]), FStrength[n]));
+        curve->SetLook(Color(FColors[n]), FStrength[n]);
         FCurves[n] = curve;
     }
 }
@@ -399,11 +398,17 @@ void TBRTimeChart::SampleTick(std::int64_t elapsedMs)
 void TBRTimeChart::TrimCurve(QCPGraph* curve)
 {
     const QSharedPointer<QCPGraphDataContainer> data = curve->data();
-    if (data->size() <= PointLimit)
+    const int before = data->size();
+    if (before <= PointLimit)
         return;
-    // By position: keys may repeat, so a cut by key could remove fewer.
-    QVector<QCPGraphData> kept(data->constBegin() + TrimBlock, data->constEnd());
-    data->set(kept, true);
+    // Cutting at a key only moves the container's start; keys repeat only
+    // in theory, and then the rest of the block goes by position.
+    data->removeBefore((data->constBegin() + TrimBlock)->key);
+    const int missing = TrimBlock - (before - data->size());
+    if (missing > 0) {
+        QVector<QCPGraphData> kept(data->constBegin() + missing, data->constEnd());
+        data->set(kept, true);
+    }
 }
 
 void TBRTimeChart::UpdateDisplay()

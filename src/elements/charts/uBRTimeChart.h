@@ -225,7 +225,7 @@ public:
     // --- state, for the owner's views and tests ---
     int CurveQty() const { return FCurveQty; }
     int AxisQty() const { return FAxisQty; }
-    QCPGraph* Curve(int i) const { return FCurves.at(static_cast<std::size_t>(i)); }
+    TChartCurve* Curve(int i) const { return FCurves.at(static_cast<std::size_t>(i)); }
     QCPAxis* YAxis(int i) const { return FYAxes.at(static_cast<std::size_t>(i)); }
     QCPAxis* TimeAxis() const { return Plot->xAxis; }
     TMarkTicker* YTicker(int i) const { return FYTickers.at(static_cast<std::size_t>(i)).get(); }
@@ -305,7 +305,7 @@ private:
     double FWindowMax = 20;
     double FPendingShift = 0;
 
-    std::array<QCPGraph*, MaxCurves + 1> FCurves{};
+    std::array<TChartCurve*, MaxCurves + 1> FCurves{};
     std::array<QCPAxis*, MaxAxes + 1> FYAxes{};
     std::array<QSharedPointer<TMarkTicker>, MaxAxes + 1> FYTickers;
     QSharedPointer<TMarkTicker> FTimeTicker;

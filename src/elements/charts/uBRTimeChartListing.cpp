@@ -345,12 +345,7 @@ void TBRTimeChart::SetCurveColor(TColor& value)
 {
     const auto n = static_cast<std::size_t>(Index(1, MaxCurves));
     FColors[n] = value;
-    QPen pen = FCurves[n]->pen();
-    pen.setColor(uDrawHelpers::ToQColor(value));
-    FCurves[n]->setPen(pen);
-    QCPScatterStyle style = FCurves[n]->scatterStyle();
-    style.setBrush(uDrawHelpers::ToQColor(value));
-    FCurves[n]->setScatterStyle(style);
+    FCurves[n]->SetLook(uDrawHelpers::ToQColor(value), FStrength[n]);
     Plot->replot(QCustomPlot::rpQueuedReplot);
     NotifyChanged(this);
 }

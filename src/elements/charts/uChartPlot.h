@@ -11,7 +11,9 @@
 #include <qcustomplot.h>
 
 #include <array>
+#include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 // The marks of an axis on a fixed number of intervals of its default
@@ -58,6 +60,26 @@ protected:
 
 private:
     TStep FStep = dtsSecond;
+};
+
+// A curve that draws one point marker per marker-sized cell: with thousands
+// of points on a few hundred pixels most markers would cover each other.
+class TChartCurve : public QCPGraph {
+public:
+    static constexpr int MarkerSize = 5;
+
+    TChartCurve(QCPAxis* keyAxis, QCPAxis* valueAxis) : QCPGraph(keyAxis, valueAxis) {}
+    // Line and markers in the colour, the line in the width; the markers are
+    // filled squares without outline, stamped from a prepared picture.
+    void SetLook(const QColor& color, int width);
+
+protected:
+    void drawScatterPlot(QCPPainter* painter, const QVector<QPointF>& scatters,
+                         const QCPScatterStyle& style) const override;
+
+private:
+    mutable QVector<QPointF> FOnePerPixel;
+    mutable std::vector<std::pair<std::uint64_t, int>> FCells;
 };
 
 class TChartPlot : public QCustomPlot {
