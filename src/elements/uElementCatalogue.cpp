@@ -1,5 +1,6 @@
 #include "elements/uElementCatalogue.h"
 
+#include "elements/charts/uBRFileRec.h"
 #include "elements/charts/uBRTimeChart.h"
 #include "elements/indicators/uBRAnalogDisp.h"
 #include "elements/indicators/uBRBargraph.h"
@@ -27,11 +28,10 @@ namespace {
 
 // The menu captions of the classes still to come.
 constexpr TKeyedText menuitem_brxychart{"tmainform.menuitem_brxychart.caption", "XY-Diagramm"};
-constexpr TKeyedText menuitem_brfilerec{"tmainform.menuitem_brfilerec.caption", "Dateirekorder"};
 constexpr TKeyedText menuitem_brbmpbutton{"tmainform.menuitem_brbmpbutton.caption", "Taster"};
 constexpr TKeyedText menuitem_brbmpswitch{"tmainform.menuitem_brbmpswitch.caption", "Schalter"};
 constexpr TKeyedText menuitem_brbmpslider{"tmainform.menuitem_brbmpslider.caption", "Schieberegler"};
-constexpr TKeyedText MissingCaptions[] = {menuitem_brxychart,   menuitem_brfilerec,
+constexpr TKeyedText MissingCaptions[] = {menuitem_brxychart,
                                           menuitem_brbmpbutton, menuitem_brbmpswitch, menuitem_brbmpslider};
 
 using G = TMenuGroup;
@@ -62,7 +62,7 @@ constexpr std::array<TElementClass, ClassCount> TheClasses{{
     Built<TBRButton>(),
     Built<TBRled>(),
     Built<TBRBlinkLED>(),
-    Missing(10, "TBRFileRec", "BRFILEREC", G::Extended, 2, menuitem_brfilerec, P::FileRecorder),
+    Built<TBRFileRec>(),
     Built<TBRPicture>(),
     Built<TBRSwitch>(),
     Built<TBRInOut>(),

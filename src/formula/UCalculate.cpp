@@ -206,6 +206,8 @@ void PrepareRun(TTerminal& terminal, const TElementList& elements,
             continue;
         CompileElement(terminal, *element);
     }
+    for (TFormulaElement* element : elements)
+        element->RunPrepared();
     if (rebuildRefreshList)
         rebuildRefreshList();
     TMemFunction::ResetAll();

@@ -40,6 +40,9 @@ public:
     virtual void SetText(const QString& text) = 0;
     // Called for every element at the start of its compilation (GUI thread).
     virtual void PrepareRun() {}
+    // Called for every element once all elements compiled (GUI thread,
+    // under the receive lock: it must not wait for anything).
+    virtual void RunPrepared() {}
 
     int Kind = 0;
     QString Denom;      // the display name; a look-up table's function name

@@ -1,5 +1,9 @@
 #include "foundation/uFileNames.h"
 
+#include <QDate>
+#include <QLocale>
+#include <QTime>
+
 #include "foundation/uFileLoad.h"
 
 #include <QString>
@@ -65,6 +69,13 @@ QImage OpenPicture(std::string_view storedName)
         }
     }
     return ReadImage(std::string(storedName));
+}
+
+QByteArray RecordStartLine()
+{
+    const QString date = QLocale().toString(QDate::currentDate(), QLocale::ShortFormat);
+    const QString time = QTime::currentTime().toString(QStringLiteral("HH:mm.ss"));
+    return ("--- " + date + " " + time + " ---\n").toUtf8();
 }
 
 } // namespace uFileNames

@@ -26,4 +26,8 @@ std::string MakeAbsolutePath(std::string_view name);
 // the name is empty or no file reads.
 QImage OpenPicture(std::string_view storedName);
 
+// The line that starts each recording in a record file, LF included:
+// "--- " + the short date + " " + "hh:mm.ss" + " ---".
+QByteArray RecordStartLine();
+
 } // namespace uFileNames

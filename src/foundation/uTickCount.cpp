@@ -68,6 +68,14 @@ TVirtualTickcount64* TVirtualTickcount64::Program() noexcept
     return ProgramCounter.load(std::memory_order_acquire);
 }
 
+TVirtualTickcount64& TVirtualTickcount64::Current()
+{
+    if (TVirtualTickcount64* counter = Program())
+        return *counter;
+    static TVirtualTickcount64 own;
+    return own;
+}
+
 void TVirtualTickcount64::SetProgram(TVirtualTickcount64* counter) noexcept
 {
     ProgramCounter.store(counter, std::memory_order_release);

@@ -43,6 +43,9 @@ public:
     // The program's counter, registered by the start-up routine; null before.
     static TVirtualTickcount64* Program() noexcept;
     static void SetProgram(TVirtualTickcount64* counter) noexcept;
+    // The program's counter, or one of the process's own when start-up has
+    // not registered one (tools and tests); made in the calling thread.
+    static TVirtualTickcount64& Current();
 
     static constexpr int TimerInterval = 500000;
 

@@ -8,17 +8,14 @@
 
 #include <QCheckBox>
 #include <QColorDialog>
-#include <QDate>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
 #include <QFrame>
-#include <QLocale>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
-#include <QTime>
 
 using uDrawHelpers::FromQColor;
 using uDrawHelpers::ToQColor;
@@ -298,12 +295,10 @@ void TCons::OpenRecord()
         uDebugLog::DebugLn("File open error");
         return;
     }
-    const QString date = QLocale().toString(QDate::currentDate(), QLocale::ShortFormat);
-    const QString time = QTime::currentTime().toString(QStringLiteral("HH:mm.ss"));
     QByteArray head;
     if (append)
         head += '\n';
-    head += ("--- " + date + " " + time + " ---\n").toUtf8();
+    head += uFileNames::RecordStartLine();
     if (RecordText.write(head) != head.size()) {
         uDebugLog::DebugLn("File open error");
         RecordText.close();

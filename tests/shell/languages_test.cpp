@@ -304,9 +304,10 @@ TEST_F(LanguageTest, CoverageWalkFindsNoTextOutsideTheKeyedTexts)
     for (const TBRElement* element : TSheet::CurrentSheet()->Elements)
         names << element->Denom << element->GetText(); // names and stored texts are data
     const auto allowed = [&names](const std::string& path, const QString& text) {
-        // Symbols and the chart's range captions read the same in every language.
-        static const QStringList values{"#1F10;", "#25STest;", ">", "Brenlo", "=",   "=>",  "=> ", "#0",
-                                        "#49",    "0",         "-", "...",    "x =", "y =", "Min", "Max"};
+        // Symbols, the chart's range captions and the recorder's default file
+        // name read the same in every language.
+        static const QStringList values{"#1F10;", "#25STest;", ">",   "Brenlo", "=",   "=>",  "=> ", "#0",        "#49",
+                                        "0",      "-",         "...", "x =",    "y =", "Min", "Max", "record.dat"};
         if (values.contains(text) || text.startsWith("#") || names.contains(text))
             return true; // frames, channel references, the elements' names: the user's
         bool number = false;

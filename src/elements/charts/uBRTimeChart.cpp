@@ -20,15 +20,6 @@ namespace {
 
 using TFont = uDrawHelpers::TBRFont;
 
-// The program's counter when start-up registered one, else one of our own.
-TVirtualTickcount64& Counter()
-{
-    if (TVirtualTickcount64* counter = TVirtualTickcount64::Program())
-        return *counter;
-    static TVirtualTickcount64 own;
-    return own;
-}
-
 QColor Color(TColor c)
 {
     return uDrawHelpers::ToQColor(c);
@@ -87,7 +78,7 @@ TBRTimeChart::TBRTimeChart(QWidget* owner) : TBRElement(owner)
     ApplyAxisTransforms();
     SetWindow(FScaleTMin, FScaleTMax);
     FBuffer.SetOnFull([](TBufferBase&) { TNotifys::ReceiveLoss(); });
-    FTimer = std::make_unique<TCompareTimer>(Counter());
+    FTimer = std::make_unique<TCompareTimer>(TVirtualTickcount64::Current());
     FTimer->SetInterval(static_cast<int>(uConvert::RoundHalfEven(FDutyCycle.load() * 1000)));
     FTimer->SetOnTimer([this](TCompareTimer&, std::int64_t elapsed) { SampleTick(elapsed); });
     PanelResize(this);

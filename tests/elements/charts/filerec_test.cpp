@@ -1,0 +1,338 @@
+#include "support/element_fixture.h"
+
+#include "elements/charts/uBRFileRec.h"
+#include "elements/indicators/uBRNumericDisp.h"
+#include "foundation/uNotifys.h"
+#include "foundation/uTickCount.h"
+#include "framework/propedit/uEETextEntries.h"
+
+#include <QDir>
+#include <QRegularExpression>
+
+#include <algorithm>
+
+namespace {
+
+class FileRecTest : public ElementClassTest {
+protected:
+    void SetUp() override
+    {
+        ElementClassTest::SetUp();
+        TVirtualTickcount64::SetProgram(&Counter);
+        TBRFileRec::BuildFLSet();
+        TBRFileRec::BuildListing();
+        ASSERT_TRUE(Project.isValid());
+        TFileLoad::ProjectPath = Project.path().toStdString() + "/";
+        TNotifys::Reset();
+        Rec = static_cast<TBRFileRec*>(TBRFileRec::ElemCreate());
+    }
+    void TearDown() override
+    {
+        TNotifys::Reset();
+        TFileLoad::ProjectPath.clear();
+        TVirtualTickcount64::SetProgram(nullptr);
+        ElementClassTest::TearDown();
+    }
+    void Channels(const std::vector<std::string>& sources)
+    {
+        int qty = static_cast<int>(sources.size());
+        Rec->SetChannelQty(qty);
+        std::string first = sources[0];
+        Rec->SetSource(first);
+        for (int i = 2; i <= qty; ++i) {
+            TFileLoad::EntryIndex = i;
+            std::string source = sources[static_cast<std::size_t>(i) - 1];
+            Rec->SetChannelSource(source);
+        }
+    }
+    // The connection cycle as the run drives it, without ports.
+    void Start()
+    {
+        PrepareRun();
+        TBRElement::StreamStartAll();
+    }
+    void Frames(const std::vector<std::string>& frames)
+    {
+        for (const std::string& frame : frames)
+            Terminal.ReceiveFrame(frame, nullptr, true);
+    }
+    void Stop() { TBRElement::StreamStopAll(); }
+    std::string File(const char* name = "record.dat") const
+    {
+        QFile file(QDir(Project.path()).filePath(QString::fromLatin1(name)));
+        if (!file.open(QIODevice::ReadOnly))
+            return "<none>";
+        return file.readAll().toStdString();
+    }
+    // The file with every start line replaced by "START", after checking it.
+    std::string Lines(const char* name = "record.dat") const
+    {
+        static const QRegularExpression start(QStringLiteral("^--- .+ \\d\\d:\\d\\d\\.\\d\\d ---$"),
+                                              QRegularExpression::MultilineOption);
+        QString text = QString::fromStdString(File(name));
+        text.replace(start, QStringLiteral("START"));
+        return text.toStdString();
+    }
+    template <typename T>
+    void Set(void (TBRFileRec::*setter)(T&), T value)
+    {
+        (Rec->*setter)(value);
+    }
+
+    std::uint32_t Now = 100000;
+    TVirtualTickcount64 Counter{nullptr, [this] { return Now; }};
+    QTemporaryDir Project;
+    TBRFileRec* Rec = nullptr;
+};
+
+TEST_F(FileRecTest, NewRecorderSectionAndChannels)
+{
+    EXPECT_EQ(Rec->Kind, 10);
+    EXPECT_EQ(Rec->TypeName, "BRFileRec");
+    EXPECT_EQ(Rec->Direction, fdNumberText);
+    EXPECT_EQ(Rec->size(), QSize(120, 40));
+    EXPECT_EQ(Rec->FrameWidth, 4);
+    EXPECT_EQ(Rec->Frame.BrushColor, 0xC0C0C0u);
+    EXPECT_EQ(Rec->Denom, "Rekorder");
+    EXPECT_EQ(Rec->FileLabel->text(), "record.dat");
+    EXPECT_EQ(Rec->NameLabel->geometry(), QRect(28, 0, 117, 20));
+    EXPECT_EQ(Rec->FileLabel->geometry(), QRect(3, 20, 117, 20));
+    EXPECT_TRUE(Rec->Refresh && Rec->Streaming);
+    for (int i = 2; i <= 10; ++i) {
+        const TBRElement* channel = Rec->Channels[static_cast<std::size_t>(i)];
+        EXPECT_EQ(channel->TypeName, QString("BRFileRecCH%1").arg(i));
+        EXPECT_TRUE(channel->Attached && !channel->Refresh);
+        EXPECT_EQ(channel->Direction, fdNumberText);
+        EXPECT_EQ(channel->size(), QSize(0, 0));
+    }
+    EXPECT_EQ(
+        KeysOf(SaveSection(Rec)),
+        (std::vector<std::string>{"BRFILEREC", "disabled", "denom", "channelQty", "source", "showDenom", "showSource",
+                                  "position", "size", "file", "ordinal", "timestamp", "csvfile", "hideInRun"}));
+    Channels({"#1", "#2", "#3"});
+    const auto keys = KeysOf(SaveSection(Rec));
+    EXPECT_EQ(std::count_if(keys.begin(), keys.end(), [](const std::string& k) { return k.rfind("source", 0) == 0; }),
+              3);
+    for (const auto& [asked, kept] : std::vector<std::pair<int, int>>{{0, 1}, {11, 10}}) {
+        Set(&TBRFileRec::SetChannelQty, asked);
+        EXPECT_EQ(Rec->ChannelQty(), kept);
+    }
+    EXPECT_FALSE(Rec->Channels[10]->Calculated == false) << "every channel up to the count listens";
+    Set(&TBRFileRec::SetChannelQty, 3);
+    EXPECT_FALSE(Rec->Channels[4]->Calculated);
+    EXPECT_TRUE(Rec->Channels[3]->Calculated);
+
+    auto* loaded = static_cast<TBRFileRec*>(
+        LoadSection("BRFILEREC\nchannelQty 3\nsource \"#1\"\nsource7 \"#7\"\nfile \"a.csv\"\ncsvfile true\n"));
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->Channels[7]->Source, "#7");
+    std::string file;
+    loaded->GetFileName(file);
+    EXPECT_EQ(file, "a.csv");
+    const auto loadedKeys = KeysOf(SaveSection(loaded));
+    EXPECT_EQ(std::find(loadedKeys.begin(), loadedKeys.end(), "source7"), loadedKeys.end());
+    loaded->Clone();
+    auto* clone = static_cast<TBRFileRec*>(loaded->LastClone);
+    ASSERT_NE(clone, nullptr);
+    bool csv = false;
+    clone->GetCsvFile(csv);
+    EXPECT_TRUE(csv);
+    EXPECT_EQ(clone->ChannelQty(), 3);
+
+    TSheet* sheet = Rec->Sheet();
+    const std::size_t before = sheet->Elements.size();
+    delete Rec;
+    Rec = nullptr;
+    EXPECT_EQ(sheet->Elements.size(), before - 10);
+}
+
+TEST_F(FileRecTest, ListingRowsFollowTheChannelCount)
+{
+    TEEListing* listing = TBRFileRec::Listing();
+    ASSERT_EQ(listing->Entries.size(), 30u);
+    auto* second = dynamic_cast<TEEEEingang*>(listing->Entries[6]);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->Label->text(), "Eingang Spalte 2");
+    EXPECT_EQ(dynamic_cast<TEEEEingang*>(listing->Entries[14])->Label->text(), "Eingang Spalte 10");
+    TEEListing::ShowListing(listing, Rec);
+    EXPECT_TRUE(listing->Entries[6]->isHidden());
+    Set(&TBRFileRec::SetChannelQty, 2);
+    EXPECT_FALSE(listing->Entries[6]->isHidden());
+    EXPECT_TRUE(listing->Entries[7]->isHidden());
+}
+
+TEST(FileRecTime, SecondsWithTwoDecimalsRoundedHalfUp)
+{
+    const std::pair<std::int64_t, const char*> rows[] = {
+        {1235, "1.24"}, {1225, "1.23"}, {1234, "1.23"},           {5, "0.01"},      {4, "0.00"},
+        {0, "0.00"},    {250, "0.25"},  {123456789, "123456.79"}, {-1235, "-1.24"},
+    };
+    for (const auto& [ms, text] : rows)
+        EXPECT_EQ(TBRFileRec::SecondsText(ms), text) << ms;
+}
+
+TEST_F(FileRecTest, FileContents)
+{
+    struct Row {
+        const char* name;
+        bool ordinal;
+        bool timestamp;
+        bool csv;
+        std::vector<std::string> sources;
+        std::vector<std::string> frames;
+        std::string lines;
+    };
+    const Row rows[] = {
+        {"two channels", true, false, false, {"#1", "#2"}, {"#2SHallo;", "#1F3;"}, "START\n1 3 Hallo\n"},
+        {"csv with time", true, true, true, {"#1", "#2"}, {"#2SHallo;", "#1F3;"}, "sep=;\nSTART\n1;0.25;3;Hallo\n"},
+        {"blank channel", true, false, true, {"#1", "", "#3"}, {"#3F7;", "#1F3;"}, "sep=;\nSTART\n1;3;;7\n"},
+        {"numbers",
+         false,
+         false,
+         false,
+         {"#1"},
+         {"#1F123456789012345;", "#1F1,5E20;", "#1F0,00001;", "#1F-2,5;"},
+         "START\n123456789012345\n1.5E20\n1E-5\n-2.5\n"},
+        {"texts and slash frames",
+         true,
+         false,
+         false,
+         {"#1"},
+         {"#1SA;", "/#1F5;", "#1F6;", "#2F1;"},
+         "START\n1 A\n2 6\n"},
+        {"one frame two channels", true, false, false, {"#1", "#1*2"}, {"#1F2;", "#1F3;"}, "START\n1 2 \n2 3 4\n"},
+        {"separator in a text", true, false, false, {"#1", "#2"}, {"#2Sa b;", "#1F1;"}, "START\n1 1 a b\n"},
+        {"formula", false, false, true, {"#1+#2", "#2"}, {"#2F1;", "#1F1;"}, "sep=;\nSTART\n1;\n2;1\n"},
+    };
+    for (const Row& r : rows) {
+        delete Rec;
+        Terminal.ClearValues();
+        Rec = static_cast<TBRFileRec*>(TBRFileRec::ElemCreate());
+        std::string file = std::string(r.name) + ".txt";
+        Rec->SetFileName(file);
+        Set(&TBRFileRec::SetOrdinal, r.ordinal);
+        Set(&TBRFileRec::SetTimestamp, r.timestamp);
+        Set(&TBRFileRec::SetCsvFile, r.csv);
+        Channels(r.sources);
+        Start();
+        Now += 250;
+        Frames(r.frames);
+        Terminal.Run().RefreshTimerTick();
+        Stop();
+        EXPECT_EQ(Lines(file.c_str()), r.lines) << r.name;
+    }
+}
+
+TEST_F(FileRecTest, AppendedAcrossConnectsUntilTheValuesAreReset)
+{
+    Channels({"#1"});
+    Set(&TBRFileRec::SetTimestamp, true);
+    Start();
+    Now += 1000;
+    Frames({"#1F1;"});
+    Stop();
+    Now += 10000; // the pause does not count
+    Start();
+    Now += 500;
+    Frames({"#1F2;"});
+    Stop();
+    EXPECT_EQ(Lines(), "START\n1 1.00 1\nSTART\n2 1.50 2\n");
+
+    Rec->ResetValue();
+    Start();
+    Now += 20;
+    Frames({"#1F3;"});
+    Rec->ResetValue(); // while open: writing goes on until the stop
+    Frames({"#1F4;"});
+    Stop();
+    EXPECT_EQ(Lines(), "START\n1 0.02 3\n2 0.02 4\n");
+    Start();
+    Stop();
+    EXPECT_EQ(Lines(), "START\n") << "the reset made the next start truncate";
+
+    std::string none;
+    Rec->SetFileName(none);
+    EXPECT_EQ(Rec->ResolvedFileName(), TFileLoad::ProjectPath + "record.dat");
+    std::string absolute = "/tmp/x/y.dat";
+    Rec->SetFileName(absolute);
+    EXPECT_EQ(Rec->ResolvedFileName(), absolute);
+}
+
+TEST_F(FileRecTest, UnopenableFilesAndFailingWrites)
+{
+    Channels({"#1"});
+    // Below a regular file: no directory there.
+    {
+        QFile plain(QDir(Project.path()).filePath("plain"));
+        ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    }
+    std::string below = "plain/rec.dat";
+    Rec->SetFileName(below);
+    Start();
+    EXPECT_FALSE(Rec->FileOpen());
+    for (int i = 0; i < 101; ++i)
+        Frames({"#1F1;"});
+    EXPECT_FALSE(TNotifys::IsPending(TNotifys::TNotice::ReceiveLoss));
+    Frames({"#1F1;"});
+    EXPECT_TRUE(TNotifys::IsPending(TNotifys::TNotice::ReceiveLoss)) << "the 102nd row is lost";
+    Stop();
+    TNotifys::Reset();
+
+    // Deleted between two connects: the append fails until a reset.
+    std::string plainName = "rec.dat";
+    Rec->SetFileName(plainName);
+    Start();
+    Stop();
+    ASSERT_TRUE(QFile::remove(QDir(Project.path()).filePath("rec.dat")));
+    Start();
+    EXPECT_FALSE(Rec->FileOpen());
+    Stop();
+    EXPECT_EQ(File("rec.dat"), "<none>");
+    Rec->ResetValue();
+    Start();
+    EXPECT_TRUE(Rec->FileOpen());
+    Stop();
+    EXPECT_EQ(Lines("rec.dat"), "START\n");
+
+    // Writes fail after the start line: the tick goes on, the stop completes.
+    TBRNumericDisp::BuildFLSet();
+    auto* display = static_cast<TBRNumericDisp*>(TBRNumericDisp::ElemCreate());
+    std::string source = "#1";
+    display->SetSource(source);
+    Start();
+    Rec->FailWrites(true);
+    Frames({"#1F42;"});
+    const std::uint64_t losses = TNotifys::RaiseCount(TNotifys::TNotice::ReceiveLoss);
+    Terminal.Run().RefreshTimerTick(); // shows the notices too
+    EXPECT_FALSE(Rec->FileOpen());
+    EXPECT_EQ(TNotifys::RaiseCount(TNotifys::TNotice::ReceiveLoss), losses + 1);
+    EXPECT_EQ(display->ValueText->text(), "42") << "the elements after the recorder are refreshed";
+    Stop();
+    Rec->FailWrites(false);
+}
+
+TEST_F(FileRecTest, AChannelThatDoesNotCompileStopsTheRecording)
+{
+    for (const bool display : {true, false}) {
+        TBRElement::SetCompileStateDisplay(display);
+        delete Rec;
+        Rec = static_cast<TBRFileRec*>(TBRFileRec::ElemCreate());
+        Channels({"#1", "#2+"});
+        Start();
+        EXPECT_FALSE(Rec->Compiled) << display;
+        Frames({"#1F1;"});
+        Stop();
+        EXPECT_EQ(Lines(), "START\n") << display;
+        Rec->ShowCompileState();
+        EXPECT_EQ(Rec->Frame.PenColor, 0x2222BDu);
+    }
+    TBRElement::SetCompileStateDisplay(true);
+    Rec->ResetValue();
+    Channels({"", "#2"});
+    Start();
+    Frames({"#1F1;", "#2F1;"});
+    Stop();
+    EXPECT_EQ(Lines(), "START\n") << "a blank own formula records nothing";
+}
+
+} // namespace
