@@ -414,29 +414,27 @@ void TBRFileRec::StreamStart()
     const std::string name = ResolvedFileName();
     uDebugLog::DebugLn("Filename:", name);
     FFile.setFileName(QString::fromStdString(name));
-    QByteArray head;
-    if (FFileCreated) {
-        // A file deleted since the last stop fails here until a reset.
-        if (!FFile.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::ExistingOnly)) {
-            uDebugLog::DebugLn("File open error");
-            return;
-        }
-    } else {
-        if (!FFile.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            uDebugLog::DebugLn("File open error");
-            return;
-        }
-        FFileCreated = true;
-        FLineCounter = 0;
-        FElapsedAtStop = 0;
-        if (FCsvFile)
-            head += "sep=;\n";
+    const bool creating = !FFileCreated;
+    // A file deleted since the last stop fails the append until a reset.
+    const QIODevice::OpenMode mode = creating ? QIODevice::WriteOnly | QIODevice::Truncate
+                                              : QIODevice::WriteOnly | QIODevice::Append | QIODevice::ExistingOnly;
+    if (!FFile.open(mode)) {
+        uDebugLog::DebugLn("File open error");
+        return;
     }
+    QByteArray head;
+    if (creating && FCsvFile)
+        head += "sep=;\n";
     head += uFileNames::RecordStartLine();
     if (!Write(head)) {
         uDebugLog::DebugLn("File open error");
         FFile.close();
         return;
+    }
+    if (creating) {
+        FFileCreated = true;
+        FLineCounter = 0;
+        FElapsedAtStop = 0;
     }
     FFileOpen = true;
     uDebugLog::DebugLn("File opened");
