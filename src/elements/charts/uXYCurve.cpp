@@ -35,9 +35,11 @@ bool Clip(QPointF& a, QPointF& b, const QRectF& r)
     return true;
 }
 
+// Closer than a pixel: the line between them shows nothing new. (Cheaper
+// than rounding both, which the hot loop would pay for every point.)
 bool SamePixel(const QPointF& a, const QPointF& b)
 {
-    return std::lround(a.x()) == std::lround(b.x()) && std::lround(a.y()) == std::lround(b.y());
+    return std::abs(a.x() - b.x()) < 1 && std::abs(a.y() - b.y()) < 1;
 }
 
 bool Finite(const QPointF& p)
@@ -146,11 +148,13 @@ void TXYCurve::DrawMarkers(QCPPainter* painter, const QRectF& view)
         return;
     FMarked.assign(static_cast<std::size_t>(area.width()) * static_cast<std::size_t>(area.height()), 0);
     constexpr int Half = MarkerSize / 2;
+    FSquares.clear();
     for (const QPointF& p : FPixels) {
         if (!Finite(p) || !view.contains(p))
             continue;
-        const int x = static_cast<int>(std::lround(p.x()));
-        const int y = static_cast<int>(std::lround(p.y()));
+        // Inside the view, so positive and small: truncation rounds.
+        const int x = static_cast<int>(p.x() + 0.5);
+        const int y = static_cast<int>(p.y() + 0.5);
         if (!area.contains(x, y))
             continue;
         std::uint8_t& marked =
@@ -159,8 +163,12 @@ void TXYCurve::DrawMarkers(QCPPainter* painter, const QRectF& view)
         if (marked)
             continue;
         marked = 1;
-        painter->fillRect(QRect(x - Half, y - Half, MarkerSize, MarkerSize), FColor);
+        FSquares.emplace_back(x - Half, y - Half, MarkerSize, MarkerSize);
     }
+    // One call for all: the paint engine's per-call work is paid once.
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(FColor);
+    painter->drawRects(FSquares.data(), static_cast<int>(FSquares.size()));
 }
 
 void TXYCurve::drawLegendIcon(QCPPainter* painter, const QRectF& rect) const

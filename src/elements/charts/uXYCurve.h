@@ -51,4 +51,5 @@ private:
     std::vector<QPointF> FPixels;
     std::vector<QPointF> FRun;
     std::vector<std::uint8_t> FMarked;
+    std::vector<QRect> FSquares;
 };
