@@ -432,7 +432,9 @@ void TFLSet::ValueCopy(TFLObjectRef target, TFLObjectRef source)
 
 // ---------------------------------------------------------------- TFLEintrag
 
-TFLEintrag::TFLEintrag(std::string_view key) : key_(CutName(key)) {}
+TFLEintrag::TFLEintrag(std::string_view key) : key_(CutName(key))
+{
+}
 
 std::string_view TFLEintrag::ValueText(std::string_view line) const
 {
@@ -503,7 +505,8 @@ std::string TFLEString::Format(const std::string& value) const
     // blanks. A double quote inside stays; the reader takes everything
     // between the first and the last quote.
     std::string text(TrimRight(value));
-    std::ranges::replace_if(text, [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    std::ranges::replace_if(
+        text, [](char c) { return c == '\r' || c == '\n'; }, ' ');
     return '"' + text + '"';
 }
 
@@ -568,27 +571,36 @@ std::string TFLEFont::Format(const TBRFont& value) const
 bool TFLEFont::Parse(std::string_view text, TBRFont& value) const
 {
     value = TBRFont();
+    // The markers are looked for after the name, so that a name holding
+    // "size=" or a quote keeps the real size.
+    std::string_view rest = text;
     if (const int at = uStrSearch::FindStr(text, "name=\""); at != 0) {
         const auto from = static_cast<std::size_t>(at - 1) + 6;
-        const std::size_t close = text.find('"', from);
-        if (close != std::string_view::npos && close > from) {
-            value.Name = std::string(text.substr(from, close - from));
+        // The written form ends the name at the last quote before " size=";
+        // a shorter hand-written value ends it at the next quote.
+        std::size_t close = text.rfind("\" size=");
+        if (close == std::string_view::npos || close < from)
+            close = text.find('"', from);
+        if (close != std::string_view::npos) {
+            if (close > from)
+                value.Name = std::string(text.substr(from, close - from));
+            rest = text.substr(close + 1);
         }
     }
     bool ok = false;
-    if (const auto size = FontPart(text, "size=", false)) {
+    if (const auto size = FontPart(rest, "size=", false)) {
         const int points = uConvert::TextToInt(*size, ok);
         if (ok) {
             value.Size = points;
         }
     }
-    if (const auto color = FontPart(text, "color=", true)) {
+    if (const auto color = FontPart(rest, "color=", true)) {
         const int rgb = uConvert::TryTextToInt(*color, ok);
         if (ok) {
             value.Color = rgb;
         }
     }
-    if (const auto styles = FontPart(text, "style=", true)) {
+    if (const auto styles = FontPart(rest, "style=", true)) {
         for (const TStyleWord& style : StyleWords) {
             if (styles->find(style.Word) != std::string_view::npos) {
                 value.*style.Flag = true;
@@ -619,8 +631,7 @@ bool TFLEEnum::Parse(std::string_view text, int& value) const
 
 // ---------------------------------------------------------------- TFLEIntXY
 
-TFLEIntXY& TFLEIntXY::Create(std::string_view key, TIntMethod getX, TIntMethod setX, TIntMethod getY,
-                             TIntMethod setY)
+TFLEIntXY& TFLEIntXY::Create(std::string_view key, TIntMethod getX, TIntMethod setX, TIntMethod getY, TIntMethod setY)
 {
     TFLEIntXY& entry = Append(std::make_unique<TFLEIntXY>(key));
     entry.GetX = std::move(getX);

@@ -280,6 +280,24 @@ TEST_F(FileLoadTest, RoundTripRestoresEveryFieldIntoAFreshObject)
     EXPECT_EQ(loaded.Hidden, 0) << "inactive entries are not written";
 }
 
+// Font names are written between quotes without escaping: a name holding a
+// quote or "size=" must still come back whole, with its real size.
+TEST_F(FileLoadTest, FontNamesWithQuotesAndMarkersRoundTrip)
+{
+    for (const char* name : {"Fo\"o", "A\" size=9 color=$0 \"B", "with size=3", "ends in\"", "\"", "Sans Bold"}) {
+        TFixtureObject saved;
+        FillFixture(saved);
+        saved.Font.Name = name;
+        saved.Font.Size = 17;
+        saved.Font.Italic = true;
+        ASSERT_TRUE(SaveObjects({&saved}));
+        fixture_.Made.clear();
+        ASSERT_TRUE(TFileLoad::LoadProject());
+        ASSERT_EQ(fixture_.Made.size(), 1U);
+        EXPECT_EQ(fixture_.Made[0]->Font, saved.Font) << name;
+    }
+}
+
 // Each row: the line fed to the fixture's set, and the check on an object
 // that started as a default object with Flag and Count preset.
 struct TReadCase {
