@@ -96,14 +96,14 @@ TEST(UDPBlockSocket, DestinationWithoutPortNumberFails)
     EXPECT_NE(socket.SendString("#1F1;"), 0);
 }
 
-TEST(UDPBlockSocket, HostNameDestinationIsLookedUpOnAThreadThatEnds)
+TEST(UDPBlockSocket, HostNameDestinationIsLookedUpWithinItsBound)
 {
     TUDPBlockSocket port, peer;
     port.Bind("127.0.0.1", "0");
     peer.Bind("127.0.0.1", "0");
     ASSERT_EQ(peer.LastError(), 0);
     // "localhost" is a name, not a literal: it goes through the bounded
-    // lookup on its own thread (answered from the hosts file, no network).
+    // lookup (answered from the hosts file, no network).
     port.Connect("localhost", PortText(peer));
     ASSERT_EQ(port.LastError(), 0) << port.LastErrorDesc();
     EXPECT_EQ(port.SendString("#3F3;"), 0);
