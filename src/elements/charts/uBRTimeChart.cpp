@@ -29,136 +29,58 @@ QColor Color(TColor c)
 
 // --- creation ---
 
-TBRTimeChart::TBRTimeChart(QWidget* owner) : TBRElement(owner)
+namespace {
+
+const TBRChart::TLook TimeLook{2, "BRTimeChrtCH", false, "BRTimeChCntrlCH", true, true, "source"};
+
+} // namespace
+
+TBRTimeChart::TBRTimeChart(QWidget* owner) : TBRChart(owner, TimeLook, Rows())
 {
     Kind = ClassKind;
     TypeName = QStringLiteral("BRTimeChart");
     Direction = fdNumberIn;
     Calculated = false;
     FileSet = ClassSet();
-    resize(DefaultWidth, DefaultHeight);
-    for (int i = 1; i <= MaxAxes; ++i) {
-        FYMin[static_cast<std::size_t>(i)] = 0;
-        FYMax[static_cast<std::size_t>(i)] = 10;
-        FYSpan[static_cast<std::size_t>(i)] = 10;
+    FDateTicker = QSharedPointer<TDateTimeMarkTicker>::create();
+    FDateTicker->setTickCount(FSpacingX);
+    for (int i = 1; i <= MaxCurves; ++i) {
+        auto* curve = new TChartCurve(Plot->xAxis, FYAxes[1]);
+        curve->setAdaptiveSampling(true);
+        FCurves[static_cast<std::size_t>(i)] = curve;
+        AddCurve(i, curve);
     }
-    FDecimals.fill(20);
-    FFixedDecimals.fill(false);
-    FAxisColors.fill(0x000000);
-    FColors = DefaultColors;
-    FStrength.fill(1);
-    FCurveAxis.fill(1);
-    Frame.BrushColor = ChartColor;
-    TitleLabel = uElementClass::NewElementLabel(this, Qt::AlignLeft | Qt::AlignVCenter);
-    TitleLabel->hide();
-    FFont = uDrawHelpers::FromQFont(TitleLabel->font());
-    BuildPlot();
-    BuildAxes();
-    BuildCurves();
-    for (int i = 2; i <= MaxCurves; ++i) {
-        auto* input = new TBRElement(this);
-        input->Attached = true;
-        input->Direction = fdNumberIn;
-        input->TypeName = QStringLiteral("BRTimeChrtCH%1").arg(i);
-        input->Refresh = false;
-        input->Calculated = false;
-        input->hide();
-        CurveInputs[static_cast<std::size_t>(i)] = input;
-    }
-    ControlInput = new TAttachedBRElement(this);
-    ControlInput->Attached = true;
-    ControlInput->Direction = fdTextIn;
-    ControlInput->TypeName = QStringLiteral("BRTimeChCntrlCH");
-    ControlInput->Refresh = false;
-    ControlInput->OnText = [this](TAttachedBRElement*) { ControlText(); };
-    ControlInput->hide();
     Retranslate();
-    ApplyCurveQty();
-    ApplyAxisQty();
-    ApplyAxisTransforms();
-    SetWindow(FScaleTMin, FScaleTMax);
     FBuffer.SetOnFull([](TBufferBase&) { TNotifys::ReceiveLoss(); });
+    FinishChart();
+    SetWindow(FScaleTMin, FScaleTMax);
     FTimer = std::make_unique<TCompareTimer>(TVirtualTickcount64::Current());
     FTimer->SetInterval(static_cast<int>(uConvert::RoundHalfEven(FDutyCycle.load() * 1000)));
     FTimer->SetOnTimer([this](TCompareTimer&, std::int64_t elapsed) { SampleTick(elapsed); });
-    PanelResize(this);
-    TEditComp::CreateForElement(this);
     Streaming = true;
-    Refresh = true;
     MarkChanged();
 }
 
 TBRTimeChart::~TBRTimeChart()
 {
-    // The sampling thread reads the sub-elements: it ends first.
+    // The sampling thread reads the sub-elements: it ends before they go.
     FTimer.reset();
-    for (TBRElement*& input : CurveInputs) {
-        delete input;
-        input = nullptr;
-    }
-    delete ControlInput;
-    ControlInput = nullptr;
 }
 
-void TBRTimeChart::BuildPlot()
-{
-    Plot = new TChartPlot(this);
-    Plot->setBackground(Color(ChartColor));
-    Plot->axisRect()->setBackground(Color(PlotColor));
-    Plot->OnRestore = [this] { RestoreView(); };
-    Plot->show();
-}
-
-void TBRTimeChart::StyleYAxis(QCPAxis* axis, int i)
+void TBRTimeChart::StyleCurve(int i)
 {
     const auto n = static_cast<std::size_t>(i);
-    axis->setTicker(FYTickers[n]);
-    FYTickers[n].data()->SetAxis(axis);
-    axis->setSubTicks(false);
-    axis->setTickPen(QPen(Color(FAxisColors[n])));
-    axis->setBasePen(QPen(Color(FAxisColors[n])));
-    axis->grid()->setVisible(i == 1);
-    axis->grid()->setPen(QPen(Color(GridColor), 0, Qt::SolidLine));
-    axis->grid()->setSubGridVisible(false);
-    axis->setLabelPadding(1);
+    FCurves[n]->SetLook(Color(FColors[n]), FStrength[n]);
 }
 
-void TBRTimeChart::BuildAxes()
+void TBRTimeChart::ClearCurve(int i)
 {
-    QCPAxis* x = Plot->xAxis;
-    FTimeTicker =
-        QSharedPointer<TMarkTicker>::create(x, [this](double v, double zoom) { return FormatMark(0, v, zoom); });
-    FTimeTicker->Source.IntervalCount = FSpacingX;
-    FDateTicker = QSharedPointer<TDateTimeMarkTicker>::create();
+    FCurves[static_cast<std::size_t>(i)]->data()->clear();
+}
+
+void TBRTimeChart::XSpacingApplied()
+{
     FDateTicker->setTickCount(FSpacingX);
-    x->setTicker(FTimeTicker);
-    x->setSubTicks(false);
-    x->grid()->setPen(QPen(Color(GridColor), 0, Qt::SolidLine));
-    x->grid()->setSubGridVisible(false);
-    for (int i = 1; i <= MaxAxes; ++i) {
-        const auto n = static_cast<std::size_t>(i);
-        FYTickers[n] = QSharedPointer<TMarkTicker>::create(
-            nullptr, [this, i](double v, double zoom) { return FormatMark(i, v, zoom); });
-        FYTickers[n]->Source.IntervalCount = 5;
-        FYTickers[n]->Source.DefaultExtentMin = 0;
-        FYTickers[n]->Source.DefaultExtentMax = 10;
-        FYAxes[n] = i == 1 ? Plot->yAxis : Plot->axisRect()->addAxis(QCPAxis::atLeft);
-        StyleYAxis(FYAxes[n], i);
-    }
-    Plot->xAxis2->setVisible(false);
-    Plot->yAxis2->setVisible(false);
-    Plot->SetMovedAxes(x, {FYAxes.begin() + 1, FYAxes.end()});
-}
-
-void TBRTimeChart::BuildCurves()
-{
-    for (int i = 1; i <= MaxCurves; ++i) {
-        const auto n = static_cast<std::size_t>(i);
-        auto* curve = new TChartCurve(Plot->xAxis, FYAxes[1]);
-        curve->setAdaptiveSampling(true);
-        curve->SetLook(Color(FColors[n]), FStrength[n]);
-        FCurves[n] = curve;
-    }
 }
 
 TBRElement* TBRTimeChart::ElemCreate()
@@ -192,169 +114,19 @@ void TBRTimeChart::Retranslate()
     update();
 }
 
-// --- indexes and counts ---
-
-int TBRTimeChart::Index(int lo, int hi)
+void TBRTimeChart::CurveQtyApplied()
 {
-    return std::clamp(TFileLoad::EntryIndex, lo, hi);
-}
-
-void TBRTimeChart::ApplyCurveQty()
-{
-    for (int i = 1; i <= MaxCurves; ++i)
-        FCurves[static_cast<std::size_t>(i)]->setVisible(i <= FCurveQty);
     FSampledQty.store(FCurveQty);
     FBuffer.SetWidth(FCurveQty + 1);
 }
 
-// --- Y axes ---
-
-void TBRTimeChart::ApplyAxisTransforms()
+void TBRTimeChart::RestoreXView()
 {
-    for (int c = 1; c <= MaxCurves; ++c) {
-        int& axis = FCurveAxis[static_cast<std::size_t>(c)];
-        if (axis > FAxisQty)
-            axis = 1;
-        FCurves[static_cast<std::size_t>(c)]->setValueAxis(FYAxes[static_cast<std::size_t>(axis)]);
-    }
-    // Every axis shows the same fraction of its own range, so zoom and pan
-    // keep the curves in place against each other.
-    for (int i = 1; i <= MaxAxes; ++i) {
-        const auto n = static_cast<std::size_t>(i);
-        FYAxes[n]->setRange(FYMin[n] + FYViewLo * FYSpan[n], FYMin[n] + FYViewHi * FYSpan[n]);
-    }
-    Plot->replot(QCustomPlot::rpQueuedReplot);
-}
-
-void TBRTimeChart::SetYRange(int i, double lo, double hi)
-{
-    const auto n = static_cast<std::size_t>(i);
-    // The zoomed view keeps its fraction of the new range.
-    QCPAxis* first = FYAxes[1];
-    if (Plot->Zoomed() && FYSpan[1] != 0) {
-        FYViewLo = (first->range().lower - FYMin[1]) / FYSpan[1];
-        FYViewHi = (first->range().upper - FYMin[1]) / FYSpan[1];
-    }
-    FYMin[n] = lo;
-    FYMax[n] = hi;
-    FYSpan[n] = hi - lo;
-    FYTickers[n]->Source.DefaultExtentMin = lo;
-    FYTickers[n]->Source.DefaultExtentMax = hi;
-    ApplyAxisTransforms();
-}
-
-void TBRTimeChart::RestoreView()
-{
-    FYViewLo = 0;
-    FYViewHi = 1;
     if (FUseTimeDate.load())
         Plot->xAxis->setRange(FStartTime + uConvert::RoundHalfEven(FWindowMin),
                               FStartTime + uConvert::RoundHalfEven(FWindowMax));
     else
         Plot->xAxis->setRange(FWindowMin, FWindowMax);
-    ApplyAxisTransforms();
-}
-
-void TBRTimeChart::PlaceAxis(int i, bool left)
-{
-    const auto n = static_cast<std::size_t>(i);
-    QCPAxis* old = FYAxes[n];
-    if ((old->axisType() == QCPAxis::atLeft) == left)
-        return;
-    QCPAxis* axis = Plot->axisRect()->addAxis(left ? QCPAxis::atLeft : QCPAxis::atRight);
-    axis->setRange(old->range());
-    axis->setLabel(old->label());
-    axis->setLabelFont(old->labelFont());
-    axis->setTickLabelFont(old->tickLabelFont());
-    axis->setVisible(old->visible());
-    FYAxes[n] = axis;
-    StyleYAxis(axis, i);
-    for (QCPGraph* curve : FCurves)
-        if (curve && curve->valueAxis() == old)
-            curve->setValueAxis(axis);
-    if (Plot->yAxis == old)
-        Plot->yAxis = axis;
-    Plot->axisRect()->removeAxis(old);
-    Plot->SetMovedAxes(Plot->xAxis, {FYAxes.begin() + 1, FYAxes.end()});
-    Plot->replot(QCustomPlot::rpQueuedReplot);
-}
-
-QString TBRTimeChart::FormatMark(int index, double value, double zoom) const
-{
-    if (index < 0 || index > FAxisQty)
-        return {};
-    const auto n = static_cast<std::size_t>(index);
-    return QString::fromStdString(uFixedIntervalChartSource::FormatMark(value, zoom, FDecimals[n], FFixedDecimals[n]));
-}
-
-// --- title and layout ---
-
-void TBRTimeChart::UpdateTitle()
-{
-    QString text;
-    if (FShowName)
-        text = Denom;
-    if (FShowUnit && !FUnitText.isEmpty())
-        text += QStringLiteral(" in ") + FUnitText;
-    if (FShowName || FShowUnit) {
-        TitleLabel->setText(text);
-        FLabelHeight = uDrawHelpers::TextHeightOf(TitleLabel->font());
-        TitleLabel->resize(TitleLabel->width(), FLabelHeight);
-        TitleLabel->show();
-    } else {
-        FLabelHeight = 0;
-        TitleLabel->hide();
-    }
-    PanelResize(this);
-}
-
-void TBRTimeChart::UpdateLabels()
-{
-    UpdateTitle();
-}
-
-void TBRTimeChart::SourceChanged()
-{
-    UpdateTitle();
-}
-
-void TBRTimeChart::PanelResize(QObject*)
-{
-    if (!Plot)
-        return; // the base constructor's first resize
-    const int fw = FrameWidth;
-    const int w = std::max(width() - 2 * fw, 0);
-    if (FLabelHeight == 0)
-        Plot->setGeometry(fw, fw, w, std::max(height() - 2 * fw, 0));
-    else
-        Plot->setGeometry(fw, FLabelHeight + fw + 5, w, std::max(height() - 2 * fw - FLabelHeight - 6, 0));
-    TitleLabel->setGeometry(fw + 6, fw + 3, std::max(width() - 2 * fw - 6, 0), TitleLabel->height());
-}
-
-void TBRTimeChart::ShowCompileState()
-{
-    if (Attached)
-        return;
-    if (Disabled) {
-        Frame.PenColor = 0xC0C0C0;
-        update();
-        return;
-    }
-    bool neutral = Neutral;
-    bool good = Compiled || Neutral;
-    for (int i = 2; i <= FCurveQty; ++i) {
-        const TBRElement* input = CurveInputs[static_cast<std::size_t>(i)];
-        neutral = neutral && input->Neutral;
-        good = good && (input->Compiled || input->Neutral);
-    }
-    Frame.PenColor = neutral ? 0xC0C0C0 : good ? 0x85C47D : 0x2222BD;
-    update();
-}
-
-void TBRTimeChart::SetBckGndColor(TColor& color)
-{
-    Plot->setBackground(Color(color));
-    TBRElement::SetBckGndColor(color);
 }
 
 // --- sampling (sampling thread) ---
@@ -440,8 +212,8 @@ void TBRTimeChart::SetWindow(double lo, double hi)
     FWindowMin = lo;
     FWindowMax = hi;
     if (!FUseTimeDate.load()) {
-        FTimeTicker->Source.DefaultExtentMin = lo;
-        FTimeTicker->Source.DefaultExtentMax = hi;
+        FXTicker->Source.DefaultExtentMin = lo;
+        FXTicker->Source.DefaultExtentMax = hi;
     }
     // A zoomed view stays; the window is what the restoring click shows.
     if (!Plot->Zoomed()) {
@@ -461,14 +233,6 @@ void TBRTimeChart::RestartTime()
     SetWindow(FScaleTMin, FScaleTMax);
 }
 
-void TBRTimeChart::ClearCurves()
-{
-    for (QCPGraph* curve : FCurves)
-        if (curve)
-            curve->data()->clear();
-    Plot->replot(QCustomPlot::rpQueuedReplot);
-}
-
 void TBRTimeChart::ApplyTimeMode()
 {
     ClearCurves();
@@ -476,7 +240,7 @@ void TBRTimeChart::ApplyTimeMode()
     if (FUseTimeDate.load())
         Plot->xAxis->setTicker(FDateTicker);
     else
-        Plot->xAxis->setTicker(FTimeTicker);
+        Plot->xAxis->setTicker(FXTicker);
     RestartTime();
 }
 
@@ -513,22 +277,4 @@ void TBRTimeChart::StreamStop()
 {
     uDebugLog::DebugLn("StreamStop");
     FTimer->SetActive(false);
-}
-
-void TBRTimeChart::ControlText()
-{
-    // The commands act in the GUI thread, between two refreshes.
-    const std::string text = ControlInput->GetText().toStdString();
-    if (uStrSearch::MatchAtNoCase(text, "clear", 1))
-        PostValueMessage(this, ccClear);
-    else if (uStrSearch::MatchAtNoCase(text, "reset", 1))
-        PostValueMessage(this, ccReset);
-}
-
-void TBRTimeChart::HandleValueMessage(std::int32_t arg)
-{
-    if (arg == ccClear)
-        ClearCurves();
-    else if (arg == ccReset)
-        ResetChart();
 }

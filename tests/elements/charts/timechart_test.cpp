@@ -9,6 +9,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <type_traits>
 
 namespace {
 
@@ -41,14 +42,14 @@ protected:
         Chart = static_cast<TBRTimeChart*>(TBRTimeChart::ElemCreate());
     }
 
-    template <typename T>
-    void Set(void (TBRTimeChart::*setter)(T&), T value, int index = 1)
+    template <typename T, class C>
+    void Set(void (C::*setter)(T&), std::type_identity_t<T> value, int index = 1)
     {
         TFileLoad::EntryIndex = index;
         (Chart->*setter)(value);
     }
-    template <typename T>
-    T Get(void (TBRTimeChart::*getter)(T&), int index = 1)
+    template <typename T, class C>
+    T Get(void (C::*getter)(T&), int index = 1)
     {
         TFileLoad::EntryIndex = index;
         T value{};
