@@ -2,6 +2,7 @@
 
 #include "elements/charts/uBRFileRec.h"
 #include "elements/charts/uBRTimeChart.h"
+#include "elements/charts/uBRXYChart.h"
 #include "elements/indicators/uBRAnalogDisp.h"
 #include "elements/indicators/uBRBargraph.h"
 #include "elements/indicators/uBRBeep.h"
@@ -27,12 +28,10 @@ namespace uElementCatalogue {
 namespace {
 
 // The menu captions of the classes still to come.
-constexpr TKeyedText menuitem_brxychart{"tmainform.menuitem_brxychart.caption", "XY-Diagramm"};
 constexpr TKeyedText menuitem_brbmpbutton{"tmainform.menuitem_brbmpbutton.caption", "Taster"};
 constexpr TKeyedText menuitem_brbmpswitch{"tmainform.menuitem_brbmpswitch.caption", "Schalter"};
 constexpr TKeyedText menuitem_brbmpslider{"tmainform.menuitem_brbmpslider.caption", "Schieberegler"};
-constexpr TKeyedText MissingCaptions[] = {menuitem_brxychart,
-                                          menuitem_brbmpbutton, menuitem_brbmpswitch, menuitem_brbmpslider};
+constexpr TKeyedText MissingCaptions[] = {menuitem_brbmpbutton, menuitem_brbmpswitch, menuitem_brbmpslider};
 
 using G = TMenuGroup;
 using P = TMenuPicture;
@@ -56,7 +55,7 @@ constexpr std::array<TElementClass, ClassCount> TheClasses{{
     Built<TBRAnalogDisp>(),
     Built<TBRNumericDisp>(),
     Built<TBRTimeChart>(),
-    Missing(4, "TBRXYChart", "BRXYCHART", G::Charts, 2, menuitem_brxychart, P::XYChart),
+    Built<TBRXYChart>(),
     Built<TBRRemoteLabel>(),
     Built<TBRStringSend>(),
     Built<TBRButton>(),
