@@ -2,10 +2,7 @@
 // numbers and a ten-character text) on the updating thread, and a drain that
 // formats and writes 101 such rows to a file, flush included.
 #include "elements/charts/uBRFileRec.h"
-#include "foundation/uFileLoad.h"
-#include "framework/core/uElementContext.h"
-#include "framework/core/uSheet.h"
-#include "framework/core/uSheetTabStrip.h"
+#include "support/bench_sheet.h"
 
 #include <benchmark/benchmark.h>
 
@@ -16,33 +13,16 @@
 
 namespace {
 
-class TBenchTabStrip : public TSheetTabStrip {
-public:
-    QString GetCaption(int) const override { return {}; }
-    void SetCaption(int, const QString&) override {}
-    void AddTab() override {}
-    void SetActiveTab(int) override {}
-    int ActiveIndex() const override { return 0; }
-    void SetTabColor(TColor) override {}
-    void ResetTabs() override {}
-};
-
 // A recorder of ten channels whose values are set: nine numbers and a text.
 class TBenchRecorder {
 public:
     TBenchRecorder()
     {
         static const bool sets = [] {
-            TFileLoad::Init();
-            TSheet::BuildFLSet();
             TBRFileRec::BuildFLSet();
             return true;
         }();
         (void)sets;
-        Host = std::make_unique<QWidget>();
-        Context = std::make_unique<TElementContext>(Host.get());
-        TSheet::ConnectTabStrip(Strip);
-        TSheet::InitSheets();
         Rec = static_cast<TBRFileRec*>(TBRFileRec::ElemCreate());
         int ten = TBRFileRec::MaxChannels;
         Rec->SetChannelQty(ten);
@@ -58,15 +38,8 @@ public:
         bool on = true;
         Rec->SetTimestamp(on);
     }
-    ~TBenchRecorder()
-    {
-        Context.reset();
-        Host.reset();
-    }
 
-    std::unique_ptr<QWidget> Host;
-    std::unique_ptr<TElementContext> Context;
-    TBenchTabStrip Strip;
+    TBenchSheet Sheet;
     TBRFileRec* Rec = nullptr;
 };
 

@@ -3,10 +3,7 @@
 // bar graph with 40 steps and both light effects (offscreen platform).
 #include "elements/indicators/uBRAnalogDisp.h"
 #include "elements/indicators/uBRBargraph.h"
-#include "foundation/uFileLoad.h"
-#include "framework/core/uElementContext.h"
-#include "framework/core/uSheet.h"
-#include "framework/core/uSheetTabStrip.h"
+#include "support/bench_sheet.h"
 
 #include <benchmark/benchmark.h>
 
@@ -14,39 +11,9 @@
 
 #include <memory>
 
-namespace {
-
-class TBenchTabStrip : public TSheetTabStrip {
-public:
-    QString GetCaption(int) const override { return {}; }
-    void SetCaption(int, const QString&) override {}
-    void AddTab() override {}
-    void SetActiveTab(int) override {}
-    int ActiveIndex() const override { return 0; }
-    void SetTabColor(TColor) override {}
-    void ResetTabs() override {}
-};
-
-// The host form with one sheet, for as long as a benchmark runs.
-struct TBenchSheet {
-    TBenchSheet()
-    {
-        TFileLoad::Init();
-        TSheet::BuildFLSet();
-        Host->resize(800, 621);
-        TSheet::ConnectTabStrip(Strip);
-        TSheet::InitSheets();
-    }
-    std::unique_ptr<QWidget> Host = std::make_unique<QWidget>();
-    std::unique_ptr<TElementContext> Context = std::make_unique<TElementContext>(Host.get());
-    TBenchTabStrip Strip;
-};
-
-} // namespace
-
 static void BM_GaugePaint(benchmark::State& state)
 {
-    TBenchSheet sheet;
+    TBenchSheet sheet({800, 621});
     TBRAnalogDisp::BuildFLSet();
     auto* gauge = static_cast<TBRAnalogDisp*>(TBRAnalogDisp::ElemCreate());
     gauge->resize(400, 80);
@@ -66,7 +33,7 @@ BENCHMARK(BM_GaugePaint)->Unit(benchmark::kMicrosecond);
 
 static void BM_BarGraphPaint(benchmark::State& state)
 {
-    TBenchSheet sheet;
+    TBenchSheet sheet({800, 621});
     TBRBargraph::BuildFLSet();
     auto* bar = static_cast<TBRBargraph*>(TBRBargraph::ElemCreate());
     bar->resize(60, 400);

@@ -3,10 +3,7 @@
 // event loop until every message is handled and the row repainted
 // (offscreen platform).
 #include "elements/indicators/uBRMultiLED.h"
-#include "foundation/uFileLoad.h"
-#include "framework/core/uElementContext.h"
-#include "framework/core/uSheet.h"
-#include "framework/core/uSheetTabStrip.h"
+#include "support/bench_sheet.h"
 
 #include <benchmark/benchmark.h>
 
@@ -15,34 +12,12 @@
 #include <memory>
 #include <thread>
 
-namespace {
-
-class TBenchTabStrip : public TSheetTabStrip {
-public:
-    QString GetCaption(int) const override { return {}; }
-    void SetCaption(int, const QString&) override {}
-    void AddTab() override {}
-    void SetActiveTab(int) override {}
-    int ActiveIndex() const override { return 0; }
-    void SetTabColor(TColor) override {}
-    void ResetTabs() override {}
-};
-
-} // namespace
-
 static void BM_LedBarMessages(benchmark::State& state)
 {
-    TFileLoad::Init();
-    TSheet::BuildFLSet();
+    TBenchSheet sheet({800, 621});
     TBRMultiLED::BuildFLSet();
-    auto host = std::make_unique<QWidget>();
-    host->resize(800, 621);
-    auto context = std::make_unique<TElementContext>(host.get());
-    TBenchTabStrip strip;
-    TSheet::ConnectTabStrip(strip);
-    TSheet::InitSheets();
     auto* bar = static_cast<TBRMultiLED*>(TBRMultiLED::ElemCreate());
-    host->show();
+    sheet.Host->show();
     constexpr int Values = 10000;
     for (auto _ : state) {
         std::thread port([bar] {
@@ -54,8 +29,6 @@ static void BM_LedBarMessages(benchmark::State& state)
         QCoreApplication::processEvents();
     }
     benchmark::DoNotOptimize(bar->LedRow->Value());
-    context.reset();
-    host.reset();
 }
 BENCHMARK(BM_LedBarMessages)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -3,10 +3,7 @@
 // new texts schedule runs later in the event loop and is not counted), and
 // the number text of one value (general format, fraction cut, unit).
 #include "elements/indicators/uBRNumericDisp.h"
-#include "foundation/uFileLoad.h"
-#include "framework/core/uElementContext.h"
-#include "framework/core/uSheet.h"
-#include "framework/core/uSheetTabStrip.h"
+#include "support/bench_sheet.h"
 
 #include <benchmark/benchmark.h>
 
@@ -16,32 +13,10 @@
 #include <memory>
 #include <vector>
 
-namespace {
-
-class TBenchTabStrip : public TSheetTabStrip {
-public:
-    QString GetCaption(int) const override { return {}; }
-    void SetCaption(int, const QString&) override {}
-    void AddTab() override {}
-    void SetActiveTab(int) override {}
-    int ActiveIndex() const override { return 0; }
-    void SetTabColor(TColor) override {}
-    void ResetTabs() override {}
-};
-
-} // namespace
-
 static void BM_numeric_display_tick(benchmark::State& state)
 {
-    TFileLoad::Init();
-    TSheet::BuildFLSet();
+    TBenchSheet sheet({800, 621});
     TBRNumericDisp::BuildFLSet();
-    auto host = std::make_unique<QWidget>();
-    host->resize(800, 621);
-    auto context = std::make_unique<TElementContext>(host.get());
-    TBenchTabStrip strip;
-    TSheet::ConnectTabStrip(strip);
-    TSheet::InitSheets();
     std::vector<TBRElement*> displays;
     for (int i = 0; i < 200; ++i) {
         TBRElement* d = TBRNumericDisp::ElemCreate();
@@ -49,7 +24,7 @@ static void BM_numeric_display_tick(benchmark::State& state)
         displays.push_back(d);
     }
     TBRElement::RebuildRefreshList();
-    host->show();
+    sheet.Host->show();
     double v = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -58,8 +33,6 @@ static void BM_numeric_display_tick(benchmark::State& state)
         state.ResumeTiming();
         TBRElement::RefreshChanged();
     }
-    context.reset();
-    host.reset();
 }
 BENCHMARK(BM_numeric_display_tick)->Unit(benchmark::kMillisecond);
 

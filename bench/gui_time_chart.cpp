@@ -4,10 +4,7 @@
 // processor time of ten charts' sampling threads, switched off and
 // sampling at 0.2 s.
 #include "elements/charts/uBRTimeChart.h"
-#include "foundation/uFileLoad.h"
-#include "framework/core/uElementContext.h"
-#include "framework/core/uSheet.h"
-#include "framework/core/uSheetTabStrip.h"
+#include "support/bench_sheet.h"
 
 #include <benchmark/benchmark.h>
 
@@ -23,39 +20,16 @@
 
 namespace {
 
-class TBenchTabStrip : public TSheetTabStrip {
-public:
-    QString GetCaption(int) const override { return {}; }
-    void SetCaption(int, const QString&) override {}
-    void AddTab() override {}
-    void SetActiveTab(int) override {}
-    int ActiveIndex() const override { return 0; }
-    void SetTabColor(TColor) override {}
-    void ResetTabs() override {}
-};
-
 // A host with one sheet for the charts of one benchmark.
 class TBenchHost {
 public:
     TBenchHost()
     {
         static const bool sets = [] {
-            TFileLoad::Init();
-            TSheet::BuildFLSet();
             TBRTimeChart::BuildFLSet();
             return true;
         }();
         (void)sets;
-        Host = std::make_unique<QWidget>();
-        Host->resize(800, 480);
-        Context = std::make_unique<TElementContext>(Host.get());
-        TSheet::ConnectTabStrip(Strip);
-        TSheet::InitSheets();
-    }
-    ~TBenchHost()
-    {
-        Context.reset();
-        Host.reset();
     }
     TBRTimeChart* NewChart()
     {
@@ -64,9 +38,7 @@ public:
         return chart;
     }
 
-    std::unique_ptr<QWidget> Host;
-    std::unique_ptr<TElementContext> Context;
-    TBenchTabStrip Strip;
+    TBenchSheet Sheet;
 };
 
 // Ten curves of a sine with a little noise, `points` each, 0.2 s apart.
@@ -123,7 +95,7 @@ static void BM_TimeChartReplot(benchmark::State& state)
     TBenchHost host;
     TBRTimeChart* chart = host.NewChart();
     Fill(chart, TBRTimeChart::PointLimit);
-    host.Host->show();
+    host.Sheet.Host->show();
     if (state.range(1) == 0) // the lines alone
         for (int c = 1; c <= TBRTimeChart::MaxCurves; ++c)
             chart->Curve(c)->setScatterStyle(QCPScatterStyle::ssNone);

@@ -1,7 +1,10 @@
-// The XY chart's curves on a small board's screen (800 x 480, offscreen, no
+// The XY chart: one row taken as the port thread takes it, with ten curves;
+// and its curves on a small board's screen (800 x 480, offscreen, no
 // antialiasing): X 0..20, Y 0..10, ten curves of a Lissajous figure across
 // the view with 0.2 % noise, drawn into the plot's buffer.
+#include "elements/charts/uBRXYChart.h"
 #include "elements/charts/uXYCurve.h"
+#include "support/bench_sheet.h"
 
 #include <benchmark/benchmark.h>
 
@@ -10,6 +13,33 @@
 #include <cmath>
 #include <memory>
 #include <random>
+#include <span>
+
+static void BM_XYChartTakeRow(benchmark::State& state)
+{
+    TBenchSheet sheet;
+    TBRXYChart::BuildFLSet();
+    auto* chart = static_cast<TBRXYChart*>(TBRXYChart::ElemCreate());
+    int ten = TBRChart::MaxCurves;
+    chart->SetCurveQty(ten);
+    for (int i = 1; i <= ten; ++i)
+        chart->CurveInputs[static_cast<std::size_t>(i)]->TBRElement::SetValue(i * 1.5);
+    int rows = 0;
+    double x = 0;
+    for (auto _ : state) {
+        chart->SetValue(x += 0.01);
+        if (++rows == TBRXYChart::BufferCapacity - 1) { // a refresh's worth: hand the side over
+            state.PauseTiming();
+            chart->Buffer().Swap();
+            std::span<const double> row;
+            while (chart->Buffer().Get(row)) {
+            }
+            rows = 0;
+            state.ResumeTiming();
+        }
+    }
+}
+BENCHMARK(BM_XYChartTakeRow);
 
 static void BM_XYChartReplot(benchmark::State& state)
 {
