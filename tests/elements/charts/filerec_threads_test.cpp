@@ -29,6 +29,10 @@ TEST_F(UdpPeerTest, RecorderUnderAFloodAcrossConnects)
     bool on = true;
     rec->SetTimestamp(on);
     PrepareRun();
+    // Channel 2 holds a number before the first row: a frame of channel 1
+    // may arrive first, and a channel that never had a value records an
+    // empty cell.
+    Terminal.ReceiveFrame("#2F0;", nullptr, true);
 
     std::atomic<bool> done{false};
     std::thread device([&] {
