@@ -12,6 +12,9 @@
 #include "elements/indicators/uBRPicture.h"
 #include "elements/indicators/uBRRemoteLabel.h"
 #include "elements/indicators/uBRled.h"
+#include "elements/senders/uBRBmpButton.h"
+#include "elements/senders/uBRBmpSlider.h"
+#include "elements/senders/uBRBmpSwitch.h"
 #include "elements/senders/uBRButton.h"
 #include "elements/senders/uBRClock.h"
 #include "elements/senders/uBRInOut.h"
@@ -27,21 +30,8 @@ namespace uElementCatalogue {
 
 namespace {
 
-// The menu captions of the classes still to come.
-constexpr TKeyedText menuitem_brbmpbutton{"tmainform.menuitem_brbmpbutton.caption", "Taster"};
-constexpr TKeyedText menuitem_brbmpswitch{"tmainform.menuitem_brbmpswitch.caption", "Schalter"};
-constexpr TKeyedText menuitem_brbmpslider{"tmainform.menuitem_brbmpslider.caption", "Schieberegler"};
-constexpr TKeyedText MissingCaptions[] = {menuitem_brbmpbutton, menuitem_brbmpswitch, menuitem_brbmpslider};
-
 using G = TMenuGroup;
 using P = TMenuPicture;
-
-// A class still to come: its entry without hooks.
-constexpr TElementClass Missing(int number, const char* name, const char* key, G group, int place,
-                                const TKeyedText& caption, P picture)
-{
-    return TElementClass{number, name, key, group, place, caption, picture, nullptr, nullptr, nullptr, {}};
-}
 
 template <class T>
 constexpr TElementClass Built()
@@ -71,9 +61,9 @@ constexpr std::array<TElementClass, ClassCount> TheClasses{{
     Built<TBRBeep>(),
     Built<TBRMultiLED>(),
     Built<TBRLUT>(),
-    Missing(20, "TBRBmpButton", "BRBMPBUTTON", G::Bitmap, 1, menuitem_brbmpbutton, P::BitmapButton),
-    Missing(21, "TBRBmpSwitch", "BRBmpSwitch", G::Bitmap, 2, menuitem_brbmpswitch, P::BitmapSwitch),
-    Missing(22, "TBRBmpSlider", "BRBmpSlider", G::Bitmap, 3, menuitem_brbmpslider, P::BitmapSlider),
+    Built<TBRBmpButton>(),
+    Built<TBRBmpSwitch>(),
+    Built<TBRBmpSlider>(),
 }};
 
 // Every class sits at the place of its number, so the number indexes the
@@ -100,11 +90,6 @@ const TElementClass* Find(const char* className)
         if (std::strcmp(c.ClassName, className) == 0)
             return &c;
     return nullptr;
-}
-
-TKeyedTexts MissingTexts()
-{
-    return MissingCaptions;
 }
 
 std::vector<const TElementClass*> MenuOf(TMenuGroup group)

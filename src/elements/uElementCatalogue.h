@@ -39,8 +39,6 @@ inline constexpr int ClassCount = 22;
 const std::array<TElementClass, ClassCount>& Classes();
 // The entry of a class by its name, or null.
 const TElementClass* Find(const char* className);
-// The menu captions of the classes still to come.
-TKeyedTexts MissingTexts();
 // The classes of one add-element menu in their menu order.
 std::vector<const TElementClass*> MenuOf(TMenuGroup group);
 

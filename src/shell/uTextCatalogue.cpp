@@ -40,8 +40,7 @@ std::vector<TKeyedText> AllTexts()
                                   tconsolesheet::Texts,
                                   uinterfacesheet::Texts,
                                   tinterfacesheet::Texts,
-                                  tterminalsheet::Texts,
-                                  uElementCatalogue::MissingTexts()};
+                                  tterminalsheet::Texts};
     std::vector<TKeyedText> all;
     std::set<std::string> keys;
     const auto add = [&](TKeyedTexts table) {
