@@ -42,28 +42,12 @@ constexpr TElementClass Built()
 }
 
 constexpr std::array<TElementClass, ClassCount> TheClasses{{
-    Built<TBRAnalogDisp>(),
-    Built<TBRNumericDisp>(),
-    Built<TBRTimeChart>(),
-    Built<TBRXYChart>(),
-    Built<TBRRemoteLabel>(),
-    Built<TBRStringSend>(),
-    Built<TBRButton>(),
-    Built<TBRled>(),
-    Built<TBRBlinkLED>(),
-    Built<TBRFileRec>(),
-    Built<TBRPicture>(),
-    Built<TBRSwitch>(),
-    Built<TBRInOut>(),
-    Built<TBRBargraph>(),
-    Built<TBRNumericOut>(),
-    Built<TBRClock>(),
-    Built<TBRBeep>(),
-    Built<TBRMultiLED>(),
-    Built<TBRLUT>(),
-    Built<TBRBmpButton>(),
-    Built<TBRBmpSwitch>(),
-    Built<TBRBmpSlider>(),
+    Built<TBRAnalogDisp>(),  Built<TBRNumericDisp>(), Built<TBRTimeChart>(),  Built<TBRXYChart>(),
+    Built<TBRRemoteLabel>(), Built<TBRStringSend>(),  Built<TBRButton>(),     Built<TBRled>(),
+    Built<TBRBlinkLED>(),    Built<TBRFileRec>(),     Built<TBRPicture>(),    Built<TBRSwitch>(),
+    Built<TBRInOut>(),       Built<TBRBargraph>(),    Built<TBRNumericOut>(), Built<TBRClock>(),
+    Built<TBRBeep>(),        Built<TBRMultiLED>(),    Built<TBRLUT>(),        Built<TBRBmpButton>(),
+    Built<TBRBmpSwitch>(),   Built<TBRBmpSlider>(),
 }};
 
 // Every class sits at the place of its number, so the number indexes the

@@ -24,23 +24,12 @@ namespace uTextCatalogue {
 
 std::vector<TKeyedText> AllTexts()
 {
-    const TKeyedTexts tables[] = {uruncycle::Texts,
-                                  ubrcontrols::Texts,
-                                  trunsheet::Texts,
-                                  usheetbckgnd::Texts,
-                                  utableiste::Texts,
-                                  upropertyeditor::Texts,
-                                  uabout::Texts,
-                                  ufilehandling::Texts,
-                                  uglobalsettingsform::Texts,
-                                  tformglobalsettings::Texts,
-                                  ulangstrings::Texts,
-                                  tmainform::Texts,
-                                  uchanneltable::Texts,
-                                  tconsolesheet::Texts,
-                                  uinterfacesheet::Texts,
-                                  tinterfacesheet::Texts,
-                                  tterminalsheet::Texts};
+    const TKeyedTexts tables[] = {
+        uruncycle::Texts,           ubrcontrols::Texts,         trunsheet::Texts,       usheetbckgnd::Texts,
+        utableiste::Texts,          upropertyeditor::Texts,     uabout::Texts,          ufilehandling::Texts,
+        uglobalsettingsform::Texts, tformglobalsettings::Texts, ulangstrings::Texts,    tmainform::Texts,
+        uchanneltable::Texts,       tconsolesheet::Texts,       uinterfacesheet::Texts, tinterfacesheet::Texts,
+        tterminalsheet::Texts};
     std::vector<TKeyedText> all;
     std::set<std::string> keys;
     const auto add = [&](TKeyedTexts table) {

@@ -37,13 +37,13 @@ public:
 
     // How a chart class names and builds its parts.
     struct TLook {
-        int FirstInput;              // curves below it are the element's own formula
-        const char* InputType;       // type name of input i: this followed by i
-        bool InputsCalculated;       // inputs listen to their channels
-        const char* ControlType;     // type name of the control input
-        bool YMarksFollowRange;      // a Y range also moves its marks' grid
-        bool YSpacingAtLeastOne;     // Y intervals below 1 become 1
-        const char* CurveSourceKey;  // key prefix of the curve formulas
+        int FirstInput;             // curves below it are the element's own formula
+        const char* InputType;      // type name of input i: this followed by i
+        bool InputsCalculated;      // inputs listen to their channels
+        const char* ControlType;    // type name of the control input
+        bool YMarksFollowRange;     // a Y range also moves its marks' grid
+        bool YSpacingAtLeastOne;    // Y intervals below 1 become 1
+        const char* CurveSourceKey; // key prefix of the curve formulas
     };
 
     // The property rows that follow the counts, one set per class.

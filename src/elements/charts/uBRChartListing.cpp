@@ -125,9 +125,8 @@ void TBRChart::BuildChartListing(TRows& rows, const TListingParts& p)
     TEEEIntFeld::Add(Tr(p.CurveQty), &C::GetCurveQty, &C::SetCurveQty);
     std::array<TEEEEingColSub*, MaxCurves + 1> curveRows{};
     for (int i = 1; i <= MaxCurves; ++i) {
-        auto* row =
-            TEEEEingColSub::Add(p.CurveCaption(i), &C::GetCurveSource, &C::SetCurveSource, &C::GetCurveColor,
-                                &C::SetCurveColor);
+        auto* row = TEEEEingColSub::Add(p.CurveCaption(i), &C::GetCurveSource, &C::SetCurveSource, &C::GetCurveColor,
+                                        &C::SetCurveColor);
         row->Indexed = true;
         row->Index = i;
         curveRows[static_cast<std::size_t>(i)] = row;
@@ -220,8 +219,8 @@ void TBRChart::BuildChartListing(TRows& rows, const TListingParts& p)
     TEESubListing::BeginFill(axisPage);
     TEEEIndexTitel::Add(Tr(p.YAxisSettings) + QLatin1String(p.YAxisGap));
     TEEELinie::Add();
-    TEEEZeichenUAuswahl::Add(Tr(p.AxisTitle), Tr(c::sbrshow), &C::GetAxisTitle, &C::SetAxisTitle,
-                             &C::GetAxisShowTitle, &C::SetAxisShowTitle);
+    TEEEZeichenUAuswahl::Add(Tr(p.AxisTitle), Tr(c::sbrshow), &C::GetAxisTitle, &C::SetAxisTitle, &C::GetAxisShowTitle,
+                             &C::SetAxisShowTitle);
     TEEELinie::Add();
     TEEEAuswahlFeld::Add(Tr(p.Arrangement), Tr(p.Left), &C::GetAxisLeft, &C::SetAxisLeft);
     TEEERealPaar::Add(Tr(p.ScaleY), QStringLiteral("Min"), QStringLiteral("Max"), &C::GetAxisYMin, &C::SetAxisYMin,

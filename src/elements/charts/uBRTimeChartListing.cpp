@@ -46,14 +46,41 @@ void TBRTimeChart::BuildListing()
     using C = TBRTimeChart;
     namespace c = ubrcontrols;
     namespace t = ubrtimechart;
-    TListingParts p{t::smchtitel,       t::smchanzkurven,        t::smchscaley,
-                    t::smchspacing,     t::smchzeitx,            t::smchvaly,           t::smchdecimal,
-                    t::smchfixeddecim,  t::smchachseinst,        t::smchtachseinst,     t::smchyachseinst,
-                    t::smchanzyachsen,  t::smchachtitel,         t::smchkurveneinst,    t::smchkuvenfarbe,
-                    t::smchkurvenstaerke, t::smchyachse,         t::smchsteuerkanal,    t::smchcurvebackcol,
-                    t::smchachsfarbe,   t::smchskalenfont,       t::smchtitelfont,      t::smchanordnung,
-                    t::smchlinks,       t::smchdescr,            t::smchsteuerkanaldescr, DescriptionHeight,
-                    ControlDescriptionHeight, " ", {}, {}, {}, {}, {}, {}};
+    TListingParts p{t::smchtitel,
+                    t::smchanzkurven,
+                    t::smchscaley,
+                    t::smchspacing,
+                    t::smchzeitx,
+                    t::smchvaly,
+                    t::smchdecimal,
+                    t::smchfixeddecim,
+                    t::smchachseinst,
+                    t::smchtachseinst,
+                    t::smchyachseinst,
+                    t::smchanzyachsen,
+                    t::smchachtitel,
+                    t::smchkurveneinst,
+                    t::smchkuvenfarbe,
+                    t::smchkurvenstaerke,
+                    t::smchyachse,
+                    t::smchsteuerkanal,
+                    t::smchcurvebackcol,
+                    t::smchachsfarbe,
+                    t::smchskalenfont,
+                    t::smchtitelfont,
+                    t::smchanordnung,
+                    t::smchlinks,
+                    t::smchdescr,
+                    t::smchsteuerkanaldescr,
+                    DescriptionHeight,
+                    ControlDescriptionHeight,
+                    " ",
+                    {},
+                    {},
+                    {},
+                    {},
+                    {},
+                    {}};
     p.CurveCaption = [](int i) { return Tr(t::smchin) + QStringLiteral(" %1").arg(i); };
     p.BeforeScales = [] {
         TEEERealFeld::Add(Tr(t::smchperiode), &C::GetDutyCycle, &C::SetDutyCycle);
@@ -133,4 +160,3 @@ void TBRTimeChart::SetScaleTMax(double& value)
         SetWindow(FScaleTMin, FScaleTMax);
     NotifyChanged(this);
 }
-

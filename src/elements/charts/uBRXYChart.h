@@ -55,13 +55,36 @@ inline constexpr TKeyedText sxychcurvesettingdescr{
     "Im Feld Werteachse erfolgt die Zuordnung zu den Y-Achsen. Es können bis zu 6 Y-Achsen im Untermenü "
     "Achseneinstellungen angelegt werden."};
 inline constexpr TKeyedText menucaption{"tmainform.menuitem_brxychart.caption", "XY-Diagramm"};
-inline constexpr TKeyedText Texts[] = {
-    sxychtitel,         sxychanzkurven,   sxychscalex,       sxychscaley,     sxychspacing,
-    sxychzeitx,         sxychvaly,        sxychkurvenlinie,  sxychachseinst,  sxychsteuerkanal,
-    sxychcurvebackcol,  sxychkurveneinst, sxychkuvenfarbe,   sxychkurvenstaerke, sxychyachse,
-    sxychxachseinst,    sxychanzyachsen,  sxychyachseinst,   sxychachtitel,   sxychdecimal,
-    sxychfixeddecim,    sxychachsfarbe,   sxychskalenfont,   sxychtitelfont,  sxychanordnung,
-    sxychlinks,         sxychdescr,       sxychsteuerkanaldescr, sxychcurvesettingdescr, menucaption};
+inline constexpr TKeyedText Texts[] = {sxychtitel,
+                                       sxychanzkurven,
+                                       sxychscalex,
+                                       sxychscaley,
+                                       sxychspacing,
+                                       sxychzeitx,
+                                       sxychvaly,
+                                       sxychkurvenlinie,
+                                       sxychachseinst,
+                                       sxychsteuerkanal,
+                                       sxychcurvebackcol,
+                                       sxychkurveneinst,
+                                       sxychkuvenfarbe,
+                                       sxychkurvenstaerke,
+                                       sxychyachse,
+                                       sxychxachseinst,
+                                       sxychanzyachsen,
+                                       sxychyachseinst,
+                                       sxychachtitel,
+                                       sxychdecimal,
+                                       sxychfixeddecim,
+                                       sxychachsfarbe,
+                                       sxychskalenfont,
+                                       sxychtitelfont,
+                                       sxychanordnung,
+                                       sxychlinks,
+                                       sxychdescr,
+                                       sxychsteuerkanaldescr,
+                                       sxychcurvesettingdescr,
+                                       menucaption};
 } // namespace ubrxychart
 
 class TBRXYChart : public TBRChart {

@@ -6,12 +6,11 @@
 
 namespace {
 
-const TBRBmpElement::TLook ButtonLook{
-    {nullptr, "BRBmpButtonUp", "BRBmpButtonDown", "BRBmpButtonOver", nullptr},
-    3,
-    4,
-    uSendSteps::pmFreeText,
-    uSendSteps::pmFreeNumber};
+const TBRBmpElement::TLook ButtonLook{{nullptr, "BRBmpButtonUp", "BRBmpButtonDown", "BRBmpButtonOver", nullptr},
+                                      3,
+                                      4,
+                                      uSendSteps::pmFreeText,
+                                      uSendSteps::pmFreeNumber};
 
 } // namespace
 

@@ -24,10 +24,10 @@ inline constexpr TKeyedText sbmpbutdescr{
     "beim Loslassen 0.\r\n"
     "Bsp.: Ausgang \"#5\" sendet beim Drücken \"#5F1;\""};
 inline constexpr TKeyedText menucaption{"tmainform.menuitem_brbmpbutton.caption", "Taster"};
-inline constexpr TKeyedText Texts[] = {sbmpbutname,        sbmpbuttitel,       sbmpbutstandard,  sbmpbutonoff,
-                                       sbmpbutfreitext,    sbmpbutfreizahl,    sbmpbutausgabetext,
-                                       sbmpbutausgabewert, sbmpbutunpressed,   sbmpbutpressed,   sbmpbutmarked,
-                                       sbmpbutdescr,       menucaption};
+inline constexpr TKeyedText Texts[] = {sbmpbutname,      sbmpbuttitel,    sbmpbutstandard,    sbmpbutonoff,
+                                       sbmpbutfreitext,  sbmpbutfreizahl, sbmpbutausgabetext, sbmpbutausgabewert,
+                                       sbmpbutunpressed, sbmpbutpressed,  sbmpbutmarked,      sbmpbutdescr,
+                                       menucaption};
 } // namespace ubrbmpbutton
 
 class TBRBmpButton : public TBRBmpElement {

@@ -23,10 +23,10 @@ inline constexpr TKeyedText sbmpslidescr{
     "Bild.\r\n"
     "Der Schieberegler sendet beim Loslassen der Maustaste seine aktuelle Stellung als Zahl."};
 inline constexpr TKeyedText menucaption{"tmainform.menuitem_brbmpslider.caption", "Schieberegler"};
-inline constexpr TKeyedText Texts[] = {sbmpsliname,        sbmpslititel,    sbmpslihintergr,   sbmpslischieber,
-                                       sbmpslihtgrmark,    sbmpslimark,     sbmpsliversatzanschl, sbmpsliunterer,
-                                       sbmpslioberer,      sbmpsliachsversatz, sbmpslislidersteps, sbmpslilimits,
-                                       sbmpslidescr,       menucaption};
+inline constexpr TKeyedText Texts[] = {sbmpsliname,     sbmpslititel,       sbmpslihintergr,      sbmpslischieber,
+                                       sbmpslihtgrmark, sbmpslimark,        sbmpsliversatzanschl, sbmpsliunterer,
+                                       sbmpslioberer,   sbmpsliachsversatz, sbmpslislidersteps,   sbmpslilimits,
+                                       sbmpslidescr,    menucaption};
 } // namespace ubrbmpslider
 
 class TBRBmpSlider : public TBRBmpElement {

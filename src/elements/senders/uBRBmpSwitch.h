@@ -23,10 +23,18 @@ inline constexpr TKeyedText sbmpswidescr{
     "Ein Druck wechselt die Schaltstellung und sendet 0 oder 1 als Zahl. In den Modi Freitext Zeichen und Freitext "
     "Zahl kann dem Wert der Schaltstellung ein beliebiger Text vorangestellt werden."};
 inline constexpr TKeyedText menucaption{"tmainform.menuitem_brbmpswitch.caption", "Schalter"};
-inline constexpr TKeyedText Texts[] = {sbmpswiname,       sbmpswititel,       sbmpswistandard,
-                                       sbmpswifreitext,   sbmpswifreizahl,    sbmpswiausgabetext,
-                                       sbmpswiausgabewert, sbmpswiswitchpos0, sbmpswiswitchpos1,
-                                       sbmpswiswitchpos0marked, sbmpswiswitchpos1marked, sbmpswidescr,
+inline constexpr TKeyedText Texts[] = {sbmpswiname,
+                                       sbmpswititel,
+                                       sbmpswistandard,
+                                       sbmpswifreitext,
+                                       sbmpswifreizahl,
+                                       sbmpswiausgabetext,
+                                       sbmpswiausgabewert,
+                                       sbmpswiswitchpos0,
+                                       sbmpswiswitchpos1,
+                                       sbmpswiswitchpos0marked,
+                                       sbmpswiswitchpos1marked,
+                                       sbmpswidescr,
                                        menucaption};
 } // namespace ubrbmpswitch
 

@@ -12,8 +12,8 @@
 #include "framework/core/uSendSteps.h"
 
 #include <QLabel>
-#include <QStringList>
 #include <QPointer>
+#include <QStringList>
 
 #include <array>
 #include <functional>

@@ -1,10 +1,10 @@
 #include "support/element_fixture.h"
 
 #include "elements/charts/uBRXYChart.h"
-#include "support/test_catalogue.h"
 #include "foundation/uNotifys.h"
 #include "framework/core/uSheet.h"
 #include "framework/propedit/uEETitleEntries.h"
+#include "support/test_catalogue.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -98,11 +98,11 @@ TEST_F(XYChartTest, NewChartDefaultsAndSection)
 
     const std::string section = SaveSection(Chart);
     std::vector<std::string> expected{
-        "BRXYCHART",      "disabled",        "denom",          "sourceX",        "curveQty",       "sourceY1",
-        "curve1Color",    "curve1Strength",  "unit",           "position",       "size",           "showName",
-        "showUnit",       "controlSource",   "font",           "bckGndColor",    "curveBackColor", "frameColor",
-        "framewidth",     "xAxisTitle",      "showXAchsLabel", "scaleXMin",      "scaleXMax",      "spacingX",
-        "axisXDecimal",   "axisXFixDecimal", "lineVisible",    "xAxisColor",     "xAxisLabelFont", "xAxisTitleFont",
+        "BRXYCHART",    "disabled",        "denom",          "sourceX",     "curveQty",       "sourceY1",
+        "curve1Color",  "curve1Strength",  "unit",           "position",    "size",           "showName",
+        "showUnit",     "controlSource",   "font",           "bckGndColor", "curveBackColor", "frameColor",
+        "framewidth",   "xAxisTitle",      "showXAchsLabel", "scaleXMin",   "scaleXMax",      "spacingX",
+        "axisXDecimal", "axisXFixDecimal", "lineVisible",    "xAxisColor",  "xAxisLabelFont", "xAxisTitleFont",
         "axisQty"};
     for (const char* suffix : {"Titel", "ShowLabel", "Left", "YMin", "YMax", "YSpacing", "Decimal", "FixDecimal",
                                "color", "ScaleFont", "TitelFont"})
@@ -401,10 +401,31 @@ TEST_F(XYChartTest, ListingPagesAndTheirCaptions)
     std::vector<std::string> main{"XY-Diagramm", "", "Name", "", "Eingang X|=", "", "Anzahl Kurven"};
     for (int i = 1; i <= 10; ++i)
         main.push_back("Eingang Y" + std::to_string(i) + "|=");
-    for (const char* c :
-         {"", "Einheit", "", "Position|x =|y =", "Abmaße|Breite|Höhe", "", "X-Achse|Min|Max", "Y-Achse|Min|Max", "",
-          "Skalenteilung|X|Y", "", "Kurvenlinie", "", "Achseneinstellungen", "", "Steuerkanal", "", "Schriftart",
-          "Kurvenhintergrund", "Hintergrundfarbe", "Rahmenfarbe", "Rahmenbreite", "", "", ""})
+    for (const char* c : {"",
+                          "Einheit",
+                          "",
+                          "Position|x =|y =",
+                          "Abmaße|Breite|Höhe",
+                          "",
+                          "X-Achse|Min|Max",
+                          "Y-Achse|Min|Max",
+                          "",
+                          "Skalenteilung|X|Y",
+                          "",
+                          "Kurvenlinie",
+                          "",
+                          "Achseneinstellungen",
+                          "",
+                          "Steuerkanal",
+                          "",
+                          "Schriftart",
+                          "Kurvenhintergrund",
+                          "Hintergrundfarbe",
+                          "Rahmenfarbe",
+                          "Rahmenbreite",
+                          "",
+                          "",
+                          ""})
         main.push_back(c);
     EXPECT_EQ(Captions(listing), main);
     ASSERT_EQ(listing->SubListings.size(), 5u);
