@@ -193,10 +193,20 @@ void TFileHandling::Open()
     }
     if (!ok)
         Chooser().Message(Tr(ufilehandling::sfilemsgopenerror));
+    ShowFirstSheet();
+    UpdateTitle(true);
+}
+
+void TFileHandling::ShowMessage(const QString& text)
+{
+    Chooser().Message(text);
+}
+
+void TFileHandling::ShowFirstSheet()
+{
     SelectEditTab();
     if (TSheetTabStrip* strip = TabStrip())
         strip->SetActiveTab(0);
-    UpdateTitle(true);
 }
 
 void TFileHandling::SaveAs()

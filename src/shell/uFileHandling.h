@@ -52,6 +52,10 @@ public:
 
     static void New();
     static void Open();
+    // A message through the chooser in force.
+    static void ShowMessage(const QString& text);
+    // The edit tab with the first sheet, as after opening a project.
+    static void ShowFirstSheet();
     static void Save();
     static void SaveAs();
 

@@ -7,7 +7,6 @@
 #include "shell/uFileHandling.h"
 #include "shell/uInit.h"
 #include "shell/uLangUpdate.h"
-#include "shell/uPendingSubsystems.h"
 #include "shell/uSettingLoader.h"
 #include "shell/uSheetSelect.h"
 

@@ -27,17 +27,18 @@
 #include "ports/uUDPPort.h"
 #include "ports/uURLPort.h"
 #include "shell/uAbout.h"
+#include "shell/uCmdArgs.h"
 #include "shell/uFileHandling.h"
 #include "shell/uGlobalSettingsForm.h"
 #include "shell/uGlobalSettingsSection.h"
 #include "shell/uLangStrings.h"
 #include "shell/uLangUpdate.h"
 #include "shell/uMain.h"
-#include "shell/uPendingSubsystems.h"
 #include "shell/uSettingLoader.h"
 #include "shell/uSheetSelect.h"
 #include "shell/uShellElements.h"
 #include "shell/uTrafficBinding.h"
+#include "shell/uViewMode.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -215,6 +216,7 @@ void TGlobal::Init(TMainForm& form)
 {
     TObjects& o = Objects();
     o.MainForm = &form;
+    TViewMode::Reset();
     o.Trace.clear();
     o.SecondInitCount = 0;
     o.ShutdownCount = 0;
@@ -338,7 +340,7 @@ void TGlobal::SecondInit()
     Step("TSettingLoad.LoadSettings");
     TGlobalSettingsSection::ApplyAtStart();
     Step("TGlobalSettings.ApplyAtStart");
-    uPendingSubsystems::CmdArgsEvaluate();
+    TCmdArgs::Evaluate(TCmdArgs::ProgramParams());
     Step("TCmdArgs.Evaluate");
     uTrafficBinding::AdaptFontSizes();
     Step("AdaptFontSizes");

@@ -30,11 +30,11 @@
 #include "shell/uLangUpdate.h"
 #include "shell/uMainPictures.h"
 #include "shell/uMainTexts.h"
-#include "shell/uPendingSubsystems.h"
 #include "shell/uSettingLoader.h"
 #include "shell/uSheetSelect.h"
 #include "shell/uShellElements.h"
 #include "shell/uTrafficBinding.h"
+#include "shell/uViewMode.h"
 
 #include <QAction>
 #include <QApplication>
@@ -519,19 +519,30 @@ void TMainForm::LayoutRightEdge()
 {
     const int w = width();
     const int h = height();
+    // In a view the page area has the whole window and the top area stays
+    // hidden; the marker lives in the view's floating panel.
+    const bool view = TGlobal::MainForm() == this && TViewMode::State() != TViewMode::vsNormal;
+    const int top = view ? 0 : MenueHeight;
     Menue->setGeometry(0, 0, w, MenueHeight);
-    Panel1->setGeometry(0, MenueHeight, w, h - MenueHeight);
+    Panel1->setGeometry(0, top, w, h - top);
     if (TTabBar* bar = TGlobal::MainForm() == this ? TGlobal::TabBar() : nullptr)
         bar->setGeometry(120, 0, w - 255, 30);
     IconButtonExtras->move(w - 29, 0);
     ConnectStatus3->move(w - 133, 4);
     StatusLabel->move(w - 133, 4);
-    Alive->move(w - 37, 13);
+    if (Alive->parentWidget() == Menue)
+        Alive->move(w - FAliveRightGap, FAliveTop);
     MenueBar->setGeometry(0, 30, w, 90);
-    PanelProperties->setGeometry(w - 400, MenueHeight, 400, h - MenueHeight);
-    PanelChannelArea->setGeometry(w - 400, MenueHeight, 400, h - MenueHeight);
+    PanelProperties->setGeometry(w - 400, top, 400, h - top);
+    PanelChannelArea->setGeometry(w - 400, top, 400, h - top);
     FullWindowMenu->move(w - 90, 0);
     FullScreenMenu->move(w - 119, 0);
+}
+
+void TMainForm::SetAlivePlace(int rightGap, int top)
+{
+    FAliveRightGap = rightGap;
+    FAliveTop = top;
 }
 
 void TMainForm::resizeEvent(QResizeEvent* event)
@@ -678,22 +689,22 @@ void TMainForm::CheckBoxCompileStateChange()
 
 void TMainForm::ButtonFullWindowClick()
 {
-    uPendingSubsystems::EnterFullWindow();
+    TViewMode::EnterFullWindow();
 }
 
 void TMainForm::ButtonFullScreenClick()
 {
-    uPendingSubsystems::EnterFullScreen();
+    TViewMode::EnterFullScreen();
 }
 
 void TMainForm::ButtonStopFullWindowClick()
 {
-    uPendingSubsystems::LeaveFullWindow();
+    TViewMode::LeaveFullWindow();
 }
 
 void TMainForm::ButtonStopFullScreenClick()
 {
-    uPendingSubsystems::LeaveFullScreen();
+    TViewMode::LeaveFullScreen();
 }
 
 void TMainForm::ButtonFWConnectClick()

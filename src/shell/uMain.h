@@ -37,6 +37,12 @@ public:
     explicit TMainForm(QWidget* parent = nullptr);
     ~TMainForm() override;
 
+    // Lays the areas out for the window's width and the view in force.
+    void LayoutRightEdge();
+    // Where the connection marker sits in the top area: its distance from
+    // the right edge and its top, kept through resizes.
+    void SetAlivePlace(int rightGap, int top);
+
     // ---- top-level areas ----
     QWidget* Menue = nullptr;
     QWidget* Panel1 = nullptr;
@@ -232,6 +238,8 @@ private:
     void BuildInterfacePage();
     void BuildViewPanels();
     void BuildExtrasMenu();
-    void LayoutRightEdge();
     QMenu* AddMenu(TMenuGroup group);
+
+    int FAliveRightGap = 37;
+    int FAliveTop = 13;
 };

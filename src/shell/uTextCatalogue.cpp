@@ -8,6 +8,7 @@
 #include "framework/core/uTabLeiste.h"
 #include "framework/propedit/uPropertyEditor.h"
 #include "shell/uAbout.h"
+#include "shell/uCmdArgs.h"
 #include "shell/uFileHandling.h"
 #include "shell/uGlobalSettingsForm.h"
 #include "shell/uLangStrings.h"
@@ -24,12 +25,24 @@ namespace uTextCatalogue {
 
 std::vector<TKeyedText> AllTexts()
 {
-    const TKeyedTexts tables[] = {
-        uruncycle::Texts,           ubrcontrols::Texts,         trunsheet::Texts,       usheetbckgnd::Texts,
-        utableiste::Texts,          upropertyeditor::Texts,     uabout::Texts,          ufilehandling::Texts,
-        uglobalsettingsform::Texts, tformglobalsettings::Texts, ulangstrings::Texts,    tmainform::Texts,
-        uchanneltable::Texts,       tconsolesheet::Texts,       uinterfacesheet::Texts, tinterfacesheet::Texts,
-        tterminalsheet::Texts};
+    const TKeyedTexts tables[] = {uruncycle::Texts,
+                                  ubrcontrols::Texts,
+                                  trunsheet::Texts,
+                                  usheetbckgnd::Texts,
+                                  utableiste::Texts,
+                                  upropertyeditor::Texts,
+                                  uabout::Texts,
+                                  ufilehandling::Texts,
+                                  uglobalsettingsform::Texts,
+                                  tformglobalsettings::Texts,
+                                  ulangstrings::Texts,
+                                  tmainform::Texts,
+                                  uchanneltable::Texts,
+                                  tconsolesheet::Texts,
+                                  uinterfacesheet::Texts,
+                                  tinterfacesheet::Texts,
+                                  tterminalsheet::Texts,
+                                  ucmdargs::Texts};
     std::vector<TKeyedText> all;
     std::set<std::string> keys;
     const auto add = [&](TKeyedTexts table) {

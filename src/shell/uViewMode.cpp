@@ -1,0 +1,150 @@
+#include "shell/uViewMode.h"
+
+#include "shell/uInit.h"
+#include "shell/uMain.h"
+
+#include <QCoreApplication>
+#include <QFrame>
+#include <QScreen>
+
+namespace {
+
+struct TViewState {
+    TViewMode::TState State = TViewMode::vsNormal;
+    // The window's placement when its border went.
+    bool WasMaximized = false;
+    QRect Bounds;
+};
+
+TViewState& View()
+{
+    static TViewState view;
+    return view;
+}
+
+void HideTopArea(TMainForm& form)
+{
+    form.Menue->hide();
+    form.Panel1->setGeometry(0, 0, form.width(), form.height());
+    QCoreApplication::processEvents();
+}
+
+void ShowTopArea(TMainForm& form)
+{
+    form.Menue->show();
+    const int top = form.Menue->height();
+    form.Panel1->setGeometry(0, top, form.width(), form.height() - top);
+}
+
+// Changing the frame hides a shown window: it is shown again.
+void SetFrameless(TMainForm& form, bool on)
+{
+    const bool shown = form.isVisible();
+    form.setWindowFlag(Qt::FramelessWindowHint, on);
+    if (shown && !form.isVisible())
+        form.show();
+}
+
+void ToggleBorder(TMainForm& form)
+{
+    TViewState& v = View();
+    if (!form.windowFlags().testFlag(Qt::FramelessWindowHint)) {
+        v.WasMaximized = form.isMaximized();
+        v.Bounds = v.WasMaximized ? form.normalGeometry() : form.geometry();
+        SetFrameless(form, true);
+        if (form.isMaximized())
+            form.showNormal();
+        if (const QScreen* screen = form.screen())
+            form.setGeometry(screen->geometry());
+    } else {
+        SetFrameless(form, false);
+        if (v.WasMaximized) {
+            form.setGeometry(v.Bounds);
+            if (form.isVisible())
+                form.showMaximized();
+            else
+                form.setWindowState(form.windowState() | Qt::WindowMaximized);
+        } else {
+            form.setGeometry(v.Bounds);
+        }
+    }
+}
+
+// The connection marker keeps its visibility wherever it goes.
+void MoveAlive(TMainForm& form, QWidget* into, QPoint at)
+{
+    const bool visible = !form.Alive->isHidden();
+    form.Alive->setParent(into);
+    form.Alive->move(at);
+    form.Alive->setVisible(visible);
+    form.Alive->raise();
+}
+
+void ShowPanel(TMainForm& form, QFrame* panel)
+{
+    form.LayoutRightEdge();
+    panel->show();
+    panel->raise();
+    MoveAlive(form, panel, {22, 2});
+}
+
+void HidePanel(TMainForm& form, QFrame* panel)
+{
+    panel->hide();
+    MoveAlive(form, form.Menue, {form.Menue->width() - 36, 6});
+    form.SetAlivePlace(36, 6);
+}
+
+} // namespace
+
+TViewMode::TState TViewMode::State()
+{
+    return View().State;
+}
+
+void TViewMode::Reset()
+{
+    View() = TViewState{};
+}
+
+void TViewMode::EnterFullWindow()
+{
+    TMainForm* form = TGlobal::MainForm();
+    if (!form || View().State != vsNormal)
+        return;
+    View().State = vsFullWindow;
+    HideTopArea(*form);
+    ShowPanel(*form, form->FullWindowMenu);
+}
+
+void TViewMode::LeaveFullWindow()
+{
+    TMainForm* form = TGlobal::MainForm();
+    if (!form || View().State == vsNormal)
+        return;
+    View().State = vsNormal;
+    ShowTopArea(*form);
+    HidePanel(*form, form->FullWindowMenu);
+}
+
+void TViewMode::EnterFullScreen()
+{
+    TMainForm* form = TGlobal::MainForm();
+    if (!form || View().State != vsNormal)
+        return;
+    View().State = vsFullScreen;
+    HideTopArea(*form);
+    ToggleBorder(*form);
+    ShowPanel(*form, form->FullScreenMenu);
+}
+
+void TViewMode::LeaveFullScreen()
+{
+    TMainForm* form = TGlobal::MainForm();
+    if (!form || View().State == vsNormal)
+        return;
+    View().State = vsNormal;
+    ToggleBorder(*form);
+    ShowTopArea(*form);
+    HidePanel(*form, form->FullScreenMenu);
+}
