@@ -52,8 +52,12 @@ void ToggleBorder(TMainForm& form)
         v.WasMaximized = form.isMaximized();
         v.Bounds = v.WasMaximized ? form.normalGeometry() : form.geometry();
         SetFrameless(form, true);
-        if (form.isMaximized())
+        if (form.isMaximized()) {
+            // The normal state first, or it comes later and takes its own
+            // place back.
             form.showNormal();
+            QCoreApplication::processEvents();
+        }
         if (const QScreen* screen = form.screen())
             form.setGeometry(screen->geometry());
     } else {
