@@ -33,10 +33,11 @@ endfunction()
 # Tests of one folder: *_test.cpp form test_<name>; *_threads_test.cpp form
 # test_<name>_threads, labelled "threads" for the ThreadSanitizer run.
 # MAIN is the support main (core_main.cpp or gui_main.cpp); SOURCES are shared
-# fixtures from tests/support that the folder's tests use. The target
+# fixtures from tests/support that the folder's tests use; THREADED_PROPERTIES
+# are further test properties of the threaded ones. The target
 # brenlo_threads_tests builds just the threaded programs.
 function(brenlo_tests name dir)
-  cmake_parse_arguments(A "" "MAIN" "DEPS;SOURCES" ${ARGN})
+  cmake_parse_arguments(A "" "MAIN" "DEPS;SOURCES;THREADED_PROPERTIES" ${ARGN})
   file(GLOB all CONFIGURE_DEPENDS ${dir}/*_test.cpp)
   file(GLOB threaded CONFIGURE_DEPENDS ${dir}/*_threads_test.cpp)
   file(GLOB helpers CONFIGURE_DEPENDS ${dir}/*_fixture.cpp)
@@ -49,9 +50,11 @@ function(brenlo_tests name dir)
     if(NOT ${kind})
       continue()
     endif()
+    set(extra "")
     if(kind STREQUAL "threaded")
       set(exe test_${name}_threads)
       set(labels "threads;${name}")
+      set(extra ${A_THREADED_PROPERTIES})
     else()
       if(NOT BRENLO_GUI_TESTS_OK AND A_MAIN MATCHES "gui")
         continue()
@@ -71,7 +74,7 @@ function(brenlo_tests name dir)
     gtest_discover_tests(${exe}
       DISCOVERY_MODE PRE_TEST
       DISCOVERY_TIMEOUT 60
-      PROPERTIES LABELS "${labels}" ENVIRONMENT "${env}" TIMEOUT 300)
+      PROPERTIES LABELS "${labels}" ENVIRONMENT "${env}" TIMEOUT 300 ${extra})
   endforeach()
 endfunction()
 
