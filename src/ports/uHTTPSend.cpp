@@ -23,7 +23,8 @@ constexpr std::size_t MaxHeaderBytes = 64 * 1024;
 std::string Lower(std::string_view text)
 {
     std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(out.begin(), out.end(), out.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return out;
 }
 
@@ -43,8 +44,9 @@ std::string Base64(std::string_view bytes)
     out.reserve((bytes.size() + 2) / 3 * 4);
     std::size_t i = 0;
     for (; i + 2 < bytes.size(); i += 3) {
-        const std::uint32_t v = (static_cast<std::uint8_t>(bytes[i]) << 16) | (static_cast<std::uint8_t>(bytes[i + 1]) << 8)
-            | static_cast<std::uint8_t>(bytes[i + 2]);
+        const std::uint32_t v = (static_cast<std::uint8_t>(bytes[i]) << 16) |
+                                (static_cast<std::uint8_t>(bytes[i + 1]) << 8) |
+                                static_cast<std::uint8_t>(bytes[i + 2]);
         out += Table[(v >> 18) & 63];
         out += Table[(v >> 12) & 63];
         out += Table[(v >> 6) & 63];
@@ -101,7 +103,7 @@ THTTPUrl THTTPUrl::Parse(std::string_view url)
     }
     const auto pathStart = url.find_first_of("/?#");
     std::string_view authority = url.substr(0, pathStart);
-    std::string_view rest = pathStart == std::string_view::npos ? std::string_view {} : url.substr(pathStart);
+    std::string_view rest = pathStart == std::string_view::npos ? std::string_view{} : url.substr(pathStart);
     // Credentials in the URL are not sent in it.
     if (const auto at = authority.rfind('@'); at != std::string_view::npos)
         authority.remove_prefix(at + 1);
@@ -151,11 +153,13 @@ public:
     explicit THTTPExchange(THTTPSend& client) : Client(client) {}
     ~THTTPExchange()
     {
-        if (Fd >= 0)
+        if (Fd >= 0 && Owned)
             ::close(Fd);
     }
 
     bool Run(std::string_view method, const THTTPUrl& url);
+    // The reading half on a socket that the caller connected and keeps.
+    bool ReadFrom(int fd, std::string_view method);
 
 private:
     bool Open(const THTTPUrl& url);
@@ -166,6 +170,7 @@ private:
     // Reads more bytes into In; false at the end of the stream or on an error.
     bool Fill();
     bool ReadLine(std::string& line);
+    bool ReadReply(std::string_view method);
     bool ReadHead(int& status, std::string& headers);
     bool ReadBody(std::string_view method, int status, const std::string& headers);
     bool ReadCount(long long count);
@@ -176,6 +181,7 @@ private:
 
     THTTPSend& Client;
     int Fd = -1;
+    bool Owned = true;
     std::string In;      // received bytes not yet used
     std::size_t Pos = 0; // first unused byte of In
     bool Eof = false;
@@ -185,6 +191,18 @@ bool THTTPExchange::Run(std::string_view method, const THTTPUrl& url)
 {
     if (!Open(url) || !SendAll(Request(method, url)))
         return false;
+    return ReadReply(method);
+}
+
+bool THTTPExchange::ReadFrom(int fd, std::string_view method)
+{
+    Fd = fd;
+    Owned = false;
+    return ReadReply(method);
+}
+
+bool THTTPExchange::ReadReply(std::string_view method)
+{
     Client.Document.clear();
     int status = 0;
     std::string headers;
@@ -220,7 +238,7 @@ std::string THTTPExchange::Request(std::string_view method, const THTTPUrl& url)
 bool THTTPExchange::Open(const THTTPUrl& url)
 {
     const auto resolved = uNetResolve::Resolve(url.Host, url.Port, AF_UNSPEC, false, uNetResolve::DefaultBound,
-        [this] { return Client.Aborted(); });
+                                               [this] { return Client.Aborted(); });
     if (!resolved.Ok()) {
         uDebugLog::DebugLn("HTTP:", resolved.ErrorText);
         return false;
@@ -252,7 +270,7 @@ bool THTTPExchange::ConnectTo(const uNetResolve::TAddress& address)
 
 bool THTTPExchange::WaitFor(short events)
 {
-    std::array<pollfd, 2> p {{{Fd, events, 0}, {Client.WakeFd, POLLIN, 0}}};
+    std::array<pollfd, 2> p{{{Fd, events, 0}, {Client.WakeFd, POLLIN, 0}}};
     while (!Client.Aborted()) {
         const int n = ::poll(p.data(), p.size(), -1);
         if (n < 0 && errno != EINTR)
@@ -430,8 +448,7 @@ void THTTPExchange::ReadToEnd()
 
 // ---- THTTPSend -------------------------------------------------------------
 
-THTTPSend::THTTPSend()
-    : WakeFd(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC))
+THTTPSend::THTTPSend() : WakeFd(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC))
 {
 }
 
@@ -495,6 +512,30 @@ void THTTPSend::Abort()
     (void)!::write(WakeFd, &one, sizeof one);
 }
 
+template <class F>
+bool THTTPSend::RunExchange(F&& run)
+{
+    bool ok = false;
+    if (WakeFd >= 0 && BeginRequest()) {
+        {
+            THTTPExchange exchange(*this);
+            ok = run(exchange);
+        }
+        EndRequest();
+    }
+    if (!ok) {
+        Status = 0;
+        Document.clear();
+    }
+    return ok;
+}
+
+bool THTTPSend::ReadReply(int fd, std::string_view method)
+{
+    Status = 0;
+    return RunExchange([fd, method](THTTPExchange& exchange) { return exchange.ReadFrom(fd, method); });
+}
+
 bool THTTPSend::HTTPMethod(std::string_view method, std::string_view url)
 {
     Status = 0;
@@ -505,17 +546,5 @@ bool THTTPSend::HTTPMethod(std::string_view method, std::string_view url)
         Document.clear();
         return false;
     }
-    bool ok = false;
-    if (WakeFd >= 0 && BeginRequest()) {
-        {
-            THTTPExchange exchange(*this);
-            ok = exchange.Run(method, parsed);
-        }
-        EndRequest();
-    }
-    if (!ok) {
-        Status = 0;
-        Document.clear();
-    }
-    return ok;
+    return RunExchange([method, &parsed](THTTPExchange& exchange) { return exchange.Run(method, parsed); });
 }

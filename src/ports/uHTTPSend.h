@@ -46,6 +46,11 @@ public:
     // before a whole reply arrived, or the request was aborted.
     bool HTTPMethod(std::string_view method, std::string_view url);
 
+    // Reads a reply, as a request with that method would, from a socket
+    // that the caller connected (and closes later): for tests and fuzzing of
+    // the reply reader without a server. True as HTTPMethod.
+    bool ReadReply(int fd, std::string_view method);
+
     // The status code of the last reply, 0 when none arrived.
     int ResultCode() const { return Status; }
 
@@ -68,13 +73,17 @@ private:
     // False when the client is closed.
     bool BeginRequest();
     void EndRequest();
+    // Runs one exchange between BeginRequest and EndRequest; a failure
+    // leaves no status and no document.
+    template <class F>
+    bool RunExchange(F&& run);
 
     int WakeFd = -1; // eventfd that wakes the running request's waits
     int Status = 0;
     std::mutex StateLock;
     bool Running = false;
     bool Closed = false;
-    std::atomic<bool> AbortFlag {false};
+    std::atomic<bool> AbortFlag{false};
 };
 
 // The parts of a URL the client needs. A URL without a scheme is taken as
@@ -84,8 +93,8 @@ struct THTTPUrl {
     bool Unsupported = false; // a scheme other than http
     std::string Host;         // without brackets for IPv6
     std::string Port = "80";
-    std::string HostHeader;   // as written in the URL (host[:port])
-    std::string Path = "/";   // path and query
+    std::string HostHeader; // as written in the URL (host[:port])
+    std::string Path = "/"; // path and query
 
     static THTTPUrl Parse(std::string_view url);
 };
