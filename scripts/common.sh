@@ -7,14 +7,17 @@ PACKAGES=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-serialpo
   libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core fonts-wqy-zenhei
   qt6-l10n-tools qt6-translations-l10n libqcustomplot-dev
   xvfb xauth locales)
+# Only ./scripts/harden needs these: clang and libFuzzer's runtime.
+HARDEN_PACKAGES=(clang libclang-rt-14-dev)
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
 }
 
+# ensure_packages [extra packages...]: PACKAGES and the extra ones.
 ensure_packages() {
   local missing=()
-  for p in "${PACKAGES[@]}"; do
+  for p in "${PACKAGES[@]}" "$@"; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'ok installed'; then
       missing+=("$p")
     fi

@@ -1,0 +1,237 @@
+// The connection cycle under traffic, cycle after cycle: one UDP port on
+// 127.0.0.1, listeners on 50 channels, a device flooding numbered frames and
+// a sender queueing 100 frames a second. Every cycle connects, runs 500 ms,
+// pauses the flood for 50 ms, disconnects and waits 100 ms. The run lasts
+// BRENLO_SOAK_SECONDS (10 s when unset); ./scripts/harden runs it longer in
+// a plain, an AddressSanitizer and a ThreadSanitizer build.
+#include "support/thread_count.h"
+#include "support/udp_peer_fixture.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+
+#include <algorithm>
+#include <cstdio>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+#if defined(__SANITIZE_THREAD__)
+constexpr int FloodRate = 2000;
+#else
+constexpr int FloodRate = 20000;
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool Sanitized = true;
+#else
+constexpr bool Sanitized = false;
+#endif
+constexpr int FirstChannel = 50;
+constexpr int Channels = 50;
+constexpr int SendChannel = 7;
+
+// A listener that records every sequence number it is given.
+class TSeqListener final : public TBRElement {
+public:
+    explicit TSeqListener(QWidget* owner) : TBRElement(owner)
+    {
+        Direction = fdNumberIn;
+        Refresh = false;
+    }
+    void SetValue(double value) override
+    {
+        TBRElement::SetValue(value);
+        std::lock_guard<std::mutex> lock(Lock);
+        Seen.push_back(static_cast<long long>(value));
+    }
+    static std::vector<long long> Take()
+    {
+        std::lock_guard<std::mutex> lock(Lock);
+        std::vector<long long> seen;
+        seen.swap(Seen);
+        return seen;
+    }
+
+private:
+    static inline std::mutex Lock;
+    static inline std::vector<long long> Seen;
+};
+
+long ResidentKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').front().toLong();
+    return 0;
+}
+
+class SoakTest : public UdpPeerTest {
+protected:
+    void SetUp() override
+    {
+        UdpPeerTest::SetUp();
+        for (int c = 0; c < Channels; ++c) {
+            auto* listener = TBRElement::CreateOnCurrentSheet<TSeqListener>();
+            std::string source = "#" + std::to_string(FirstChannel + c);
+            listener->SetSource(source);
+        }
+        PrepareRun();
+        QObject::connect(&Terminal.Run(), &TRunCycle::StateShown, &Terminal.Run(),
+                         [this](int state, TColor, const QString&, bool) { States.push_back(state); });
+        ASSERT_TRUE(Flood.Open("127.0.0.1", "0", "127.0.0.1", Port->Port)) << Flood.LastError();
+    }
+
+    // The device's sending side: numbered frames round the 50 channels.
+    void FloodLoop()
+    {
+        using Clock = std::chrono::steady_clock;
+        const auto period = std::chrono::nanoseconds(1000000000 / FloodRate);
+        auto due = Clock::now();
+        long long seq = 0;
+        while (!Done.load()) {
+            if (!Sending.load()) {
+                Idle.store(true);
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                due = Clock::now();
+                continue;
+            }
+            Idle.store(false);
+            ++seq;
+            Flood.SendFrame("#" + std::to_string(FirstChannel + seq % Channels) + "F" + std::to_string(seq) + ";");
+            LastSent.store(seq);
+            due += period;
+            std::this_thread::sleep_until(due);
+        }
+    }
+    // The program's sending side: 100 frames a second on one channel.
+    void SendLoop()
+    {
+        long long seq = 0;
+        while (!Done.load()) {
+            ++seq;
+            bool accepted = false;
+            Terminal.Send(SendChannel, "#7F" + std::to_string(seq) + ";", accepted);
+            if (accepted) {
+                std::lock_guard<std::mutex> lock(AcceptedLock);
+                Accepted.push_back(seq);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+    // The device's receiving side.
+    void ReadLoop()
+    {
+        while (!Done.load())
+            for (const std::string& frame : Device.Receive(20))
+                if (frame.rfind("#7F", 0) == 0) {
+                    std::lock_guard<std::mutex> lock(AcceptedLock);
+                    Received.push_back(std::stoll(frame.substr(3)));
+                }
+    }
+    static void PumpFor(int ms)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < ms)
+            PumpOnce();
+    }
+    void PauseFlood()
+    {
+        Sending.store(false);
+        while (!Idle.load())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+
+    TDeviceSim Flood;
+    std::atomic<bool> Done{false};
+    std::atomic<bool> Sending{false};
+    std::atomic<bool> Idle{true};
+    std::atomic<long long> LastSent{0};
+    std::mutex AcceptedLock;
+    std::vector<long long> Accepted;
+    std::vector<long long> Received;
+    std::vector<int> States;
+};
+
+TEST_F(SoakTest, ConnectRunDisconnectUnderTraffic)
+{
+    const char* asked = std::getenv("BRENLO_SOAK_SECONDS");
+    const int seconds = asked ? std::max(1, std::atoi(asked)) : 10;
+    std::thread flood([this] { FloodLoop(); });
+    std::thread sender([this] { SendLoop(); });
+    std::thread reader([this] { ReadLoop(); });
+    PumpFor(50);
+    const int threads = ThreadCount();
+    long tenthKb = 0;
+    int cycles = 0;
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < seconds * 1000LL) {
+        ++cycles;
+        SCOPED_TRACE(::testing::Message() << "cycle " << cycles);
+        States.clear();
+        TSeqListener::Take();
+        ASSERT_TRUE(Connect());
+        EXPECT_EQ(States, (std::vector<int>{1, 2}));
+        Sending.store(true);
+        const long long first = LastSent.load() + 1;
+        PumpFor(500);
+        PauseFlood();
+        const long long last = LastSent.load();
+        PumpFor(50);
+        States.clear();
+        Terminal.Disconnect();
+        EXPECT_EQ(States, std::vector<int>{0});
+        // Every frame sent while connected came exactly once.
+        std::vector<long long> seen = TSeqListener::Take();
+        std::sort(seen.begin(), seen.end());
+        EXPECT_EQ(std::adjacent_find(seen.begin(), seen.end()), seen.end()) << "a frame came twice";
+        std::vector<long long> missing;
+        for (long long s = first; s <= last; ++s)
+            if (!std::binary_search(seen.begin(), seen.end(), s))
+                missing.push_back(s);
+        EXPECT_TRUE(missing.empty()) << missing.size() << " of " << (last - first + 1) << " frames lost, first "
+                                     << missing.front();
+        // Nothing is dispatched after the disconnect.
+        Sending.store(true);
+        PumpFor(100);
+        PauseFlood();
+        EXPECT_TRUE(TSeqListener::Take().empty()) << "a frame was dispatched while disconnected";
+        EXPECT_EQ(SettledThreadCount(threads), threads);
+        if (cycles == 10)
+            tenthKb = ResidentKb();
+    }
+    Done.store(true);
+    flood.join();
+    sender.join();
+    reader.join();
+
+    // What the device received was accepted, in the order queued.
+    std::size_t next = 0;
+    for (const long long s : Received) {
+        while (next < Accepted.size() && Accepted[next] != s)
+            ++next;
+        ASSERT_LT(next, Accepted.size()) << "frame " << s << " was never accepted, or came out of order";
+        ++next;
+    }
+    EXPECT_GT(Received.size(), 0u);
+    std::printf("%d cycles, %zu frames sent by the program, %zu received\n", cycles, Accepted.size(), Received.size());
+    if (!Sanitized && cycles > 10) {
+        const long lastKb = ResidentKb();
+        std::printf("resident after cycle 10: %ld kB, after cycle %d: %ld kB\n", tenthKb, cycles, lastKb);
+        EXPECT_LE(lastKb - tenthKb, 5 * 1024);
+    }
+}
+
+} // namespace
