@@ -1,7 +1,9 @@
 #include "foundation/uNotifys.h"
 #include "ports/port_fixture.h"
-#include "support/pty_fixture.h"
 #include "ports/uComPort.h"
+#include "ports/uUDPBlockSocket.h"
+#include "ports/uUDPPort.h"
+#include "support/pty_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -80,7 +82,8 @@ TEST_F(SerialPortTest, SentFramesReachTheDeviceWholeAndInOrder)
     std::string expected;
     bool accepted = false;
     for (int i = 0; i < 300; ++i) {
-        const std::string f = "#" + std::to_string(i % 50) + "S" + std::string(static_cast<std::size_t>(i % 40), 'a' + i % 26) + ";";
+        const std::string f =
+            "#" + std::to_string(i % 50) + "S" + std::string(static_cast<std::size_t>(i % 40), 'a' + i % 26) + ";";
         Terminal.Send(i % 50, f, accepted);
         EXPECT_TRUE(accepted);
         expected += f;
@@ -182,9 +185,8 @@ TEST_F(SerialPortTest, LineSettingsThatNoLineTakesFailTheConnect)
         bool Ok;
     };
     const TRow rows[] = {
-        {7200, 8, 'N', 0, true}, {14400, 5, 'S', 2, true}, {9600, 7, 'M', 1, true},
-        {0, 8, 'N', 0, false},   {9600, 4, 'N', 0, false}, {9600, 9, 'N', 0, false},
-        {9600, 8, 'Q', 0, false}, {9600, 8, 'N', 3, false},
+        {7200, 8, 'N', 0, true},  {14400, 5, 'S', 2, true}, {9600, 7, 'M', 1, true},  {0, 8, 'N', 0, false},
+        {9600, 4, 'N', 0, false}, {9600, 9, 'N', 0, false}, {9600, 8, 'Q', 0, false}, {9600, 8, 'N', 3, false},
     };
     TPtyPair pty;
     auto& port = AddSerial(pty.SlaveName());
@@ -228,6 +230,48 @@ TEST_F(SerialPortTest, HangUpEndsTheConnectionAtTheNextTick)
     EXPECT_EQ(Value(5), 0.0); // the cut frame was not completed
     EXPECT_FALSE(static_cast<TComPort*>(TBRPort::PortAt(0))->HasThread());
     EXPECT_EQ(SettledThreadCount(threadsConnected - 2), threadsConnected - 2); // reader and transmit thread
+}
+
+// A serial device lost in the middle of a frame while a UDP port runs
+// beside it: only the serial port closes, at the next flush tick, with one
+// notice; the bus stays connected and the UDP port keeps delivering.
+TEST_F(SerialPortTest, ALostDeviceAmongOthersClosesOnlyItsPort)
+{
+    TUDPBlockSocket probe;
+    probe.Bind("127.0.0.1", "0");
+    const std::string udpPort = std::to_string(probe.LocalPort());
+    probe.CloseSocket();
+    auto& udp = TUDPPort::PortCreate();
+    udp.Ip = "127.0.0.1";
+    udp.Port = udpPort;
+    udp.ClientIp = "127.0.0.1";
+    udp.ClientPort = "9";
+    auto pty = std::make_unique<TPtyPair>();
+    auto& serial = AddSerial(pty->SlaveName());
+    Terminal.Connect();
+    ASSERT_TRUE(Terminal.Connected);
+    TUDPBlockSocket device;
+    device.Bind("127.0.0.1", "0");
+    device.Connect("127.0.0.1", udpPort);
+    const auto notices = LostNotices();
+    pty->Send("#5F12");
+    std::this_thread::sleep_for(30ms);
+    pty.reset();
+    const auto lost = std::chrono::steady_clock::now();
+    ASSERT_TRUE(PumpUntil([&] { return !serial.HasThread(); }));
+    const auto closed = std::chrono::steady_clock::now() - lost;
+    EXPECT_LT(closed, 500ms) << "closed by the first flush tick after the hang-up";
+    EXPECT_EQ(LostNotices() - notices, 1u);
+    EXPECT_TRUE(Terminal.Connected);
+    EXPECT_EQ(Value(5), 0.0); // the cut frame was not completed
+    for (int i = 1; i <= 3; ++i) {
+        device.SendString("#6F" + std::to_string(i) + ";");
+        ASSERT_TRUE(WaitUntil([&] { return Value(6) == i; })) << i;
+    }
+    PumpUntil([] { return false; }, 150ms);
+    EXPECT_EQ(LostNotices() - notices, 1u) << "one notice only";
+    EXPECT_TRUE(Terminal.Connected);
+    Terminal.Disconnect();
 }
 
 TEST_F(SerialPortTest, RepeatedCyclesWithTrafficLeaveNoThread)
