@@ -5,8 +5,8 @@
 // process CPU time of that run minus the CPU time of an equally long run
 // without frames, divided by 200, so the idle cost of the reader and the
 // transmit thread cancels out.
-#include "foundation/uTerminal.h"
 #include "foundation/uRunCycle.h"
+#include "foundation/uTerminal.h"
 #include "ports/uComPort.h"
 #include "ports/uPortRegistry.h"
 #include "ports/uTerm.h"
@@ -15,14 +15,16 @@
 
 #include <QCoreApplication>
 
-#include <csignal>
-#include <sys/wait.h>
 #include <chrono>
+#include <condition_variable>
+#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <mutex>
 #include <poll.h>
 #include <stdexcept>
 #include <string>
+#include <sys/wait.h>
 #include <thread>
 #include <time.h>
 #include <unistd.h>
@@ -93,6 +95,57 @@ double TimedRun(TTerminal& terminal, bool send)
     return ProcessCpuSeconds() - start;
 }
 
+// The machine's floor: a thread of our own, woken through a condition
+// variable in the same rhythm, writes the frame to the pseudo terminal. One
+// wake-up and one write per frame, nothing else.
+double FloorPerFrameUs(const std::string& device)
+{
+    const int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return 0;
+    std::mutex lock;
+    std::condition_variable wake;
+    int due = 0;
+    bool done = false;
+    std::thread writer([&] {
+        const std::string frame = "#12F3,25;";
+        std::unique_lock<std::mutex> guard(lock);
+        for (;;) {
+            wake.wait(guard, [&] { return due > 0 || done; });
+            if (done)
+                return;
+            --due;
+            (void)!::write(fd, frame.data(), frame.size());
+        }
+    });
+    const auto run = [&](bool send) {
+        const double start = ProcessCpuSeconds();
+        auto next = std::chrono::steady_clock::now();
+        for (int i = 0; i < Frames; ++i) {
+            if (send) {
+                {
+                    std::lock_guard<std::mutex> guard(lock);
+                    ++due;
+                }
+                wake.notify_one();
+            }
+            next += Interval;
+            std::this_thread::sleep_until(next);
+        }
+        return ProcessCpuSeconds() - start;
+    };
+    const double idle = run(false);
+    const double busy = run(true);
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        done = true;
+    }
+    wake.notify_one();
+    writer.join();
+    ::close(fd);
+    return (busy - idle) / Frames * 1e6;
+}
+
 void BM_SerialSendIdleLine(benchmark::State& state)
 {
     TTerminal terminal;
@@ -116,6 +169,7 @@ void BM_SerialSendIdleLine(benchmark::State& state)
         state.SetIterationTime(busy);
     }
     terminal.Disconnect();
+    state.counters["floor_us_per_frame"] = FloorPerFrameUs(peer.Slave);
     TBRPort::FreeAll();
     TBRPortRegistry::Uninstall(terminal);
     uTerminal::SetTerminal(nullptr);

@@ -61,18 +61,24 @@ TTransmitThread::~TTransmitThread()
 
 void TTransmitThread::Execute()
 {
+    using Clock = std::chrono::steady_clock;
     std::string frame;
     int channel = 0;
-    // Asleep while nothing is queued. A frame wakes it: everything queued
-    // goes out at once, in queue order, and frames queued meanwhile wait for
-    // the end of the period, so a busy sender still costs one pass a period.
+    Clock::time_point lastSwap = Clock::now() - Period;
+    // Asleep while nothing is queued. A frame wakes it: when the last pass
+    // lies a period or more back, everything queued goes out at once, in
+    // queue order; otherwise it sleeps out the rest of the period first, so
+    // a busy sender still costs one pass a period and an isolated frame
+    // only the one wake-up.
     while (WaitForWork()) {
+        const auto since = Clock::now() - lastSwap;
+        if (since < Period && !WaitTerminated(std::chrono::ceil<std::chrono::milliseconds>(Period - since)))
+            break;
+        lastSwap = Clock::now();
         if (Queue.Swap())
             while (Queue.Get(frame, channel))
                 if (Ports)
                     Ports->SendToPorts(channel, frame);
-        if (!WaitTerminated(Period))
-            break;
     }
 }
 
