@@ -7,6 +7,8 @@
 #include "shell/uInit.h"
 #include "shell/uMain.h"
 
+#include "fuzz_support.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -49,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     struct THost {
         THost()
         {
-            QDir::setCurrent(dir.path());
+            const TWorkingDirectory inDir(dir.path());
             TGlobal::PauseMs = 0;
             Form = std::make_unique<TMainForm>();
             TGlobal::Init(*Form);

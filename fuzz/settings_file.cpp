@@ -4,6 +4,8 @@
 #include "shell/uGlobalSettingsSection.h"
 #include "shell/uSettingLoader.h"
 
+#include "fuzz_support.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -31,8 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static char* argv[] = {name, nullptr};
     static QApplication app(argc, argv); // a language setting retranslates widgets
     static QTemporaryDir dir;
+    const TWorkingDirectory inDir(dir.path());
     static const bool ready = [] {
-        QDir::setCurrent(dir.path());
         TSettingLoad::Init();
         TGlobalSettingsSection::Init();
         return true;
