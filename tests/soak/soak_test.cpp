@@ -4,7 +4,11 @@
 // pauses the flood for 50 ms, disconnects and waits 100 ms. The run lasts
 // BRENLO_SOAK_SECONDS (10 s when unset); ./scripts/harden runs it longer in
 // a plain, an AddressSanitizer and a ThreadSanitizer build.
+#include "support/pty_fixture.h"
 #include "support/thread_count.h"
+
+#include "foundation/uNotifys.h"
+#include "ports/uComPort.h"
 #include "support/udp_peer_fixture.h"
 
 #include <QCoreApplication>
@@ -162,6 +166,7 @@ protected:
     std::vector<long long> Accepted;
     std::vector<long long> Received;
     std::vector<int> States;
+    qint64 LongestClose = 0;
 };
 
 TEST_F(SoakTest, ConnectRunDisconnectUnderTraffic)
@@ -182,11 +187,38 @@ TEST_F(SoakTest, ConnectRunDisconnectUnderTraffic)
         SCOPED_TRACE(::testing::Message() << "cycle " << cycles);
         States.clear();
         TSeqListener::Take();
+        // Every tenth cycle a serial device beside the UDP port is lost in
+        // the middle of a frame.
+        std::unique_ptr<TPtyPair> pty;
+        TComPort* serial = nullptr;
+        if (cycles % 10 == 0) {
+            pty = std::make_unique<TPtyPair>();
+            serial = &TComPort::PortCreate();
+            serial->Port = pty->SlaveName();
+        }
         ASSERT_TRUE(Connect());
         EXPECT_EQ(States, (std::vector<int>{1, 2}));
         Sending.store(true);
         const long long first = LastSent.load() + 1;
-        PumpFor(500);
+        if (serial) {
+            ASSERT_TRUE(serial->HasThread());
+            const auto notices = TNotifys::RaiseCount(TNotifys::TNotice::ConnectionLost);
+            PumpFor(200);
+            pty->Send("#" + std::to_string(FirstChannel) + "F-12");
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            pty.reset();
+            QElapsedTimer lost;
+            lost.start();
+            while (serial->HasThread() && lost.elapsed() < 5000)
+                PumpOnce();
+            LongestClose = std::max(LongestClose, lost.elapsed());
+            EXPECT_FALSE(serial->HasThread());
+            EXPECT_EQ(TNotifys::RaiseCount(TNotifys::TNotice::ConnectionLost) - notices, 1u);
+            EXPECT_TRUE(Terminal.Connected.load()) << "the other port keeps the bus connected";
+            PumpFor(300);
+        } else {
+            PumpFor(500);
+        }
         PauseFlood();
         const long long last = LastSent.load();
         PumpFor(50);
@@ -197,6 +229,7 @@ TEST_F(SoakTest, ConnectRunDisconnectUnderTraffic)
         std::vector<long long> seen = TSeqListener::Take();
         std::sort(seen.begin(), seen.end());
         EXPECT_EQ(std::adjacent_find(seen.begin(), seen.end()), seen.end()) << "a frame came twice";
+        EXPECT_TRUE(seen.empty() || seen.front() > 0) << "the lost device's cut frame was completed";
         std::vector<long long> missing;
         for (long long s = first; s <= last; ++s)
             if (!std::binary_search(seen.begin(), seen.end(), s))
@@ -208,6 +241,8 @@ TEST_F(SoakTest, ConnectRunDisconnectUnderTraffic)
         PumpFor(100);
         PauseFlood();
         EXPECT_TRUE(TSeqListener::Take().empty()) << "a frame was dispatched while disconnected";
+        if (serial)
+            TBRPort::FreePort(serial);
         EXPECT_EQ(SettledThreadCount(threads), threads);
         if (cycles == 10)
             tenthKb = ResidentKb();
@@ -226,7 +261,9 @@ TEST_F(SoakTest, ConnectRunDisconnectUnderTraffic)
         ++next;
     }
     EXPECT_GT(Received.size(), 0u);
-    std::printf("%d cycles, %zu frames sent by the program, %zu received\n", cycles, Accepted.size(), Received.size());
+    std::printf("%d cycles, %zu frames sent by the program, %zu received; a lost serial device closed after at "
+                "most %lld ms\n",
+                cycles, Accepted.size(), Received.size(), static_cast<long long>(LongestClose));
     if (!Sanitized && cycles > 10) {
         const long lastKb = ResidentKb();
         std::printf("resident after cycle 10: %ld kB, after cycle %d: %ld kB\n", tenthKb, cycles, lastKb);
