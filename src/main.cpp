@@ -5,7 +5,30 @@
 #include "shell/uInit.h"
 #include "shell/uMain.h"
 
+#include "foundation/uBenchMarks.h"
+
 #include <QApplication>
+#include <QEvent>
+
+namespace {
+
+// Marks the main window's first paint once, for measuring start-up.
+class TFirstPaint final : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && !FDone) {
+            FDone = true;
+            uBenchMarks::Mark("shown");
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    bool FDone = false;
+};
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -16,6 +39,8 @@ int main(int argc, char** argv)
         TMainForm mainForm;
         TGlobal::Init(mainForm);
         TCloseSignal closeSignal(&mainForm);
+        TFirstPaint firstPaint;
+        mainForm.installEventFilter(&firstPaint);
         mainForm.show();
         result = QApplication::exec();
         TGlobal::Release();

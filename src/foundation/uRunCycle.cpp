@@ -1,5 +1,6 @@
 #include "foundation/uRunCycle.h"
 
+#include "foundation/uBenchMarks.h"
 #include "foundation/uDebugLog.h"
 #include "foundation/uNotifys.h"
 #include "foundation/uTerminal.h"
@@ -264,6 +265,7 @@ void TRunCycle::RefreshTimerTick()
         Guarded("refresh", [this] { Elements->RefreshChanged(); });
     ToggleBlink();
     TNotifys::ShowPending();
+    uBenchMarks::Mark("tick");
 }
 
 void TRunCycle::FlushTimerTick()

@@ -5,6 +5,7 @@
 #include "formula/UInterpreter.h"
 #include "formula/uOperatorTable.h"
 #include "formula/udynamicfunctions.h"
+#include "foundation/uBenchMarks.h"
 #include "foundation/uDebugLog.h"
 #include "foundation/uDrawHelpers.h"
 #include "foundation/uFileLoad.h"
@@ -344,6 +345,7 @@ void TGlobal::SecondInit()
     Step("TCmdArgs.Evaluate");
     uTrafficBinding::AdaptFontSizes();
     Step("AdaptFontSizes");
+    uBenchMarks::Mark("ready");
 }
 
 void TGlobal::Shutdown()
