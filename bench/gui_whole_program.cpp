@@ -50,6 +50,8 @@ public:
             QFile file(Dir.filePath(QStringLiteral("panel.brlo")));
             if (file.open(QIODevice::WriteOnly))
                 file.write(project.data(), static_cast<qint64>(project.size()));
+            // The reference panel's look-up table beside it.
+            QFile::copy(QStringLiteral(BRENLO_REFERENCE_DIR "/table.lut"), Dir.filePath(QStringLiteral("table.lut")));
         }
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove(QStringLiteral("QT_QPA_PLATFORM"));
@@ -135,19 +137,18 @@ bool HaveXvfb(benchmark::State& state)
     return false;
 }
 
-// A panel with one UDP port on 127.0.0.1 and a few displays, so that
-// "-connect" has something to connect.
-std::string ConnectableProject()
+// The reference panel (4 sheets, about 200 elements of every class, one
+// UDP port on 127.0.0.1) with its port moved to a free one.
+std::string ReferenceProject()
 {
+    QFile file(QStringLiteral(BRENLO_REFERENCE_DIR "/reference.brlo"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
     TUDPBlockSocket probe;
     probe.Bind("127.0.0.1", "0");
-    const std::string port = std::to_string(probe.LocalPort());
-    std::string text = "BRUDPPORT\nip \"127.0.0.1\"\nport \"" + port +
-                       "\"\nclientIp \"127.0.0.1\"\nclientPort \"9\"\nBRSHEET\nname \"Blatt 1\"\n";
-    for (int i = 0; i < 20; ++i)
-        text += "BRNUMERICDISP\nsource \"#" + std::to_string(50 + i) + "\"\nposition x=" + std::to_string(i % 4 * 200) +
-                " y=" + std::to_string(i / 4 * 70) + "\n";
-    return text;
+    return file.readAll()
+        .replace("port \"15105\"", QByteArray("port \"") + QByteArray::number(probe.LocalPort()) + "\"")
+        .toStdString();
 }
 
 // From spawn to the first paint of the main window, less the start-up's
@@ -169,14 +170,35 @@ void BM_StartupToShown(benchmark::State& state)
 }
 BENCHMARK(BM_StartupToShown)->Iterations(3)->Repetitions(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// Resident memory with no project, 2 s after "ready".
-void BM_ResidentNoProject(benchmark::State& state)
+// From spawn to "ready" with the reference panel named on the command line,
+// less the pause.
+void BM_StartupToReady(benchmark::State& state)
 {
     if (!HaveXvfb(state))
         return;
+    for (auto _ : state) {
+        TProgram program({QStringLiteral("panel.brlo")}, ReferenceProject());
+        const long long ready = program.WaitForMark("ready");
+        if (!ready) {
+            state.SkipWithError("the program never became ready");
+            return;
+        }
+        state.SetIterationTime((static_cast<double>(ready - program.Spawned) / 1e6 - StartupPauseMs) / 1e3);
+    }
+}
+BENCHMARK(BM_StartupToReady)->Iterations(3)->Repetitions(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Resident memory 2 s after "ready": no project, and the reference panel
+// loaded in edit mode.
+void BM_Resident(benchmark::State& state)
+{
+    if (!HaveXvfb(state))
+        return;
+    const bool panel = state.range(0) != 0;
     double rss = 0;
     for (auto _ : state) {
-        TProgram program({});
+        TProgram program(panel ? QStringList{QStringLiteral("panel.brlo")} : QStringList{},
+                         panel ? ReferenceProject() : std::string());
         if (!program.WaitForMark("ready")) {
             state.SkipWithError("the program never became ready");
             return;
@@ -186,10 +208,11 @@ void BM_ResidentNoProject(benchmark::State& state)
     }
     state.counters["rss_mb"] = rss;
 }
-BENCHMARK(BM_ResidentNoProject)->Iterations(1)->Repetitions(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Resident)->ArgName("panel")->Arg(0)->Arg(1)->Iterations(1)->Repetitions(1)->Unit(benchmark::kMillisecond);
 
-// CPU of the whole process over the window, in percent of one core: not
-// connected (nothing should redraw) and connected without traffic.
+// CPU of the whole process over the window with the reference panel, in
+// percent of one core: not connected (nothing should redraw) and connected
+// without traffic.
 void BM_IdleCpu(benchmark::State& state)
 {
     if (!HaveXvfb(state))
@@ -200,7 +223,7 @@ void BM_IdleCpu(benchmark::State& state)
     for (auto _ : state) {
         TProgram program(connected ? QStringList{QStringLiteral("panel.brlo"), QStringLiteral("-connect")}
                                    : QStringList{QStringLiteral("panel.brlo")},
-                         ConnectableProject());
+                         ReferenceProject());
         if (!program.WaitForMark("ready") || (connected && !program.WaitForMark("tick", 5000))) {
             state.SkipWithError("the program never became ready");
             return;
