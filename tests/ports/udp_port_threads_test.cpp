@@ -1,10 +1,15 @@
 #include "ports/net_port_fixture.h"
+#include "ports/uNetResolve.h"
 #include "ports/uUDPBlockSocket.h"
 #include "ports/uUDPPort.h"
 
 #include "foundation/uNotifys.h"
 
 #include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <csignal>
 
 #include <atomic>
 #include <string>
@@ -68,9 +73,9 @@ TEST_F(UdpPortTest, EachDatagramIsCutAlone)
         std::vector<TRecord> Expected;
     } cases[] = {
         {{"#1F1;#2F2;"}, {{1, 1, ""}, {2, 2, ""}}},
-        {{"#3F", "3;"}, {}},                           // frames never span datagrams
-        {{"abc/", "#5F9;"}, {{5, 9, ""}}},             // "/" at the end of one does not mark the next
-        {{"#6S" + std::string(260, 'a') + "#7F5;"}, {}},  // an overflow drops the rest
+        {{"#3F", "3;"}, {}},                             // frames never span datagrams
+        {{"abc/", "#5F9;"}, {{5, 9, ""}}},               // "/" at the end of one does not mark the next
+        {{"#6S" + std::string(260, 'a') + "#7F5;"}, {}}, // an overflow drops the rest
         {{"#8Sok;"}, {{8, 0, "ok"}}},
     };
     for (const auto& c : cases) {
@@ -89,7 +94,7 @@ TEST_F(UdpPortTest, EachDatagramIsCutAlone)
     // Any sender is heard, not only the destination.
     Stranger.SendString("#9F8;");
     EXPECT_TRUE(Recorder.WaitForCount(before + 2));
-    EXPECT_EQ(Recorder.Records().back(), (TRecord {9, 8, ""}));
+    EXPECT_EQ(Recorder.Records().back(), (TRecord{9, 8, ""}));
 }
 
 TEST_F(UdpPortTest, AnEvaluationThatThrowsLeavesThePortReading)
@@ -100,7 +105,7 @@ TEST_F(UdpPortTest, AnEvaluationThatThrowsLeavesThePortReading)
     Peer.SendString("#13F3;");
     // The failure ends only its own frame: the rest of the datagram and later
     // datagrams still come, and the receive lock is free for each of them.
-    EXPECT_EQ(RecordsUpToMarker(), (std::vector<TRecord> {{13, 1, ""}, {14, 2, ""}, {13, 3, ""}}));
+    EXPECT_EQ(RecordsUpToMarker(), (std::vector<TRecord>{{13, 1, ""}, {14, 2, ""}, {13, 3, ""}}));
     EXPECT_TRUE(Port->Connected);
 }
 
@@ -130,10 +135,10 @@ TEST_F(UdpPortTest, FailuresLeaveThePortClosedAndOthersStillConnect)
     struct TCase {
         std::string Ip, Port, ClientIp, ClientPort;
     } cases[] = {
-        {"192.0.2.1", FreeUdpPort(), "127.0.0.1", "15005"},                    // not this machine
-        {"127.0.0.1", std::to_string(taken.LocalPort()), "127.0.0.1", "15005"},  // in use
-        {"127.0.0.1", "abc", "127.0.0.1", "15005"},                            // no port number
-        {"127.0.0.1", FreeUdpPort(), "127.0.0.1", "x"},                        // no destination port
+        {"192.0.2.1", FreeUdpPort(), "127.0.0.1", "15005"},                     // not this machine
+        {"127.0.0.1", std::to_string(taken.LocalPort()), "127.0.0.1", "15005"}, // in use
+        {"127.0.0.1", "abc", "127.0.0.1", "15005"},                             // no port number
+        {"127.0.0.1", FreeUdpPort(), "127.0.0.1", "x"},                         // no destination port
     };
     const int threads = ThreadCount();
     for (const auto& c : cases) {
@@ -170,7 +175,7 @@ TEST_F(UdpPortTest, TrafficBothWaysAtOnceArrivesWhole)
 {
     ConnectPort();
     constexpr int Frames = 5000;
-    std::atomic<int> peerGot {0};
+    std::atomic<int> peerGot{0};
     std::thread sender([&] {
         // The transmit thread's part: frames into the port, paced so that
         // the peer's buffer never overflows.
@@ -213,7 +218,7 @@ TEST_F(UdpPortTest, TrafficBothWaysAtOnceArrivesWhole)
 TEST_F(UdpPortTest, DisconnectInMidTrafficAndRepeatedCyclesLeaveNoThread)
 {
     const int threads = ThreadCount();
-    std::atomic<bool> flooding {true};
+    std::atomic<bool> flooding{true};
     std::thread device([&] {
         TUDPBlockSocket out;
         out.Bind("127.0.0.1", "0");
@@ -223,7 +228,7 @@ TEST_F(UdpPortTest, DisconnectInMidTrafficAndRepeatedCyclesLeaveNoThread)
     });
     for (int cycle = 0; cycle < 20; ++cycle) {
         ConnectPort();
-        std::atomic<bool> sending {true};
+        std::atomic<bool> sending{true};
         std::thread transmit([&] {
             while (sending)
                 Port->Send("#61F2;");
@@ -239,6 +244,36 @@ TEST_F(UdpPortTest, DisconnectInMidTrafficAndRepeatedCyclesLeaveNoThread)
     flooding = false;
     device.join();
     EXPECT_EQ(SettledThreadCount(threads), threads);
+}
+
+// The client is a name: the connect's lookup is answered, the next one (on
+// the transmit thread, for a send) never is. Disconnect ends that lookup
+// within its bound, leaves no thread and no lookup process, and the frame
+// never goes out to an address that would come late.
+TEST_F(UdpPortTest, AnAbandonedLookupDoesNotOutliveTheDisconnect)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string answered = dir.filePath(QStringLiteral("answered")).toStdString();
+    uNetResolve::SetLookupCommand({"sh", "-c",
+                                   "if [ -e '" + answered + "' ]; then exec sleep 30; fi; touch '" + answered +
+                                       "'; echo '127.0.0.1 STREAM device.test'"});
+    Port->ClientIp = "device.test";
+    const int threads = ThreadCount();
+    Cycle.Connect();
+    ASSERT_TRUE(Port->Connected);
+    bool accepted = false;
+    Cycle.Send(49, "#49F1;", accepted);
+    EXPECT_TRUE(accepted);
+    std::this_thread::sleep_for(100ms); // the transmit thread is in the lookup
+    const pid_t lookup = uNetResolve::LastLookupProcess();
+    const auto start = std::chrono::steady_clock::now();
+    Cycle.Disconnect();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, uNetResolve::DefaultBound + 200ms);
+    EXPECT_EQ(SettledThreadCount(threads), threads);
+    EXPECT_TRUE(lookup > 0 && ::kill(lookup, 0) != 0) << "the lookup process is gone";
+    EXPECT_EQ(Peer.RecvPacket(300), "");
+    uNetResolve::SetLookupCommand({});
 }
 
 TEST(UdpPort, DescriptionAndLocalAddresses)

@@ -1,12 +1,16 @@
 #include "ports/http_server_fixture.h"
 #include "ports/net_port_fixture.h"
+#include "ports/uNetResolve.h"
 #include "ports/uURLPort.h"
 
 #include "foundation/uNotifys.h"
 
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
 #include <QTimer>
+
+#include <csignal>
 
 #include <string>
 #include <vector>
@@ -189,7 +193,7 @@ TEST_F(UrlPortTest, AFilteredPortDropsFramesOfItsReplies)
     Server.Script(Answer(200, "#60F1;#150F2;#999F3;#10F4;"));
     Port->Send("#50F1;");
     ASSERT_TRUE(Recorder.WaitForCount(2));
-    EXPECT_EQ(Recorder.Records(), (std::vector<TRecord> {{150, 2, ""}, {10, 4, ""}}));
+    EXPECT_EQ(Recorder.Records(), (std::vector<TRecord>{{150, 2, ""}, {10, 4, ""}}));
 }
 
 TEST_F(UrlPortTest, MonitoredPortEchoesTheRepliesOfABatchThenOneBar)
@@ -263,6 +267,36 @@ TEST_F(UrlPortTest, DisconnectDuringAHeldPostReturnsAtOnce)
     EXPECT_TRUE(Server.WaitForDone(2));
     EXPECT_EQ(Server.RequestCount(), 2u);
     EXPECT_EQ(SettledThreadCount(threads), threads);
+}
+
+// The host is a name: the connect request's lookup is answered, the POST's
+// never is. Disconnect ends that lookup within its bound, leaves no thread
+// and no lookup process, and the frame is never posted.
+TEST_F(UrlPortTest, AnAbandonedLookupDoesNotOutliveTheDisconnect)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string answered = dir.filePath(QStringLiteral("answered")).toStdString();
+    uNetResolve::SetLookupCommand({"sh", "-c",
+                                   "if [ -e '" + answered + "' ]; then exec sleep 30; fi; touch '" + answered +
+                                       "'; echo '127.0.0.1 STREAM device.test'"});
+    std::string url = Server.Url("/dev");
+    url.replace(url.find("127.0.0.1"), 9, "device.test");
+    Port->Url = url;
+    Server.SetDefault(Answer(200));
+    const int threads = ThreadCount();
+    ConnectPort();
+    Port->Send("#50F1;");
+    std::this_thread::sleep_for(100ms); // the port's thread is in the lookup
+    const pid_t lookup = uNetResolve::LastLookupProcess();
+    const auto start = std::chrono::steady_clock::now();
+    Port->Disconnect();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, uNetResolve::DefaultBound + 200ms);
+    EXPECT_FALSE(Port->HasThread());
+    EXPECT_EQ(SettledThreadCount(threads), threads);
+    EXPECT_TRUE(lookup > 0 && ::kill(lookup, 0) != 0) << "the lookup process is gone";
+    EXPECT_EQ(Server.RequestCount(), 1u) << "only the connect request was made";
+    uNetResolve::SetLookupCommand({});
 }
 
 TEST_F(UrlPortTest, DisconnectRightAfterStartNeverRacesARequest)
