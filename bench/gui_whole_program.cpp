@@ -7,6 +7,7 @@
 // BRENLO_BENCH_WINDOW seconds (1 when unset, as under the CTest smoke;
 // ./scripts/bench sets 60).
 #include "ports/uUDPBlockSocket.h"
+#include "support/udp_device.h"
 
 #include <benchmark/benchmark.h>
 
@@ -18,10 +19,17 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <poll.h>
+#include <sys/socket.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <ctime>
 #include <string>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -100,6 +108,27 @@ public:
         }
         return 0;
     }
+    // The longest time between two marks of that name within start..end,
+    // counting from start and to end.
+    double LongestGapMs(const char* name, long long start, long long end) const
+    {
+        QFile file(Dir.filePath(QStringLiteral("marks")));
+        if (!file.open(QIODevice::ReadOnly))
+            return 0;
+        long long last = start;
+        long long longest = 0;
+        for (const QByteArray& line : file.readAll().split('\n')) {
+            const QList<QByteArray> parts = line.split(' ');
+            if (parts.size() != 2 || parts[0] != name)
+                continue;
+            const long long t = parts[1].toLongLong();
+            if (t < start || t > end)
+                continue;
+            longest = std::max(longest, t - last);
+            last = t;
+        }
+        return static_cast<double>(std::max(longest, end - last)) / 1e6;
+    }
     // User and system ticks of the process so far.
     long long CpuTicks() const
     {
@@ -139,16 +168,93 @@ bool HaveXvfb(benchmark::State& state)
 
 // The reference panel (4 sheets, about 200 elements of every class, one
 // UDP port on 127.0.0.1) with its port moved to a free one.
-std::string ReferenceProject()
+std::string ReferenceProject(int* port = nullptr)
 {
     QFile file(QStringLiteral(BRENLO_REFERENCE_DIR "/reference.brlo"));
     if (!file.open(QIODevice::ReadOnly))
         return {};
     TUDPBlockSocket probe;
     probe.Bind("127.0.0.1", "0");
+    if (port)
+        *port = probe.LocalPort();
     return file.readAll()
         .replace("port \"15105\"", QByteArray("port \"") + QByteArray::number(probe.LocalPort()) + "\"")
         .toStdString();
+}
+
+// The kernel's drop count of the UDP socket bound to 127.0.0.1:port.
+long long UdpDrops(long pid, int port)
+{
+    QFile table(QStringLiteral("/proc/%1/net/udp").arg(pid));
+    if (!table.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray local = QByteArray("0100007F:") + QByteArray::number(port, 16).toUpper().rightJustified(4, '0');
+    for (const QByteArray& line : table.readAll().split('\n')) {
+        const QList<QByteArray> f = line.simplified().split(' ');
+        if (f.size() > 12 && f[1] == local)
+            return f.back().toLongLong();
+    }
+    return -1;
+}
+
+// Sends `rate` frames a second for `seconds` round the listened channels,
+// several datagrams per call when behind; the number sent.
+long SendAtRate(int port, long rate, double seconds)
+{
+    using TClock = std::chrono::steady_clock;
+    TUdpDevice device(port, 50, 199);
+    const long total = static_cast<long>(static_cast<double>(rate) * seconds);
+    const auto start = TClock::now();
+    long k = 0;
+    while (k < total) {
+        const auto elapsed = std::chrono::duration_cast<std::chrono::nanoseconds>(TClock::now() - start).count();
+        const long due = std::min(total, static_cast<long>(elapsed * rate / 1000000000LL) + 1);
+        if (due > k)
+            k += device.Send(k, std::min<long>(due - k, TUdpDevice::Batch));
+    }
+    return k;
+}
+
+// A bare receiving loop on a socket of our own at the same rate: the
+// processor time one frame costs without the program.
+double BareReceiveUsPerFrame(long rate, double seconds)
+{
+    const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    const int wanted = TUDPBlockSocket::WantedReceiveBuffer;
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &wanted, sizeof wanted);
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    local.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof local;
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0 ||
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&local), &length) != 0) {
+        ::close(fd);
+        return 0;
+    }
+    const int port = ntohs(local.sin_port);
+    std::atomic<bool> done{false};
+    std::atomic<long> received{0};
+    double cpu = 0;
+    std::thread reader([&] {
+        char buf[2048];
+        timespec t0{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t0);
+        while (!done.load()) {
+            pollfd p{fd, POLLIN, 0};
+            if (::poll(&p, 1, 20) > 0)
+                while (::recv(fd, buf, sizeof buf, MSG_DONTWAIT) > 0)
+                    received.fetch_add(1);
+        }
+        timespec t1{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t1);
+        cpu = static_cast<double>(t1.tv_sec - t0.tv_sec) + static_cast<double>(t1.tv_nsec - t0.tv_nsec) / 1e9;
+    });
+    SendAtRate(port, rate, seconds);
+    QThread::msleep(100);
+    done.store(true);
+    reader.join();
+    ::close(fd);
+    return received.load() > 0 ? cpu / static_cast<double>(received.load()) * 1e6 : 0;
 }
 
 // From spawn to the first paint of the main window, less the start-up's
@@ -240,6 +346,53 @@ BENCHMARK(BM_IdleCpu)
     ->ArgName("connected")
     ->Arg(0)
     ->Arg(1)
+    ->Iterations(1)
+    ->Repetitions(1)
+    ->Unit(benchmark::kMillisecond);
+
+// UDP through dispatch to display on the real binary: the reference panel
+// shown and connected, frames for all its channels at the rate. Loss is the
+// kernel's drop count of the program's socket; processor time per frame is
+// the whole process's, beside a bare receiving loop in this process; the
+// longest gap between display refresh marks shows whether the display
+// keeps refreshing.
+void BM_EndToEnd(benchmark::State& state)
+{
+    if (!HaveXvfb(state))
+        return;
+    const long rate = state.range(0);
+    const double seconds = std::min(WindowSeconds(), 5.0);
+    long long drops = 0;
+    double usPerFrame = 0;
+    double gapMs = 0;
+    for (auto _ : state) {
+        int port = 0;
+        TProgram program({QStringLiteral("panel.brlo"), QStringLiteral("-connect")}, ReferenceProject(&port));
+        if (!program.WaitForMark("ready") || !program.WaitForMark("tick", 5000)) {
+            state.SkipWithError("the program never connected");
+            return;
+        }
+        const long long dropsBefore = UdpDrops(program.Pid(), port);
+        const long long ticksBefore = program.CpuTicks();
+        const long long start = NowNs();
+        const long sent = SendAtRate(port, rate, seconds);
+        QThread::msleep(500);
+        const long long end = NowNs();
+        usPerFrame = static_cast<double>(program.CpuTicks() - ticksBefore) /
+                     static_cast<double>(::sysconf(_SC_CLK_TCK)) / static_cast<double>(sent) * 1e6;
+        drops = UdpDrops(program.Pid(), port) - dropsBefore;
+        gapMs = program.LongestGapMs("tick", start, end);
+    }
+    state.counters["lost"] = static_cast<double>(drops);
+    state.counters["cpu_us_per_frame"] = usPerFrame;
+    state.counters["bare_us_per_frame"] = BareReceiveUsPerFrame(rate, seconds);
+    state.counters["max_tick_gap_ms"] = gapMs;
+}
+BENCHMARK(BM_EndToEnd)
+    ->ArgName("rate")
+    ->Arg(50000)
+    ->Arg(200000)
+    ->Arg(400000)
     ->Iterations(1)
     ->Repetitions(1)
     ->Unit(benchmark::kMillisecond);

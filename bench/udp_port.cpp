@@ -17,6 +17,7 @@
 #include "ports/uPortRegistry.h"
 #include "ports/uUDPBlockSocket.h"
 #include "ports/uUDPPort.h"
+#include "support/udp_device.h"
 
 #include <benchmark/benchmark.h>
 
@@ -40,22 +41,11 @@ using namespace std::chrono_literals;
 using TClock = std::chrono::steady_clock;
 
 // "#<channel>F<value>;" into buf; the length.
-std::size_t MakeFrame(char* buf, long channel, long value)
-{
-    char* p = buf;
-    *p++ = '#';
-    p = std::to_chars(p, p + 8, channel).ptr;
-    *p++ = 'F';
-    p = std::to_chars(p, p + 20, value).ptr;
-    *p++ = ';';
-    return static_cast<std::size_t>(p - buf);
-}
-
 class TCountingEvaluator final : public TEvaluator {
 public:
     void Calculate(TBRElement&) override { Count.fetch_add(1, std::memory_order_relaxed); }
     void CalculateText(TBRElement&) override { Count.fetch_add(1, std::memory_order_relaxed); }
-    std::atomic<long> Count {0};
+    std::atomic<long> Count{0};
 };
 
 // A channel bus with one listener on channels 50 to 999 and one UDP port
@@ -63,7 +53,7 @@ public:
 struct TSetup {
     TTerminal Terminal;
     TCountingEvaluator Counter;
-    alignas(16) unsigned char Element[16] {};
+    alignas(16) unsigned char Element[16]{};
     TUDPPort* Port = nullptr;
 
     explicit TSetup(int peerPort)
@@ -95,47 +85,6 @@ struct TSetup {
     }
 };
 
-// The device side of the throughput run: frames k, k+1, ... as datagrams,
-// several per system call.
-class TDevice {
-public:
-    static constexpr int Batch = 64;
-
-    explicit TDevice(int port)
-        : Fd(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0))
-    {
-        Target.sin_family = AF_INET;
-        Target.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        Target.sin_port = htons(static_cast<std::uint16_t>(port));
-    }
-    ~TDevice() { ::close(Fd); }
-    TDevice(const TDevice&) = delete;
-    TDevice& operator=(const TDevice&) = delete;
-
-    // Sends `count` frames from number k on; the number sent.
-    long Send(long k, long count)
-    {
-        for (long i = 0; i < count; ++i) {
-            Vec[i].iov_base = Frames[i];
-            Vec[i].iov_len = MakeFrame(Frames[i], 50 + (k + i) % 950, k + i);
-            Messages[i] = {};
-            Messages[i].msg_hdr.msg_name = &Target;
-            Messages[i].msg_hdr.msg_namelen = sizeof Target;
-            Messages[i].msg_hdr.msg_iov = &Vec[i];
-            Messages[i].msg_hdr.msg_iovlen = 1;
-        }
-        const int n = ::sendmmsg(Fd, Messages, static_cast<unsigned>(count), 0);
-        return n > 0 ? n : 0;
-    }
-
-private:
-    int Fd;
-    sockaddr_in Target {};
-    char Frames[Batch][40] {};
-    iovec Vec[Batch] {};
-    mmsghdr Messages[Batch] {};
-};
-
 void BM_UdpReceiveThroughput(benchmark::State& state)
 {
     const long rate = state.range(0);
@@ -154,7 +103,7 @@ void BM_UdpReceiveThroughput(benchmark::State& state)
         }
         buffer = setup.Port->ReceiveBufferSize();
         std::this_thread::sleep_for(120ms); // the burst starts against the idle cycle
-        TDevice device(std::stoi(setup.Port->Port));
+        TUdpDevice device(std::stoi(setup.Port->Port), 50, 950);
         const auto start = TClock::now();
         long k = 0;
         while (k < total) {
@@ -163,7 +112,7 @@ void BM_UdpReceiveThroughput(benchmark::State& state)
             const auto elapsed = std::chrono::duration_cast<std::chrono::nanoseconds>(TClock::now() - start).count();
             const long due = std::min(total, elapsed * rate / 1000000000L + 1);
             if (due > k)
-                k += device.Send(k, std::min<long>(due - k, TDevice::Batch));
+                k += device.Send(k, std::min<long>(due - k, TUdpDevice::Batch));
         }
         const auto end = TClock::now();
         const auto limit = end + 500ms;
@@ -179,18 +128,24 @@ void BM_UdpReceiveThroughput(benchmark::State& state)
     state.counters["rate"] = seconds > 0 ? static_cast<double>(dispatched) / seconds : 0;
     state.counters["rcvbuf"] = buffer;
 }
-BENCHMARK(BM_UdpReceiveThroughput)->Arg(50000)->Arg(100000)->Arg(200000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_UdpReceiveThroughput)
+    ->Arg(50000)
+    ->Arg(100000)
+    ->Arg(200000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 double ProcessCpuSeconds()
 {
-    timespec ts {};
+    timespec ts{};
     ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
 double ThreadCpuSeconds()
 {
-    timespec ts {};
+    timespec ts{};
     ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
@@ -208,7 +163,7 @@ TIdleRun IdleRun(int frames, bool send)
     TUDPBlockSocket peer;
     peer.Bind("127.0.0.1", "0");
     TSetup setup(peer.LocalPort());
-    std::atomic<bool> reading {true};
+    std::atomic<bool> reading{true};
     std::thread reader([&] {
         while (reading)
             peer.RecvPacket(-1);
@@ -221,7 +176,7 @@ TIdleRun IdleRun(int frames, bool send)
         char frame[40];
         if (send) {
             const double t0 = ThreadCpuSeconds();
-            setup.Port->Send(std::string_view(frame, MakeFrame(frame, 50 + k, k)));
+            setup.Port->Send(std::string_view(frame, TUdpDevice::MakeFrame(frame, 50 + k, k)));
             run.SendCpu += ThreadCpuSeconds() - t0;
         }
     }
@@ -255,7 +210,7 @@ double BareSendCpu(int frames)
         std::this_thread::sleep_until(start + (k + 1) * 20ms);
         char frame[40];
         const double t0 = ThreadCpuSeconds();
-        out.SendString(std::string_view(frame, MakeFrame(frame, 50 + k, k)));
+        out.SendString(std::string_view(frame, TUdpDevice::MakeFrame(frame, 50 + k, k)));
         used += ThreadCpuSeconds() - t0;
     }
     reader.join();
