@@ -8,12 +8,15 @@
 #include "elements/charts/uBRTimeChart.h"
 #include "elements/charts/uBRXYChart.h"
 #include "elements/uElementCatalogue.h"
+#include "foundation/uFileLoad.h"
+#include "framework/core/uSheet.h"
 #include "support/bench_sheet.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -106,6 +109,41 @@ void BM_RefreshTick(benchmark::State& state, const TElementClass* cls)
     state.counters["paint_ms"] = paint / n;
 }
 
+// The reference panel's first sheet (displays, gauges and bar graphs), every
+// element changed.
+void BM_RefreshTickReference(benchmark::State& state)
+{
+    TBenchSheet sheet;
+    TSheet::SetFirstSheetFree(true);
+    TFileLoad::ProjectPath = BRENLO_REFERENCE_DIR "/";
+    TFileLoad::FileName = BRENLO_REFERENCE_DIR "/reference.brlo";
+    if (!TFileLoad::LoadProject() || TSheet::SheetList().empty()) {
+        state.SkipWithError("the reference panel did not load");
+        return;
+    }
+    const std::vector<TBRElement*> elements = TSheet::SheetList().front()->Elements;
+    TBRElement::RebuildRefreshList();
+    sheet.Host->show();
+    QApplication::processEvents();
+    double v = 0;
+    double worst = 0;
+    for (auto _ : state) {
+        for (TBRElement* e : elements)
+            Change(e, v += 1.37);
+        const auto t0 = Clock::now();
+        TBRElement::RefreshChanged();
+        QCoreApplication::sendPostedEvents();
+        sheet.Host->repaint();
+        const auto t1 = Clock::now();
+        worst = std::max(worst, Ms(t1 - t0));
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+    }
+    state.counters["elements"] = static_cast<double>(elements.size());
+    state.counters["worst_ms"] = worst;
+    TFileLoad::FileName.clear();
+    TFileLoad::ProjectPath.clear();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -123,6 +161,9 @@ int main(int argc, char** argv)
             benchmark::RegisterBenchmark((std::string("BM_RefreshTick/") + c.ClassName).c_str(), BM_RefreshTick, &c)
                 ->UseManualTime()
                 ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_RefreshTick/reference", BM_RefreshTickReference)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
