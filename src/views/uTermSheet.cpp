@@ -124,19 +124,39 @@ void TTermView::Flush()
         while (Term.CharBuffer.Get(byte))
             ShowChar(byte);
     }
+    // A grid shows its last 51 rows: of a busy period's frames only those
+    // that stay are made into rows; the others only count.
+    const QString mark = QStringLiteral("x");
+    const QString none;
     if (Term.ReceivedBuffer.Swap()) {
         std::string text;
         bool processed = false;
-        const QString mark = QStringLiteral("x");
-        const QString none;
+        FRows.clear();
         while (Term.ReceivedBuffer.Get(text, processed))
-            AddRow(Sheet.CommandRecvList, ReceivedCounter, text, processed ? &mark : &none);
+            if (!text.empty())
+                FRows.push_back({std::move(text), processed ? &mark : &none});
+        AddRows(Sheet.CommandRecvList, ReceivedCounter);
     }
     if (Term.SentBuffer.Swap()) {
         std::string text;
+        FRows.clear();
         while (Term.SentBuffer.Get(text))
-            AddRow(Sheet.CommandSendList, SentCounter, text, nullptr);
+            if (!text.empty())
+                FRows.push_back({std::move(text), nullptr});
+        AddRows(Sheet.CommandSendList, SentCounter);
     }
+}
+
+void TTermView::AddRows(QTableWidget* grid, int& counter)
+{
+    if (FRows.empty() || Term.Clearing.load())
+        return;
+    const std::size_t shown = std::min<std::size_t>(FRows.size(), MaxRows);
+    counter += static_cast<int>(FRows.size() - shown);
+    grid->setUpdatesEnabled(false);
+    for (std::size_t i = FRows.size() - shown; i < FRows.size(); ++i)
+        AddRow(grid, counter, FRows[i].first, FRows[i].second);
+    grid->setUpdatesEnabled(true);
 }
 
 void TTermView::ShowChar(char byte)
@@ -155,6 +175,7 @@ void TTermView::AddRow(QTableWidget* grid, int& counter, const std::string& text
     if (text.empty() || Term.Clearing.load())
         return;
     ++counter;
+    const bool updates = grid->updatesEnabled();
     grid->setUpdatesEnabled(false);
     // At most 51 rows: the oldest drops out, the numbers run on.
     if (grid->rowCount() >= MaxRows)
@@ -165,7 +186,7 @@ void TTermView::AddRow(QTableWidget* grid, int& counter, const std::string& text
     grid->setItem(row, 0, new QTableWidgetItem(cell));
     if (mark)
         grid->setItem(row, 1, new QTableWidgetItem(*mark));
-    grid->setUpdatesEnabled(true);
+    grid->setUpdatesEnabled(updates);
 }
 
 void TTermView::ClearAll()

@@ -12,7 +12,10 @@
 #include <QTableWidget>
 #include <QWidget>
 
+#include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -84,11 +87,14 @@ public:
 private:
     void ShowChar(char byte);
     void AddRow(QTableWidget* grid, int& counter, const std::string& text, const QString* mark);
+    // The frames taken from a buffer (FRows) as rows: only those that stay.
+    void AddRows(QTableWidget* grid, int& counter);
 
     TTerm& Term;
     TTerminalSheet& Sheet;
     TTermControls Controls;
     TConnectedQuery Connected;
+    std::vector<std::pair<std::string, const QString*>> FRows; // kept between flushes
 };
 
 // The terminal and console views as the run cycle sees them.

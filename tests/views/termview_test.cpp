@@ -1,8 +1,8 @@
-#include "views/uConsoleSheet.h"
-#include "views/uViewColours.h"
-#include "views/uTermSheet.h"
 #include "ports/uComPort.h"
 #include "ports/uUDPPort.h"
+#include "views/uConsoleSheet.h"
+#include "views/uTermSheet.h"
+#include "views/uViewColours.h"
 
 #include <gtest/gtest.h>
 
@@ -192,6 +192,29 @@ TEST_F(TermViewTest, RowsAreCappedAndNumberedOn)
     ASSERT_EQ(Sheet.CommandSendList->rowCount(), 1);
     EXPECT_EQ(Sheet.CommandSendList->item(0, 0)->text(), QStringLiteral("1 | '#7F1;'"));
     EXPECT_EQ(Sheet.Box->Count(), 52);
+}
+
+// A busy period only makes rows of the frames that stay in view; the
+// numbers run on as if every frame had been a row.
+TEST_F(TermViewTest, OnlyTheRowsThatStayAreMade)
+{
+    ReceiveFrames(30);
+    View().Flush();
+    for (int i = 31; i <= 120; ++i) {
+        Term.AddChar('#');
+        Term.AddReceivedCommand("'#" + std::to_string(i) + "F1;'", false);
+    }
+    for (int i = 1; i <= 60; ++i)
+        Term.AddSentCommand("'#7F" + std::to_string(i) + ";'");
+    View().Flush();
+    QTableWidget* grid = Sheet.CommandRecvList;
+    ASSERT_EQ(grid->rowCount(), 51);
+    EXPECT_EQ(grid->item(0, 0)->text(), QStringLiteral("70 | '#70F1;'"));
+    EXPECT_EQ(grid->item(50, 0)->text(), QStringLiteral("120 | '#120F1;'"));
+    EXPECT_EQ(View().ReceivedCounter, 120);
+    ASSERT_EQ(Sheet.CommandSendList->rowCount(), 51);
+    EXPECT_EQ(Sheet.CommandSendList->item(0, 0)->text(), QStringLiteral("10 | '#7F10;'"));
+    EXPECT_EQ(View().SentCounter, 60);
 }
 
 TEST_F(TermViewTest, ReceivedFramesWaitForADirtyFlush)
