@@ -168,9 +168,21 @@ void TCons::Flush()
 {
     if (!LineBuffer.Swap())
         return;
+    // The memo shows its last 201 lines: the texts of a busy tick change
+    // the kept lines one by one, but the memo only once, appended to or,
+    // when more lines came than it shows, written anew.
     std::string text;
+    std::vector<TConsStep> steps;
+    std::size_t newLines = 0;
     while (LineBuffer.Get(text))
-        ProcessLine(text);
+        for (TConsStep& step : uConsoleSheet::SplitText(text)) {
+            newLines += step.NewLine ? 1 : 0;
+            steps.push_back(std::move(step));
+        }
+    FRewrite = Active() && newLines > static_cast<std::size_t>(MaxLastIndex);
+    for (const TConsStep& step : steps)
+        Apply(step);
+    ShowPending();
     // Hand what was recorded to the system at once: a program that ends
     // without closing the file loses at most the texts of one tick.
     if (RecordText.isOpen())
@@ -179,12 +191,17 @@ void TCons::Flush()
 
 void TCons::ProcessLine(std::string_view text)
 {
-    for (const TConsStep& step : uConsoleSheet::SplitText(text)) {
-        if (step.NewLine)
-            NewLine();
-        else
-            AppendPiece(step.Piece);
-    }
+    for (const TConsStep& step : uConsoleSheet::SplitText(text))
+        Apply(step);
+    ShowPending();
+}
+
+void TCons::Apply(const TConsStep& step)
+{
+    if (step.NewLine)
+        NewLine();
+    else
+        AppendPiece(step.Piece);
 }
 
 void TCons::AppendPiece(std::string_view piece)
@@ -195,10 +212,9 @@ void TCons::AppendPiece(std::string_view piece)
         RecordText.write(piece.data(), static_cast<qint64>(piece.size()));
     if (!Active())
         return;
-    FLines.back() += FromBytes(piece);
-    QTextCursor cursor(Sheet.Memo1->document());
-    cursor.movePosition(QTextCursor::End);
-    cursor.insertText(FromBytes(piece));
+    const QString added = FromBytes(piece);
+    FLines.back() += added;
+    FPending += added;
 }
 
 void TCons::NewLine()
@@ -208,19 +224,45 @@ void TCons::NewLine()
     if (!Active())
         return;
     const qsizetype lastIndex = FLines.size() - 1;
+    FLines.append(QString());
+    if (lastIndex >= MaxLastIndex)
+        FLines.removeFirst();
+    if (FRewrite)
+        return;
     QTextCursor cursor(Sheet.Memo1->document());
     cursor.beginEditBlock();
     cursor.movePosition(QTextCursor::End);
+    if (!FPending.isEmpty()) {
+        cursor.insertText(FPending);
+        FPending.clear();
+    }
     cursor.insertBlock();
-    FLines.append(QString());
     if (lastIndex >= MaxLastIndex) {
         cursor.movePosition(QTextCursor::Start);
         cursor.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor);
         cursor.removeSelectedText();
-        FLines.removeFirst();
     }
     cursor.endEditBlock();
-    ScrollToEnd();
+    FScroll = true;
+}
+
+void TCons::ShowPending()
+{
+    if (FRewrite) {
+        Sheet.Memo1->setPlainText(FLines.join(QLatin1Char('\n')));
+        FRewrite = false;
+        FPending.clear();
+        FScroll = true;
+    } else if (!FPending.isEmpty()) {
+        QTextCursor cursor(Sheet.Memo1->document());
+        cursor.movePosition(QTextCursor::End);
+        cursor.insertText(FPending);
+        FPending.clear();
+    }
+    if (FScroll) {
+        ScrollToEnd();
+        FScroll = false;
+    }
 }
 
 void TCons::ScrollToEnd()
@@ -231,6 +273,7 @@ void TCons::ScrollToEnd()
 
 void TCons::Clear()
 {
+    FPending.clear();
     FLines = QStringList{QStringLiteral(" ")};
     Sheet.Memo1->setPlainText(FLines.front());
     LineBuffer.Clear();

@@ -147,8 +147,11 @@ public:
     TColor MemoFontColor() const;
 
 private:
+    void Apply(const TConsStep& step);
     void AppendPiece(std::string_view piece);
     void NewLine();
+    // Puts what the texts changed into the memo.
+    void ShowPending();
     void OpenRecord();
     void CloseRecord();
     void SetMemoColours(TColor font, TColor back);
@@ -161,6 +164,9 @@ private:
     bool FOpenedBefore = false;
     QFile RecordText;
     QStringList FLines;
+    QString FPending;      // appended to the last line, not yet in the memo
+    bool FRewrite = false; // this tick writes the memo anew
+    bool FScroll = false;
     QString DialogDir;
 };
 

@@ -11,8 +11,8 @@
 #include <QFontMetrics>
 #include <QFrame>
 #include <QRegularExpression>
-#include <QTextBlock>
 #include <QTemporaryDir>
+#include <QTextBlock>
 
 #include <atomic>
 
@@ -20,7 +20,10 @@ namespace {
 
 using uDrawHelpers::ToQColor;
 
-TConsStep Piece(const char* text) { return {false, text}; }
+TConsStep Piece(const char* text)
+{
+    return {false, text};
+}
 const TConsStep NL{true, {}};
 
 TEST(ConsoleSplit, StepsOfTexts)
@@ -149,6 +152,33 @@ TEST_F(ConsoleTest, MemoKeeps201Lines)
     EXPECT_EQ(Sheet.Memo1->document()->firstBlock().text(), QStringLiteral("1"));
 }
 
+// A busy tick: the kept lines change text by text, the memo once (written
+// anew when more lines came than it shows), and it shows the same as after
+// texts one by one.
+TEST_F(ConsoleTest, ABusyTickShowsTheSameLines)
+{
+    Cons->SetActive(true);
+    for (int i = 0; i < 60; ++i) {
+        std::string text = "S";
+        for (int j = 0; j < 5; ++j)
+            text += std::to_string(i * 5 + j) + "\\n";
+        Cons->AddText(text);
+    }
+    Cons->Flush();
+    ASSERT_EQ(Cons->Lines().size(), 201);
+    EXPECT_EQ(Cons->Lines().front(), QStringLiteral("100"));
+    EXPECT_EQ(Sheet.Memo1->toPlainText(), Cons->Lines().join(QLatin1Char('\n')));
+    EXPECT_EQ(Sheet.Memo1->document()->blockCount(), 201);
+    for (int i = 0; i < 50; ++i)
+        Cons->AddText("Sx");
+    Cons->AddText("Sy\\nz");
+    Cons->Flush();
+    EXPECT_EQ(Cons->Lines().at(199), QString(50, u'x') + QStringLiteral("y"));
+    EXPECT_EQ(Cons->Lines().back(), QStringLiteral("z"));
+    EXPECT_EQ(Sheet.Memo1->toPlainText(), Cons->Lines().join(QLatin1Char('\n')));
+    EXPECT_EQ(Sheet.Memo1->document()->blockCount(), 201);
+}
+
 TEST_F(ConsoleTest, RecordFileSequence)
 {
     const QRegularExpression separator(QStringLiteral("^--- .+ \\d\\d:\\d\\d\\.\\d\\d ---$"));
@@ -175,7 +205,7 @@ TEST_F(ConsoleTest, RecordFileSequence)
     EXPECT_EQ(lines[1], "a");
     EXPECT_EQ(lines[2], "b");
 
-    Connect(); // the second open appends: a line end, then the separator
+    Connect();                 // the second open appends: a line end, then the separator
     Cons->SetRecording(false); // switched off while connected closes
     EXPECT_FALSE(Cons->FileOpen());
     lines = Read("log.txt").split('\n');
@@ -298,7 +328,8 @@ TEST_F(ConsoleTest, GeneralSectionKeys)
     settings.SetConsoleFont(font);
     const QFontMetrics metrics(Sheet.Memo1->font());
     EXPECT_EQ(metrics.horizontalAdvance(QStringLiteral("iiii")), metrics.horizontalAdvance(QStringLiteral("WWWW")))
-        << "a missing family falls back to a fixed-pitch face, not " << QFontInfo(Sheet.Memo1->font()).family().toStdString();
+        << "a missing family falls back to a fixed-pitch face, not "
+        << QFontInfo(Sheet.Memo1->font()).family().toStdString();
 
     TColor colour = 0x010203;
     settings.SetConsoleBackColor(colour);
