@@ -17,7 +17,9 @@ int AtLeastOne(int n)
 
 // ---- TBufferBase ---------------------------------------------------------
 
-TBufferBase::TBufferBase(int capacity) : FCapacity(AtLeastOne(capacity)) {}
+TBufferBase::TBufferBase(int capacity) : FCapacity(AtLeastOne(capacity))
+{
+}
 
 void TBufferBase::SetOnFull(TNotifyEvent handler)
 {
@@ -57,7 +59,9 @@ bool TBufferBase::Swap()
     return true;
 }
 
-void TBufferBase::Swapped(int) {}
+void TBufferBase::Swapped(int)
+{
+}
 
 bool TBufferBase::NextRead() noexcept
 {
@@ -97,7 +101,7 @@ void TBufferBase::DoFull()
 
 TExtendBufferBase::TExtendBufferBase(int capacity) : TBufferBase(capacity)
 {
-    Length = { Capacity(), Capacity() };
+    Length = {Capacity(), Capacity()};
 }
 
 void TExtendBufferBase::SetLimit(int limit)
@@ -170,6 +174,11 @@ void TCharBuffer::Put(char ch)
     PutWith([ch](char* slot) { *slot = ch; });
 }
 
+void TCharBuffer::Put(std::string_view bytes)
+{
+    PutEach(bytes.size(), [bytes](std::size_t i, char* slot) { *slot = bytes[i]; });
+}
+
 bool TCharBuffer::Get(char& ch) noexcept
 {
     if (!NextRead())
@@ -180,7 +189,9 @@ bool TCharBuffer::Get(char& ch) noexcept
 
 // ---- row buffers ---------------------------------------------------------
 
-TRowBuffer::TRowBuffer(int capacity) : TRowSlots(capacity) {}
+TRowBuffer::TRowBuffer(int capacity) : TRowSlots(capacity)
+{
+}
 
 void TRowBuffer::Put(std::span<const double> row)
 {

@@ -76,8 +76,8 @@ protected:
 private:
     const int FCapacity;
     TNotifyEvent OnFull;
-    std::array<std::atomic<int>, 2> Count {};
-    std::atomic<bool> WriteSideA { true };
+    std::array<std::atomic<int>, 2> Count{};
+    std::atomic<bool> WriteSideA{true};
     int ReadCount = 0;
     int ReadIndex = -1;
 };
@@ -108,7 +108,7 @@ protected:
 
 private:
     int FLimit = 0;
-    std::array<int, 2> Length {};
+    std::array<int, 2> Length{};
 };
 
 // The storage behind every item class: two arrays of slots, Stride items per
@@ -139,6 +139,17 @@ protected:
         std::lock_guard<std::recursive_mutex> guard(this->Lock);
         fill(WriteSlot());
         this->AdvanceWrite();
+    }
+    // Stores `count` items under one lock, each as PutWith would:
+    // fill(i, slot) writes the i-th.
+    template <class Fill>
+    void PutEach(std::size_t count, Fill&& fill)
+    {
+        std::lock_guard<std::recursive_mutex> guard(this->Lock);
+        for (std::size_t i = 0; i < count; ++i) {
+            fill(i, WriteSlot());
+            this->AdvanceWrite();
+        }
     }
 
     // Changes the slot size; drops every item. The caller holds the lock.
@@ -193,6 +204,8 @@ class TCharBuffer final : public TSlotBuffer<TBufferBase, char> {
 public:
     explicit TCharBuffer(int capacity) : TSlotBuffer(capacity) {}
     void Put(char ch);
+    // The bytes one by one, as Put would, under one lock.
+    void Put(std::string_view bytes);
     bool Get(char& ch) noexcept;
 };
 
@@ -221,7 +234,7 @@ protected:
 template <class T>
 struct TTextWith {
     std::string Text;
-    T Value {};
+    T Value{};
 };
 
 template <class Base, class T>

@@ -150,6 +150,12 @@ void TBRPort::EchoChar(char byte)
         Term->AddChar(byte);
 }
 
+void TBRPort::EchoBlock(std::string_view bytes)
+{
+    if (Monitor.load(std::memory_order_acquire) && Term)
+        Term->AddChars(bytes);
+}
+
 bool TBRPort::ConnectAll()
 {
     uDebugLog::DebugLn("TBRPort.ConnectAll", "Ports:", std::to_string(PortCount()));

@@ -72,6 +72,8 @@ public:
     void HandleFrame(std::string_view frame, bool calculate);
     // Receive threads: one raw byte for the terminal view while monitored.
     void EchoChar(char byte);
+    // Receive threads: a block of raw bytes, as EchoChar byte by byte.
+    void EchoBlock(std::string_view bytes);
 
     void ShowBoxLed(bool on);
     void HideBoxLed();

@@ -9,8 +9,8 @@
 // object is not thread-safe on its own: one thread reads (WaitReadable, Read,
 // the byte buffer), any thread writes under the caller's lock, and Close runs
 // when neither does.
-#include <atomic>
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -21,9 +21,9 @@
 class TBlockSerial {
 public:
     static constexpr int ErrTimeout = 9997;
-    static constexpr int ErrLinkLost = 5;      // EIO: the peer hung up or the adapter is gone
-    static constexpr int ErrNotOpen = 9;       // EBADF
-    static constexpr int ErrBadSetting = 22;   // EINVAL
+    static constexpr int ErrLinkLost = 5;    // EIO: the peer hung up or the adapter is gone
+    static constexpr int ErrNotOpen = 9;     // EBADF
+    static constexpr int ErrBadSetting = 22; // EINVAL
 
     TBlockSerial() = default;
     TBlockSerial(const TBlockSerial&) = delete;
@@ -52,6 +52,8 @@ public:
     // ErrLinkLost when the device reports end of file, else the errno.
     int Fill();
     bool HasBuffered() const { return Next < Count; }
+    // The bytes read and not yet taken.
+    std::string_view Buffered() const { return {reinterpret_cast<const char*>(Buffer.data()) + Next, Count - Next}; }
     std::uint8_t TakeBuffered() { return Buffer[Next++]; }
 
     // Writer side: writes every byte of the text; a full output queue is

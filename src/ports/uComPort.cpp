@@ -10,9 +10,7 @@
 
 // ---- TComThread ------------------------------------------------------------
 
-TComThread::TComThread(TComPort& port, std::unique_ptr<TBlockSerial> serial)
-    : ComPort(port)
-    , Serial(std::move(serial))
+TComThread::TComThread(TComPort& port, std::unique_ptr<TBlockSerial> serial) : ComPort(port), Serial(std::move(serial))
 {
 }
 
@@ -46,11 +44,8 @@ void TComThread::Send(std::string_view frame)
 std::optional<char> TComThread::ReadChar()
 {
     while (!Terminated()) {
-        if (Serial->HasBuffered()) {
-            const char byte = static_cast<char>(Serial->TakeBuffered());
-            ComPort.EchoChar(byte);
-            return byte;
-        }
+        if (Serial->HasBuffered())
+            return static_cast<char>(Serial->TakeBuffered());
         // Wait without the device lock, so that a writer is never held up
         // by an idle line; take it only for the read itself. An idle line
         // costs nothing: the wait ends at input or at a stop request.
@@ -58,6 +53,9 @@ std::optional<char> TComThread::ReadChar()
         if (error == 0) {
             std::lock_guard<std::mutex> guard(DeviceLock);
             error = Serial->Fill();
+            // The terminal view sees each block as it was read.
+            if (error == 0)
+                ComPort.EchoBlock(Serial->Buffered());
         }
         FLastError.store(error, std::memory_order_release);
         if (error == 0 || error == TBlockSerial::ErrTimeout)

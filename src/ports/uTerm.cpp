@@ -18,6 +18,14 @@ void TTerm::AddChar(char byte)
     Dirty.store(true, std::memory_order_release);
 }
 
+void TTerm::AddChars(std::string_view bytes)
+{
+    if (bytes.empty() || Clearing.load(std::memory_order_acquire))
+        return;
+    CharBuffer.Put(bytes);
+    Dirty.store(true, std::memory_order_release);
+}
+
 void TTerm::AddReceivedCommand(std::string_view text, bool processed)
 {
     ReceivedBuffer.Put(text, processed);

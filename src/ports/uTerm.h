@@ -9,10 +9,10 @@
 
 class TTerm {
 public:
-    static constexpr int CharCapacity = 1000;     // 999 bytes per side
-    static constexpr int ReceivedCapacity = 100;  // 99 frames per side
+    static constexpr int CharCapacity = 1000;    // 999 bytes per side
+    static constexpr int ReceivedCapacity = 100; // 99 frames per side
     static constexpr int SentStep = 40;
-    static constexpr int SentLimit = 300;         // 301 frames per side
+    static constexpr int SentLimit = 300; // 301 frames per side
 
     TTerm();
     TTerm(const TTerm&) = delete;
@@ -21,6 +21,8 @@ public:
     // Port threads: one received byte of the monitored port; dropped while
     // the view is clearing.
     void AddChar(char byte);
+    // Port threads: a block of received bytes, as AddChar byte by byte.
+    void AddChars(std::string_view bytes);
     // Port threads: one frame cut from the monitored port's input, quoted,
     // with the processed flag of the dispatch.
     void AddReceivedCommand(std::string_view text, bool processed);

@@ -9,10 +9,7 @@
 // ---- TUDPThread ------------------------------------------------------------
 
 TUDPThread::TUDPThread(TUDPPort& port, std::unique_ptr<TUDPBlockSocket> socket)
-    : UdpPort(port)
-    , Socket(std::move(socket))
-    , ClientIp(port.ClientIp)
-    , ClientPort(port.ClientPort)
+    : UdpPort(port), Socket(std::move(socket)), ClientIp(port.ClientIp), ClientPort(port.ClientPort)
 {
 }
 
@@ -68,11 +65,10 @@ void TUDPThread::Send(std::string_view frame)
 void TUDPThread::Scan(std::string_view datagram)
 {
     TFrameAssembler assembler;
-    const std::size_t scanned = AssembleBlock(assembler, datagram,
-        [this](std::string_view frame, bool calculate) { UdpPort.HandleFrame(frame, calculate); });
+    const std::size_t scanned = AssembleBlock(
+        assembler, datagram, [this](std::string_view frame, bool calculate) { UdpPort.HandleFrame(frame, calculate); });
     if (UdpPort.Monitor.load(std::memory_order_relaxed)) {
-        for (const char c : datagram.substr(0, scanned))
-            UdpPort.EchoChar(c);
+        UdpPort.EchoBlock(datagram.substr(0, scanned));
         UdpPort.EchoChar('|');
     }
 }

@@ -15,9 +15,7 @@
 // ---- TURLThread ------------------------------------------------------------
 
 TURLThread::TURLThread(TURLPort& port, std::string url, int timeout)
-    : UrlPort(port)
-    , Url(std::move(url))
-    , Timeout(timeout)
+    : UrlPort(port), Url(std::move(url)), Timeout(timeout)
 {
     Http.MaxDocument = ReplyScanBytes;
     Queue.SetOnFull([](TBufferBase&) { TNotifys::SendLoss(); });
@@ -57,11 +55,10 @@ void TURLThread::Post(std::string& frame)
         return;
     TFrameAssembler assembler;
     const std::string_view reply(Http.Document);
-    const std::size_t scanned = AssembleBlock(assembler, reply,
-        [this](std::string_view found, bool calculate) { UrlPort.HandleFrame(found, calculate); });
+    const std::size_t scanned = AssembleBlock(
+        assembler, reply, [this](std::string_view found, bool calculate) { UrlPort.HandleFrame(found, calculate); });
     if (UrlPort.Monitor.load(std::memory_order_relaxed))
-        for (const char c : reply.substr(0, scanned))
-            UrlPort.EchoChar(c);
+        UrlPort.EchoBlock(reply.substr(0, scanned));
 }
 
 void TURLThread::Execute()
@@ -86,9 +83,7 @@ namespace {
 class TRequestRunner final : public TBRThread {
 public:
     TRequestRunner(THTTPSend& http, std::string_view method, std::string_view url)
-        : Http(http)
-        , Method(method)
-        , Url(url)
+        : Http(http), Method(method), Url(url)
     {
     }
     ~TRequestRunner() override { Stop(); }

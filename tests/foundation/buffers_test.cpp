@@ -57,7 +57,7 @@ template <class B>
 struct TRowKind {
     using Buffer = B;
     static constexpr bool Growing = false;
-    static void Put(Buffer& b, int i) { b.Put(std::vector<double> { i * 1.0, i + 0.5 }); }
+    static void Put(Buffer& b, int i) { b.Put(std::vector<double>{i * 1.0, i + 0.5}); }
     static bool Get(Buffer& b, int i)
     {
         std::span<const double> row;
@@ -163,7 +163,7 @@ protected:
 };
 
 using Kinds = ::testing::Types<TCharKind, TStringKind, TStringBoolKind, TRowKind<TRealArrayBuffer>,
-    TRowKind<TDoubleArrayBuffer>, TStringExtendKind, TStringIntKind, TKombiKind>;
+                               TRowKind<TDoubleArrayBuffer>, TStringExtendKind, TStringIntKind, TKombiKind>;
 TYPED_TEST_SUITE(BufferKinds, Kinds);
 
 TYPED_TEST(BufferKinds, SwapOnEmptyIsFalse)
@@ -236,7 +236,8 @@ TYPED_TEST(BufferKinds, ReaderStoppingEarlyLeavesWritersAnEmptySide)
 }
 
 template <class Kind>
-class GrowingKinds : public BufferKinds<Kind> {};
+class GrowingKinds : public BufferKinds<Kind> {
+};
 using Growing = ::testing::Types<TStringExtendKind, TStringIntKind, TKombiKind>;
 TYPED_TEST_SUITE(GrowingKinds, Growing);
 
@@ -283,6 +284,37 @@ TYPED_TEST(GrowingKinds, LimitZeroGrowsWithoutBound)
     EXPECT_EQ(buf.LengthA(), 5010); // 334 steps of 15
     ASSERT_TRUE(buf.Swap());
     this->ExpectRange(0, 5000);
+}
+
+// A block goes in as its bytes one by one would: the same items kept, the
+// same losses reported.
+TEST(Buffers, CharBlocksAreTakenAsTheirBytes)
+{
+    std::string bytes;
+    for (int i = 0; i < 1003; ++i)
+        bytes += static_cast<char>('a' + i % 26);
+    for (const std::size_t block : {std::size_t{1}, std::size_t{7}, std::size_t{256}, bytes.size()}) {
+        TCharBuffer bytewise(1000);
+        TCharBuffer blockwise(1000);
+        int droppedBytewise = 0;
+        int droppedBlockwise = 0;
+        bytewise.SetOnFull([&droppedBytewise](TBufferBase&) { ++droppedBytewise; });
+        blockwise.SetOnFull([&droppedBlockwise](TBufferBase&) { ++droppedBlockwise; });
+        for (const char c : bytes)
+            bytewise.Put(c);
+        for (std::size_t at = 0; at < bytes.size(); at += block)
+            blockwise.Put(std::string_view(bytes).substr(at, block));
+        EXPECT_EQ(droppedBlockwise, droppedBytewise) << block;
+        ASSERT_TRUE(bytewise.Swap());
+        ASSERT_TRUE(blockwise.Swap());
+        char a = 0;
+        char b = 0;
+        while (bytewise.Get(a)) {
+            ASSERT_TRUE(blockwise.Get(b)) << block;
+            EXPECT_EQ(a, b) << block;
+        }
+        EXPECT_FALSE(blockwise.Get(b)) << block;
+    }
 }
 
 TEST(Buffers, CharBufferOfThousandTakes999BetweenSwaps)
@@ -340,30 +372,30 @@ TEST(RowBuffers, SetWidthKeepsContentsOnlyForTheSameWidth)
 {
     TDoubleArrayBuffer buf(100);
     EXPECT_EQ(buf.Width(), 2);
-    buf.Put(std::vector<double> { 1, 2 });
+    buf.Put(std::vector<double>{1, 2});
     buf.SetWidth(2);
     ASSERT_TRUE(buf.Swap());
     std::span<const double> row;
     ASSERT_TRUE(buf.Get(row));
     EXPECT_EQ(row[1], 2);
 
-    buf.Put(std::vector<double> { 3, 4 });
+    buf.Put(std::vector<double>{3, 4});
     buf.SetWidth(3);
     EXPECT_FALSE(buf.Swap());
-    buf.Put(std::vector<double> { 5, 6, 7, 8 }); // values beyond the width are not taken
-    buf.Put(std::vector<double> { 9 });          // a short row is padded
+    buf.Put(std::vector<double>{5, 6, 7, 8}); // values beyond the width are not taken
+    buf.Put(std::vector<double>{9});          // a short row is padded
     ASSERT_TRUE(buf.Swap());
     ASSERT_TRUE(buf.Get(row));
-    EXPECT_EQ(std::vector<double>(row.begin(), row.end()), (std::vector<double> { 5, 6, 7 }));
+    EXPECT_EQ(std::vector<double>(row.begin(), row.end()), (std::vector<double>{5, 6, 7}));
     ASSERT_TRUE(buf.Get(row));
-    EXPECT_EQ(std::vector<double>(row.begin(), row.end()), (std::vector<double> { 9, 0, 0 }));
+    EXPECT_EQ(std::vector<double>(row.begin(), row.end()), (std::vector<double>{9, 0, 0}));
 }
 
 TEST(RowBuffers, GetOverwritesTheOneRowItHandsOut)
 {
     TRealArrayBuffer buf(10);
-    buf.Put(std::vector<double> { 1, 1 });
-    buf.Put(std::vector<double> { 2, 2 });
+    buf.Put(std::vector<double>{1, 1});
+    buf.Put(std::vector<double>{2, 2});
     ASSERT_TRUE(buf.Swap());
     std::span<const double> first;
     std::span<const double> second;
