@@ -92,11 +92,15 @@ void ShowPanel(TMainForm& form, QFrame* panel)
     MoveAlive(form, panel, {22, 2});
 }
 
+// Back in the top area: 36 from the right edge, 6 from the top, a place
+// that later resizes keep.
 void HidePanel(TMainForm& form, QFrame* panel)
 {
+    constexpr int RightGap = 36;
+    constexpr int Top = 6;
     panel->hide();
-    MoveAlive(form, form.Menue, {form.Menue->width() - 36, 6});
-    form.SetAlivePlace(36, 6);
+    form.SetAlivePlace(RightGap, Top);
+    MoveAlive(form, form.Menue, {form.Menue->width() - RightGap, Top});
 }
 
 } // namespace

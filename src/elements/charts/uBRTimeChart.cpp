@@ -42,6 +42,7 @@ TBRTimeChart::TBRTimeChart(QWidget* owner) : TBRChart(owner, TimeLook, Rows())
     Direction = fdNumberIn;
     Calculated = false;
     FileSet = ClassSet();
+    resize(DefaultWidth, DefaultHeight);
     FDateTicker = QSharedPointer<TDateTimeMarkTicker>::create();
     FDateTicker->setTickCount(FSpacingX);
     for (int i = 1; i <= MaxCurves; ++i) {

@@ -131,7 +131,7 @@ void TBRXYChart::UpdateDisplay()
 
 void TBRXYChart::ResetChart()
 {
-    Plot->xAxis->setRange(FScaleXMin, FScaleXMax);
+    RestoreXView();
     UpdateDisplay();
     ClearCurves();
     UpdateDisplay();
@@ -142,6 +142,6 @@ void TBRXYChart::ResetValue()
     TBRChart::ResetValue(); // one row of the reset value, drawn at once
     UpdateDisplay();
     ClearCurves();
-    Plot->xAxis->setRange(FScaleXMin, FScaleXMax);
+    RestoreXView();
     ApplyAxisTransforms();
 }

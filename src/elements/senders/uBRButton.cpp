@@ -212,15 +212,8 @@ TEEListing* TBRButton::GetEditorListing()
 
 void TBRButton::UpdateModeEntries()
 {
-    const bool text = FMode == bmFreeText;
-    const bool number = FMode == bmFreeNumber;
-    uElementClass::SetEntryActive(FileSet, "freeText", text);
-    uElementClass::SetEntryActive(FileSet, "freeNumber", number);
-    if (TEEListing* listing = ClassListing.Get()) {
-        uElementClass::ShowRow(TextRow, text);
-        uElementClass::ShowRow(NumberRow, number);
-        TEEListing::Arrange(listing);
-    }
+    uElementClass::ShowPayloadEntries(FileSet, FMode == bmFreeText, FMode == bmFreeNumber, TextRow, NumberRow,
+                                      ClassListing.Get());
 }
 
 // --- fields ---

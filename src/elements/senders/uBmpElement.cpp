@@ -219,9 +219,7 @@ void TBRBmpElement::SetFileImage(std::string& value)
 {
     const int i = std::clamp(TFileLoad::EntryIndex, 1, FLook.Images);
     FFiles[static_cast<std::size_t>(i)] = QString::fromStdString(value);
-    LoadImage(i);
-    if (i == 1)
-        PanelResize(this);
+    LoadImage(i); // a new first picture resizes the element
     NotifyChanged(this);
     if (i == 1)
         TEditPanel::UpdateMarkFrames();
@@ -261,16 +259,8 @@ void TBRBmpElement::SetFreeNumber(double& value)
 
 void TBRBmpElement::UpdateModeEntries()
 {
-    // Only the payload of the mode is saved and edited.
-    const bool text = FMode == FLook.TextMode;
-    const bool number = FMode == FLook.NumberMode;
-    uElementClass::SetEntryActive(FileSet, "freeText", text);
-    uElementClass::SetEntryActive(FileSet, "freeNumber", number);
-    if (TEEListing* listing = FRows.Listing.Get()) {
-        uElementClass::ShowRow(FRows.TextRow, text);
-        uElementClass::ShowRow(FRows.NumberRow, number);
-        TEEListing::Arrange(listing);
-    }
+    uElementClass::ShowPayloadEntries(FileSet, FMode == FLook.TextMode, FMode == FLook.NumberMode, FRows.TextRow,
+                                      FRows.NumberRow, FRows.Listing.Get());
 }
 
 // --- listing and section ---

@@ -104,6 +104,18 @@ void ShowCounted(TFLSet* set, std::string_view prefix, TEEEintrag* const* rows, 
         TEEListing::Arrange(listing);
 }
 
+void ShowPayloadEntries(TFLSet* set, bool text, bool number, TEEEintrag* textRow, TEEEintrag* numberRow,
+                        TEEListing* listing)
+{
+    SetEntryActive(set, "freeText", text);
+    SetEntryActive(set, "freeNumber", number);
+    if (!listing)
+        return;
+    ShowRow(textRow, text);
+    ShowRow(numberRow, number);
+    TEEListing::Arrange(listing);
+}
+
 TFLSet* FindSet(std::string_view name)
 {
     for (const auto& set : TFileLoad::SetList())

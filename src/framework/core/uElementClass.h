@@ -94,6 +94,12 @@ void ShowRow(TEEEintrag* row, bool visible);
 void ShowCounted(TFLSet* set, std::string_view prefix, TEEEintrag* const* rows, int rowCount, int count,
                  TEEListing* listing);
 
+// A sender's free-text and free-number payloads: only the one its mode
+// sends is saved ("freeText", "freeNumber") and has its row shown; the
+// listing, when given, is laid out again.
+void ShowPayloadEntries(TFLSet* set, bool text, bool number, TEEEintrag* textRow, TEEEintrag* numberRow,
+                        TEEListing* listing);
+
 // The registered project set of that name, or null.
 TFLSet* FindSet(std::string_view name);
 // Starts a class listing build: re-runs the build on the listing while it
