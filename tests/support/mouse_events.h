@@ -7,10 +7,11 @@
 
 namespace uMouseEvents {
 
-inline void Send(QWidget* w, QEvent::Type type, Qt::MouseButton button, QPoint at)
+inline void Send(QWidget* w, QEvent::Type type, Qt::MouseButton button, QPoint at,
+                 Qt::KeyboardModifiers mods = Qt::NoModifier)
 {
     const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
-    QMouseEvent event(type, QPointF(at), w->mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
+    QMouseEvent event(type, QPointF(at), w->mapToGlobal(QPointF(at)), button, held, mods);
     QApplication::sendEvent(w, &event);
 }
 inline void Press(QWidget* w, Qt::MouseButton button, QPoint at)
@@ -24,6 +25,15 @@ inline void Release(QWidget* w, Qt::MouseButton button, QPoint at)
 inline void Move(QWidget* w, Qt::MouseButton held, QPoint at)
 {
     Send(w, QEvent::MouseMove, held, at);
+}
+// Press, a move half way, a move to the end, release.
+inline void Drag(QWidget* w, Qt::MouseButton button, QPoint from, QPoint to,
+                 Qt::KeyboardModifiers mods = Qt::NoModifier)
+{
+    Send(w, QEvent::MouseButtonPress, button, from, mods);
+    Send(w, QEvent::MouseMove, button, (from + to) / 2, mods);
+    Send(w, QEvent::MouseMove, button, to, mods);
+    Send(w, QEvent::MouseButtonRelease, button, to, mods);
 }
 inline void Click(QWidget* w, Qt::MouseButton button = Qt::LeftButton)
 {

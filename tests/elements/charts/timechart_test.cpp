@@ -1,11 +1,11 @@
 #include "support/element_fixture.h"
+#include "support/mouse_events.h"
 
 #include "elements/charts/uBRTimeChart.h"
 #include "foundation/uNotifys.h"
 #include "framework/core/uSheet.h"
 
 #include <QApplication>
-#include <QMouseEvent>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -13,20 +13,9 @@
 
 namespace {
 
-// Mouse events as the window system delivers them.
-void Mouse(QWidget* w, QEvent::Type type, Qt::MouseButton button, QPoint pos, Qt::KeyboardModifiers mods = {})
-{
-    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
-    QMouseEvent event(type, QPointF(pos), w->mapToGlobal(QPointF(pos)), button, held, mods);
-    QApplication::sendEvent(w, &event);
-}
-void Drag(QWidget* w, Qt::MouseButton button, QPoint from, QPoint to, Qt::KeyboardModifiers mods = {})
-{
-    Mouse(w, QEvent::MouseButtonPress, button, from, mods);
-    Mouse(w, QEvent::MouseMove, button, (from + to) / 2, mods);
-    Mouse(w, QEvent::MouseMove, button, to, mods);
-    Mouse(w, QEvent::MouseButtonRelease, button, to, mods);
-}
+using uMouseEvents::Drag;
+
+// A plain left click where the mouse stands still.
 void Click(QWidget* w, QPoint at)
 {
     Drag(w, Qt::LeftButton, at, at);

@@ -1,4 +1,5 @@
 #include "support/element_fixture.h"
+#include "support/mouse_events.h"
 
 #include "elements/charts/uBRXYChart.h"
 #include "foundation/uNotifys.h"
@@ -7,7 +8,6 @@
 #include "support/test_catalogue.h"
 
 #include <QApplication>
-#include <QMouseEvent>
 
 #include <algorithm>
 #include <type_traits>
@@ -342,23 +342,15 @@ TEST_F(XYChartTest, ZoomRestoresTheSettingsAndRefinesTheLabels)
     Set(&TBRXYChart::SetAxisYMax, 100.0);
     QCustomPlot* plot = Chart->Plot;
     const QRect area = plot->axisRect()->rect();
-    const auto mouse = [plot](QEvent::Type type, QPoint pos) {
-        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-        QMouseEvent event(type, QPointF(pos), plot->mapToGlobal(QPointF(pos)), Qt::LeftButton, held, {});
-        QApplication::sendEvent(plot, &event);
-    };
     const QPoint from(area.left() + area.width() / 2, area.top() + 2);
     const QPoint to(from.x() + area.width() / 10, area.bottom() - 2);
-    mouse(QEvent::MouseButtonPress, from);
-    mouse(QEvent::MouseMove, to);
-    mouse(QEvent::MouseButtonRelease, to);
+    uMouseEvents::Drag(plot, Qt::LeftButton, from, to);
     ASSERT_TRUE(Chart->Plot->Zoomed());
     EXPECT_NEAR(Chart->XAxis()->range().size(), 2, 0.3);
     plot->replot();
     EXPECT_GE(Chart->XTicker()->LastZoom, 10);
     EXPECT_EQ(Chart->FormatMark(0, 10.25, Chart->XTicker()->LastZoom), "10.2");
-    mouse(QEvent::MouseButtonPress, area.center());
-    mouse(QEvent::MouseButtonRelease, area.center());
+    uMouseEvents::Drag(plot, Qt::LeftButton, area.center(), area.center());
     EXPECT_FALSE(Chart->Plot->Zoomed());
     EXPECT_EQ(Chart->XAxis()->range(), QCPRange(0, 20));
     EXPECT_EQ(Range(1), QCPRange(0, 100));
