@@ -24,7 +24,10 @@ struct TElementClass {
     TMenuPicture MenuPicture;
     // Creates an element of the class on the current sheet.
     TBRElement* (*ElemCreate)();
+    // Builds the class's editor listing, or builds it anew in the current
+    // language while it lives; `Listing` is the live one or null.
     void (*BuildListing)();
+    TEEListing* (*Listing)();
     void (*BuildFLSet)();
     // The class's keyed texts (its menu caption among them).
     TKeyedTexts Texts;

@@ -101,6 +101,8 @@ TObjects& Objects()
 void Step(const char* name)
 {
     Objects().Trace.emplace_back(name);
+    // Each step in the measuring marks too, to show where start-up goes.
+    uBenchMarks::Mark(name);
 }
 
 // A page of the page area: fills Panel1, hidden, with the main window's font.
@@ -195,11 +197,10 @@ void CreateTerminal(TMainForm& form)
     TNotifys::SetView(&form);
 }
 
+// Each class's file set now; its editor listing (a page of widgets, some
+// hundred kilobytes) when an element of the class is first edited.
 void BuildElementClasses()
 {
-    for (const TElementClass& c : uElementCatalogue::Classes())
-        if (c.BuildListing)
-            c.BuildListing();
     for (const TElementClass& c : uElementCatalogue::Classes())
         if (c.BuildFLSet)
             c.BuildFLSet();

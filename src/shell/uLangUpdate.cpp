@@ -157,8 +157,9 @@ void TLanguage::MenueLangUpdate()
 
 void TLanguage::UpdateListings()
 {
+    // A listing not built yet is built in the new language when first shown.
     for (const TElementClass& c : uElementCatalogue::Classes())
-        if (c.BuildListing)
+        if (c.BuildListing && c.Listing && c.Listing())
             c.BuildListing();
 }
 

@@ -192,7 +192,10 @@ void TTermView::AddRow(QTableWidget* grid, int& counter, const std::string& text
 void TTermView::ClearAll()
 {
     Term.Clearing = true;
-    Pause();
+    // The pause lets a port thread finish a write it began before the flag
+    // was set; before the first port exists (start-up) none can be writing.
+    if (TBRPort::PortCount() > 0)
+        Pause();
     Sheet.Box->Clear();
     Sheet.CommandRecvList->setRowCount(0);
     ReceivedCounter = 0;

@@ -128,6 +128,9 @@ TEST_F(LanguageTest, EnglishChineseGermanAndACodeWithoutCatalogue)
     EXPECT_EQ(TLanguage::LangCode, "nn");
     EXPECT_EQ(CancelText(), "Abbrechen") << "Qt's own buttons speak German from the start";
     TBRElement* before = uElementCatalogue::Find("TBRButton")->ElemCreate();
+    TBRElement* display = uElementCatalogue::Find("TBRNumericDisp")->ElemCreate();
+    TEEListing* const germanListing = display->GetEditorListing();
+    EXPECT_EQ(Listed(germanListing, 0), "Numerische Digitalanzeige");
     const TTexts start = Shown();
     ASSERT_EQ(start.at("about.ok"), "OK");
 
@@ -141,7 +144,8 @@ TEST_F(LanguageTest, EnglishChineseGermanAndACodeWithoutCatalogue)
     EXPECT_EQ(form->IconButtonNeu->toolTip(), "New");
     EXPECT_EQ(TGlobal::AboutItem()->CaptionOK, "Close");
     EXPECT_EQ(TGlobal::SettingsItem()->CaptionOK, "Confirm");
-    EXPECT_EQ(Listed(TBRNumericDisp::Listing(), 0), "Numeric display");
+    EXPECT_EQ(TBRNumericDisp::Listing(), germanListing) << "a built listing is built anew in place";
+    EXPECT_EQ(Listed(germanListing, 0), "Numeric display");
     auto& settings = *dynamic_cast<TFormGlobalSettings*>(TGlobal::FormGlobalSettings());
     EXPECT_EQ(settings.ComboBoxDecSep->itemText(1), "Point");
     EXPECT_EQ(settings.LabelDecSep->text(), "Decimal separator");

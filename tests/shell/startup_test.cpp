@@ -2,6 +2,7 @@
 
 #include "elements/uElementCatalogue.h"
 #include "foundation/uFormatSettings.h"
+#include "framework/core/uBRControls.h"
 #include "framework/core/uRunSheet.h"
 #include "framework/widgets/IconButton.h"
 #include "framework/widgets/uTabBar.h"
@@ -91,6 +92,18 @@ TEST_F(StartupTest, StateAfterStartWithoutSettingsOrArguments)
 TEST_F(StartupTest, NoRunPreparationDuringStartUp)
 {
     EXPECT_EQ(TShellElements::PrepareRunCount(), 0);
+}
+
+TEST_F(StartupTest, AClassListingIsBuiltWhenAnElementOfTheClassIsFirstEdited)
+{
+    for (const TElementClass& c : uElementCatalogue::Classes())
+        EXPECT_EQ(c.Listing(), nullptr) << c.ClassName;
+    const TElementClass& led = *uElementCatalogue::Find("TBRled");
+    TEEListing* listing = led.ElemCreate()->GetEditorListing();
+    ASSERT_NE(listing, nullptr);
+    EXPECT_EQ(led.Listing(), listing);
+    EXPECT_EQ(led.ElemCreate()->GetEditorListing(), listing) << "one listing serves the class";
+    EXPECT_EQ(uElementCatalogue::Find("TBRBargraph")->Listing(), nullptr);
 }
 
 TEST_F(StartupTest, StepsRunInTheirOrder)

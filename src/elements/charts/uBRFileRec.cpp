@@ -127,7 +127,7 @@ TFLSet* TBRFileRec::ClassSet()
 
 TEEListing* TBRFileRec::GetEditorListing()
 {
-    return Listing();
+    return uElementClass::EditorListing(&Listing, &BuildListing);
 }
 
 void TBRFileRec::Clone()

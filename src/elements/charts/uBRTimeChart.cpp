@@ -91,7 +91,7 @@ TBRElement* TBRTimeChart::ElemCreate()
 
 TEEListing* TBRTimeChart::GetEditorListing()
 {
-    return Listing();
+    return uElementClass::EditorListing(&Listing, &BuildListing);
 }
 
 TFLSet* TBRTimeChart::ClassSet()

@@ -36,7 +36,7 @@ TBRElement* TBRXYChart::ElemCreate()
 
 TEEListing* TBRXYChart::GetEditorListing()
 {
-    return Listing();
+    return uElementClass::EditorListing(&Listing, &BuildListing);
 }
 
 TFLSet* TBRXYChart::ClassSet()

@@ -521,7 +521,7 @@ void TBRAnalogDisp::Clone()
 
 TEEListing* TBRAnalogDisp::GetEditorListing()
 {
-    return Listing();
+    return uElementClass::EditorListing(&Listing, &BuildListing);
 }
 
 // --- layout ---

@@ -565,7 +565,7 @@ void TBRBargraph::Clone()
 
 TEEListing* TBRBargraph::GetEditorListing()
 {
-    return Listing();
+    return uElementClass::EditorListing(&Listing, &BuildListing);
 }
 
 // --- accessors ---

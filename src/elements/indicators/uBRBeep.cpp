@@ -350,7 +350,7 @@ void TBRBeep::Clone()
 
 TEEListing* TBRBeep::GetEditorListing()
 {
-    return Listing();
+    return uElementClass::EditorListing(&Listing, &BuildListing);
 }
 
 // --- accessors ---

@@ -192,7 +192,7 @@ void TBRBlinkLED::Clone()
 
 TEEListing* TBRBlinkLED::GetEditorListing()
 {
-    return Listing();
+    return uElementClass::EditorListing(&Listing, &BuildListing);
 }
 
 // --- accessors ---

@@ -240,7 +240,7 @@ void TBRMultiLED::Clone()
 
 TEEListing* TBRMultiLED::GetEditorListing()
 {
-    return Listing();
+    return uElementClass::EditorListing(&Listing, &BuildListing);
 }
 
 void TBRMultiLED::SetFrameColor(TColor& color)

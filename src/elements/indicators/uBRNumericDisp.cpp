@@ -184,7 +184,7 @@ void TBRNumericDisp::Clone()
 
 TEEListing* TBRNumericDisp::GetEditorListing()
 {
-    return Listing();
+    return uElementClass::EditorListing(&Listing, &BuildListing);
 }
 
 // --- fields ---

@@ -355,7 +355,7 @@ void TBRPicture::Clone()
 
 TEEListing* TBRPicture::GetEditorListing()
 {
-    return Listing();
+    return uElementClass::EditorListing(&Listing, &BuildListing);
 }
 
 void TBRPicture::SetInitialValue(double& value)

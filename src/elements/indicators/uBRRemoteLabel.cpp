@@ -121,7 +121,7 @@ void TBRRemoteLabel::Clone()
 
 TEEListing* TBRRemoteLabel::GetEditorListing()
 {
-    return Listing();
+    return uElementClass::EditorListing(&Listing, &BuildListing);
 }
 
 // --- fields ---

@@ -151,7 +151,7 @@ void TBRled::Clone()
 
 TEEListing* TBRled::GetEditorListing()
 {
-    return Listing();
+    return uElementClass::EditorListing(&Listing, &BuildListing);
 }
 
 // --- accessors ---

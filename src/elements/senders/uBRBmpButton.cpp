@@ -55,7 +55,7 @@ TFLSet* TBRBmpButton::ClassSet()
 
 TEEListing* TBRBmpButton::GetEditorListing()
 {
-    return Listing();
+    return uElementClass::EditorListing(&Listing, &BuildListing);
 }
 
 void TBRBmpButton::BuildListing()

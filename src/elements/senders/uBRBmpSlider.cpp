@@ -67,7 +67,7 @@ TFLSet* TBRBmpSlider::ClassSet()
 
 TEEListing* TBRBmpSlider::GetEditorListing()
 {
-    return Listing();
+    return uElementClass::EditorListing(&Listing, &BuildListing);
 }
 
 void TBRBmpSlider::BuildListing()

@@ -55,7 +55,7 @@ TFLSet* TBRBmpSwitch::ClassSet()
 
 TEEListing* TBRBmpSwitch::GetEditorListing()
 {
-    return Listing();
+    return uElementClass::EditorListing(&Listing, &BuildListing);
 }
 
 void TBRBmpSwitch::BuildListing()

@@ -207,7 +207,7 @@ void TBRButton::Clone()
 
 TEEListing* TBRButton::GetEditorListing()
 {
-    return Listing();
+    return uElementClass::EditorListing(&Listing, &BuildListing);
 }
 
 void TBRButton::UpdateModeEntries()

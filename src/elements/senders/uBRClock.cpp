@@ -288,7 +288,7 @@ void TBRClock::Clone()
 
 TEEListing* TBRClock::GetEditorListing()
 {
-    return Listing();
+    return uElementClass::EditorListing(&Listing, &BuildListing);
 }
 
 void TBRClock::ShowCompileState()

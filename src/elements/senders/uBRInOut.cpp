@@ -214,7 +214,7 @@ void TBRInOut::Clone()
 
 TEEListing* TBRInOut::GetEditorListing()
 {
-    return Listing();
+    return uElementClass::EditorListing(&Listing, &BuildListing);
 }
 
 void TBRInOut::ShowCompileState()

@@ -364,7 +364,7 @@ void TBRLUT::Clone()
 
 TEEListing* TBRLUT::GetEditorListing()
 {
-    return Listing();
+    return uElementClass::EditorListing(&Listing, &BuildListing);
 }
 
 void TBRLUT::ShowCompileState()

@@ -223,7 +223,7 @@ void TBRNumericOut::Clone()
 
 TEEListing* TBRNumericOut::GetEditorListing()
 {
-    return Listing();
+    return uElementClass::EditorListing(&Listing, &BuildListing);
 }
 
 void TBRNumericOut::GetEditText(std::string& value)

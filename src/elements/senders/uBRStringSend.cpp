@@ -191,7 +191,7 @@ void TBRStringSend::Clone()
 
 TEEListing* TBRStringSend::GetEditorListing()
 {
-    return Listing();
+    return uElementClass::EditorListing(&Listing, &BuildListing);
 }
 
 // --- accessors ---

@@ -239,7 +239,7 @@ void TBRSwitch::Clone()
 
 TEEListing* TBRSwitch::GetEditorListing()
 {
-    return Listing();
+    return uElementClass::EditorListing(&Listing, &BuildListing);
 }
 
 // --- accessors ---

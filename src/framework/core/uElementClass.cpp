@@ -135,4 +135,11 @@ bool BeginListing(TClassListing& listing)
     return true;
 }
 
+TEEListing* EditorListing(TEEListing* (*live)(), void (*build)())
+{
+    if (!live())
+        build();
+    return live();
+}
+
 } // namespace uElementClass

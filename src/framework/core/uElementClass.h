@@ -105,5 +105,8 @@ TFLSet* FindSet(std::string_view name);
 // Starts a class listing build: re-runs the build on the listing while it
 // lives, else makes a new one and stores it. True when the listing is new.
 bool BeginListing(TClassListing& listing);
+// The class listing the editor shows, built on first use: a listing is a
+// page of widgets, and most classes are never edited in a session.
+TEEListing* EditorListing(TEEListing* (*live)(), void (*build)());
 
 } // namespace uElementClass
