@@ -176,7 +176,17 @@ void TCharBuffer::Put(char ch)
 
 void TCharBuffer::Put(std::string_view bytes)
 {
-    PutEach(bytes.size(), [bytes](std::size_t i, char* slot) { *slot = bytes[i]; });
+    std::lock_guard<std::recursive_mutex> guard(Lock);
+    for (const char byte : bytes) {
+        // A full side drops every further byte: the rest of the block goes
+        // with one notice, not one per byte.
+        if (CountOf(WriteSide()) >= Capacity() - 1) {
+            DoFull();
+            return;
+        }
+        *WriteSlot() = byte;
+        AdvanceWrite();
+    }
 }
 
 bool TCharBuffer::Get(char& ch) noexcept

@@ -27,7 +27,8 @@ public:
     TBufferBase& operator=(const TBufferBase&) = delete;
     virtual ~TBufferBase() = default;
 
-    // Called once for every item that does not fit. Set it before writers run.
+    // Called once for every item that does not fit (once for all that a
+    // block put drops). Set it before writers run.
     void SetOnFull(TNotifyEvent handler);
 
     int Capacity() const noexcept { return FCapacity; }
@@ -140,18 +141,6 @@ protected:
         fill(WriteSlot());
         this->AdvanceWrite();
     }
-    // Stores `count` items under one lock, each as PutWith would:
-    // fill(i, slot) writes the i-th.
-    template <class Fill>
-    void PutEach(std::size_t count, Fill&& fill)
-    {
-        std::lock_guard<std::recursive_mutex> guard(this->Lock);
-        for (std::size_t i = 0; i < count; ++i) {
-            fill(i, WriteSlot());
-            this->AdvanceWrite();
-        }
-    }
-
     // Changes the slot size; drops every item. The caller holds the lock.
     void Restride(int stride, int slotCount)
     {
@@ -204,7 +193,8 @@ class TCharBuffer final : public TSlotBuffer<TBufferBase, char> {
 public:
     explicit TCharBuffer(int capacity) : TSlotBuffer(capacity) {}
     void Put(char ch);
-    // The bytes one by one, as Put would, under one lock.
+    // The bytes one by one, as Put would, under one lock; what does not fit
+    // is dropped with one full notice.
     void Put(std::string_view bytes);
     bool Get(char& ch) noexcept;
 };

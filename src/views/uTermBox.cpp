@@ -86,11 +86,29 @@ int TTermBox::CellsPerLine() const
 void TTermBox::AddChar(unsigned char byte)
 {
     AppendCell({byte, 0, false});
+    FArea->update();
 }
 
 void TTermBox::AddSpecial(unsigned char byte, char16_t code)
 {
     AppendCell({byte, code, true});
+    FArea->update();
+}
+
+void TTermBox::AddBytes(std::string_view bytes)
+{
+    if (bytes.empty())
+        return;
+    for (const char byte : bytes) {
+        const auto b = static_cast<unsigned char>(byte);
+        if (b < 0x20)
+            AppendCell({b, static_cast<char16_t>(0x2400 + b), true});
+        else if (b == 0x7F)
+            AppendCell({b, u'\u2421', true});
+        else
+            AppendCell({b, 0, false});
+    }
+    FArea->update();
 }
 
 void TTermBox::AppendCell(const TTermChar& cell)
@@ -109,7 +127,6 @@ void TTermBox::AppendCell(const TTermChar& cell)
     }
     if (Count() > MaxCells)
         DropFirstLine();
-    FArea->update();
 }
 
 void TTermBox::DropFirstLine()
@@ -216,20 +233,37 @@ std::size_t TTermBox::DrawLineCells(QPainter& painter, std::size_t index, int y)
 
 void TTermBox::DrawCell(QPainter& painter, const TTermChar& cell, int x, int y)
 {
+    // A cell's picture depends on its byte alone: drawn once, then copied,
+    // since shaping two texts per cell made most of a busy view's repaint.
+    const std::uint32_t key = (cell.Special ? 1U << 24 : 0U) | (std::uint32_t{cell.Code} << 8) | cell.Ch;
+    auto found = CellPictures.find(key);
+    if (found == CellPictures.end())
+        found = CellPictures.emplace(key, CellPicture(cell)).first;
+    painter.drawImage(x, y, found->second);
+}
+
+QImage TTermBox::CellPicture(const TTermChar& cell)
+{
+    // The cell with its share of the line's background, down to the rule.
+    QImage picture(CellWidth, LineHeight - 1, QImage::Format_RGB32);
+    picture.fill(ToQColor(White));
+    QPainter painter(&picture);
+    painter.fillRect(0, 0, CellWidth, 9, ToQColor(LineTop));
     painter.setPen(Qt::black);
     if (cell.Special) {
-        painter.fillRect(x, y + 9, CellWidth, 20, ToQColor(SpecialBack));
+        painter.fillRect(0, 9, CellWidth, 20, ToQColor(SpecialBack));
         painter.setFont(SpecialFont());
         const QString text(QChar(cell.Code));
         const QFontMetrics m = painter.fontMetrics();
-        TextOut(painter, x + (15 - m.horizontalAdvance(text)) / 2, y + 8 + (20 - m.height()) / 2, text);
+        TextOut(painter, (15 - m.horizontalAdvance(text)) / 2, 8 + (20 - m.height()) / 2, text);
     } else {
         painter.setFont(PlainFont());
         const char byte = static_cast<char>(cell.Ch);
         const QString text = QString::fromLatin1(&byte, 1);
-        TextOut(painter, x + (15 - painter.fontMetrics().horizontalAdvance(text)) / 2, y + 11, text);
+        TextOut(painter, (15 - painter.fontMetrics().horizontalAdvance(text)) / 2, 11, text);
     }
     painter.setFont(CodeFont());
     const QString code = QStringLiteral("%1").arg(cell.Ch, 2, 16, QLatin1Char('0')).toUpper();
-    TextOut(painter, x + (14 - painter.fontMetrics().horizontalAdvance(code)) / 2, y - 2, code);
+    TextOut(painter, (14 - painter.fontMetrics().horizontalAdvance(code)) / 2, -2, code);
+    return picture;
 }

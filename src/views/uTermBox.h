@@ -9,7 +9,10 @@
 #include <QScrollBar>
 #include <QWidget>
 
+#include <cstdint>
 #include <deque>
+#include <string_view>
+#include <unordered_map>
 
 class TTermBox;
 
@@ -44,6 +47,9 @@ public:
 
     void AddChar(unsigned char byte);
     void AddSpecial(unsigned char byte, char16_t code);
+    // Received bytes as cells, a control byte shown by its picture, and
+    // one repaint asked for the lot.
+    void AddBytes(std::string_view bytes);
     void Clear();
 
     int Count() const { return static_cast<int>(Cells.size()); }
@@ -76,8 +82,10 @@ private:
     // Draws the cells of one line from `index`; returns the index after it.
     std::size_t DrawLineCells(QPainter& painter, std::size_t index, int y);
     void DrawCell(QPainter& painter, const TTermChar& cell, int x, int y);
+    static QImage CellPicture(const TTermChar& cell);
 
     std::deque<TTermChar> Cells;
+    std::unordered_map<std::uint32_t, QImage> CellPictures; // by byte and picture
     int FLines = 1;
     int FLastX = 0;
     int LastWidth = -1;

@@ -120,9 +120,11 @@ void TTermView::Flush()
         return;
     Term.Dirty = false;
     if (Term.CharBuffer.Swap()) {
+        FBytes.clear();
         char byte = 0;
         while (Term.CharBuffer.Get(byte))
-            ShowChar(byte);
+            FBytes += byte;
+        Sheet.Box->AddBytes(FBytes);
     }
     // A grid shows its last 51 rows: of a busy period's frames only those
     // that stay are made into rows; the others only count.
@@ -151,42 +153,25 @@ void TTermView::AddRows(QTableWidget* grid, int& counter)
 {
     if (FRows.empty() || Term.Clearing.load())
         return;
-    const std::size_t shown = std::min<std::size_t>(FRows.size(), MaxRows);
-    counter += static_cast<int>(FRows.size() - shown);
+    const std::size_t first = FRows.size() - std::min<std::size_t>(FRows.size(), MaxRows);
+    counter += static_cast<int>(first);
+    // At most 51 rows: the oldest drop out, the numbers run on. Rows go and
+    // come in one batch each; one by one, a busy flush shifted the whole
+    // grid for every row.
+    const int added = static_cast<int>(FRows.size() - first);
+    const int dropped = std::max(0, grid->rowCount() + added - MaxRows);
     grid->setUpdatesEnabled(false);
-    for (std::size_t i = FRows.size() - shown; i < FRows.size(); ++i)
-        AddRow(grid, counter, FRows[i].first, FRows[i].second);
+    if (dropped > 0)
+        grid->model()->removeRows(0, dropped);
+    int row = grid->rowCount();
+    grid->model()->insertRows(row, added);
+    for (std::size_t i = first; i < FRows.size(); ++i, ++row) {
+        const QString cell = QString::number(++counter) + QStringLiteral(" | ") + QString::fromStdString(FRows[i].first);
+        grid->setItem(row, 0, new QTableWidgetItem(cell));
+        if (const QString* mark = FRows[i].second)
+            grid->setItem(row, 1, new QTableWidgetItem(*mark));
+    }
     grid->setUpdatesEnabled(true);
-}
-
-void TTermView::ShowChar(char byte)
-{
-    const auto b = static_cast<unsigned char>(byte);
-    if (b < 0x20)
-        Sheet.Box->AddSpecial(b, static_cast<char16_t>(0x2400 + b));
-    else if (b == 0x7F)
-        Sheet.Box->AddSpecial(b, u'\u2421');
-    else
-        Sheet.Box->AddChar(b);
-}
-
-void TTermView::AddRow(QTableWidget* grid, int& counter, const std::string& text, const QString* mark)
-{
-    if (text.empty() || Term.Clearing.load())
-        return;
-    ++counter;
-    const bool updates = grid->updatesEnabled();
-    grid->setUpdatesEnabled(false);
-    // At most 51 rows: the oldest drops out, the numbers run on.
-    if (grid->rowCount() >= MaxRows)
-        grid->removeRow(0);
-    const int row = grid->rowCount();
-    grid->insertRow(row);
-    const QString cell = QString::number(counter) + QStringLiteral(" | ") + QString::fromStdString(text);
-    grid->setItem(row, 0, new QTableWidgetItem(cell));
-    if (mark)
-        grid->setItem(row, 1, new QTableWidgetItem(*mark));
-    grid->setUpdatesEnabled(updates);
 }
 
 void TTermView::ClearAll()

@@ -85,8 +85,6 @@ public:
     int SentCounter = 0;
 
 private:
-    void ShowChar(char byte);
-    void AddRow(QTableWidget* grid, int& counter, const std::string& text, const QString* mark);
     // The frames taken from a buffer (FRows) as rows: only those that stay.
     void AddRows(QTableWidget* grid, int& counter);
 
@@ -95,6 +93,7 @@ private:
     TTermControls Controls;
     TConnectedQuery Connected;
     std::vector<std::pair<std::string, const QString*>> FRows; // kept between flushes
+    std::string FBytes;                                         // likewise
 };
 
 // The terminal and console views as the run cycle sees them.

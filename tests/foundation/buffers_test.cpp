@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -286,8 +287,8 @@ TYPED_TEST(GrowingKinds, LimitZeroGrowsWithoutBound)
     this->ExpectRange(0, 5000);
 }
 
-// A block goes in as its bytes one by one would: the same items kept, the
-// same losses reported.
+// A block goes in as its bytes one by one would: the same items kept; what
+// a block loses is reported once for the block.
 TEST(Buffers, CharBlocksAreTakenAsTheirBytes)
 {
     std::string bytes;
@@ -304,7 +305,11 @@ TEST(Buffers, CharBlocksAreTakenAsTheirBytes)
             bytewise.Put(c);
         for (std::size_t at = 0; at < bytes.size(); at += block)
             blockwise.Put(std::string_view(bytes).substr(at, block));
-        EXPECT_EQ(droppedBlockwise, droppedBytewise) << block;
+        EXPECT_EQ(droppedBytewise, 4);
+        std::set<std::size_t> losingBlocks;
+        for (std::size_t lost = 999; lost < bytes.size(); ++lost)
+            losingBlocks.insert(lost / block);
+        EXPECT_EQ(droppedBlockwise, static_cast<int>(losingBlocks.size())) << block;
         ASSERT_TRUE(bytewise.Swap());
         ASSERT_TRUE(blockwise.Swap());
         char a = 0;
