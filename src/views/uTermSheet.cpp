@@ -155,23 +155,46 @@ void TTermView::AddRows(QTableWidget* grid, int& counter)
         return;
     const std::size_t first = FRows.size() - std::min<std::size_t>(FRows.size(), MaxRows);
     counter += static_cast<int>(first);
-    // At most 51 rows: the oldest drop out, the numbers run on. Rows go and
-    // come in one batch each; one by one, a busy flush shifted the whole
-    // grid for every row.
+    // At most 51 rows: the oldest drop out, the numbers run on. A full grid
+    // keeps its rows and moves the texts up: rows dropped and added made the
+    // grid lay itself out and repaint its scroll bars on every busy flush.
     const int added = static_cast<int>(FRows.size() - first);
-    const int dropped = std::max(0, grid->rowCount() + added - MaxRows);
-    grid->setUpdatesEnabled(false);
-    if (dropped > 0)
-        grid->model()->removeRows(0, dropped);
     int row = grid->rowCount();
-    grid->model()->insertRows(row, added);
+    if (row + added > MaxRows) {
+        const int moved = std::max(0, row - (row + added - MaxRows));
+        const int shift = row - moved;
+        for (int r = 0; r < moved; ++r)
+            for (int column = 0; column < grid->columnCount(); ++column)
+                SetCell(grid, r, column, grid->item(r + shift, column));
+        grid->setRowCount(MaxRows);
+        row = moved;
+    } else {
+        grid->setRowCount(row + added);
+    }
     for (std::size_t i = first; i < FRows.size(); ++i, ++row) {
         const QString cell = QString::number(++counter) + QStringLiteral(" | ") + QString::fromStdString(FRows[i].first);
-        grid->setItem(row, 0, new QTableWidgetItem(cell));
+        SetCell(grid, row, 0, cell);
         if (const QString* mark = FRows[i].second)
-            grid->setItem(row, 1, new QTableWidgetItem(*mark));
+            SetCell(grid, row, 1, *mark);
+        else if (grid->columnCount() > 1)
+            SetCell(grid, row, 1, static_cast<const QTableWidgetItem*>(nullptr));
     }
-    grid->setUpdatesEnabled(true);
+}
+
+void TTermView::SetCell(QTableWidget* grid, int row, int column, const QString& text)
+{
+    if (QTableWidgetItem* item = grid->item(row, column))
+        item->setText(text);
+    else
+        grid->setItem(row, column, new QTableWidgetItem(text));
+}
+
+void TTermView::SetCell(QTableWidget* grid, int row, int column, const QTableWidgetItem* from)
+{
+    if (from)
+        SetCell(grid, row, column, from->text());
+    else
+        delete grid->takeItem(row, column);
 }
 
 void TTermView::ClearAll()

@@ -87,6 +87,10 @@ public:
 private:
     // The frames taken from a buffer (FRows) as rows: only those that stay.
     void AddRows(QTableWidget* grid, int& counter);
+    // A cell's text, its item made when missing.
+    static void SetCell(QTableWidget* grid, int row, int column, const QString& text);
+    // The text of another cell, or none when that has no item.
+    static void SetCell(QTableWidget* grid, int row, int column, const QTableWidgetItem* from);
 
     TTerm& Term;
     TTerminalSheet& Sheet;

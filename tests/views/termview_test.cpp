@@ -215,6 +215,21 @@ TEST_F(TermViewTest, OnlyTheRowsThatStayAreMade)
     ASSERT_EQ(Sheet.CommandSendList->rowCount(), 51);
     EXPECT_EQ(Sheet.CommandSendList->item(0, 0)->text(), QStringLiteral("10 | '#7F10;'"));
     EXPECT_EQ(View().SentCounter, 60);
+
+    // A full grid takes a few more: the rows move up with their marks.
+    for (int i = 121; i <= 123; ++i)
+        Term.AddReceivedCommand("'#" + std::to_string(i) + "F1;'", i == 122);
+    Term.AddSentCommand("'#7F61;'");
+    View().Flush();
+    ASSERT_EQ(grid->rowCount(), 51);
+    EXPECT_EQ(grid->item(0, 0)->text(), QStringLiteral("73 | '#73F1;'"));
+    EXPECT_EQ(grid->item(47, 0)->text(), QStringLiteral("120 | '#120F1;'"));
+    EXPECT_EQ(grid->item(50, 0)->text(), QStringLiteral("123 | '#123F1;'"));
+    EXPECT_EQ(grid->item(48, 1)->text(), QString());
+    EXPECT_EQ(grid->item(49, 1)->text(), QStringLiteral("x"));
+    ASSERT_EQ(Sheet.CommandSendList->rowCount(), 51);
+    EXPECT_EQ(Sheet.CommandSendList->item(0, 0)->text(), QStringLiteral("11 | '#7F11;'"));
+    EXPECT_EQ(Sheet.CommandSendList->item(50, 0)->text(), QStringLiteral("61 | '#7F61;'"));
 }
 
 TEST_F(TermViewTest, ReceivedFramesWaitForADirtyFlush)
