@@ -229,20 +229,9 @@ void TCons::NewLine()
         FLines.removeFirst();
     if (FRewrite)
         return;
-    QTextCursor cursor(Sheet.Memo1->document());
-    cursor.beginEditBlock();
-    cursor.movePosition(QTextCursor::End);
-    if (!FPending.isEmpty()) {
-        cursor.insertText(FPending);
-        FPending.clear();
-    }
-    cursor.insertBlock();
-    if (lastIndex >= MaxLastIndex) {
-        cursor.movePosition(QTextCursor::Start);
-        cursor.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor);
-        cursor.removeSelectedText();
-    }
-    cursor.endEditBlock();
+    FPending += QLatin1Char('\n');
+    if (lastIndex >= MaxLastIndex)
+        ++FDropped;
     FScroll = true;
 }
 
@@ -251,14 +240,23 @@ void TCons::ShowPending()
     if (FRewrite) {
         Sheet.Memo1->setPlainText(FLines.join(QLatin1Char('\n')));
         FRewrite = false;
-        FPending.clear();
         FScroll = true;
     } else if (!FPending.isEmpty()) {
+        // One edit for the tick: the new text at the end (each line break
+        // a new block), the lines that went out of view off the start.
         QTextCursor cursor(Sheet.Memo1->document());
+        cursor.beginEditBlock();
         cursor.movePosition(QTextCursor::End);
         cursor.insertText(FPending);
-        FPending.clear();
+        if (FDropped > 0) {
+            cursor.movePosition(QTextCursor::Start);
+            cursor.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor, FDropped);
+            cursor.removeSelectedText();
+        }
+        cursor.endEditBlock();
     }
+    FPending.clear();
+    FDropped = 0;
     if (FScroll) {
         ScrollToEnd();
         FScroll = false;
@@ -274,6 +272,7 @@ void TCons::ScrollToEnd()
 void TCons::Clear()
 {
     FPending.clear();
+    FDropped = 0;
     FLines = QStringList{QStringLiteral(" ")};
     Sheet.Memo1->setPlainText(FLines.front());
     LineBuffer.Clear();

@@ -164,7 +164,8 @@ private:
     bool FOpenedBefore = false;
     QFile RecordText;
     QStringList FLines;
-    QString FPending;      // appended to the last line, not yet in the memo
+    QString FPending;      // appended to the memo's end at the next show
+    int FDropped = 0;      // lines to take off the memo's start then
     bool FRewrite = false; // this tick writes the memo anew
     bool FScroll = false;
     QString DialogDir;

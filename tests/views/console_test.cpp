@@ -177,6 +177,13 @@ TEST_F(ConsoleTest, ABusyTickShowsTheSameLines)
     EXPECT_EQ(Cons->Lines().back(), QStringLiteral("z"));
     EXPECT_EQ(Sheet.Memo1->toPlainText(), Cons->Lines().join(QLatin1Char('\n')));
     EXPECT_EQ(Sheet.Memo1->document()->blockCount(), 201);
+    // Fewer new lines than the memo shows: appended, the oldest taken off.
+    for (int i = 0; i < 30; ++i)
+        Cons->AddText("Sw" + std::to_string(i) + "\n");
+    Cons->Flush();
+    EXPECT_EQ(Cons->Lines().at(170), QStringLiteral("zw0"));
+    EXPECT_EQ(Sheet.Memo1->toPlainText(), Cons->Lines().join(QLatin1Char('\n')));
+    EXPECT_EQ(Sheet.Memo1->document()->blockCount(), 201);
 }
 
 TEST_F(ConsoleTest, RecordFileSequence)
