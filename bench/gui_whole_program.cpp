@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
@@ -28,13 +29,17 @@
 #include <csignal>
 #include <cstdlib>
 #include <ctime>
+#include <map>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 #include <unistd.h>
 
 namespace {
 
 constexpr double StartupPauseMs = 500; // the start-up's own pause
+constexpr unsigned long SettleMs = 2000; // after start-up, before an idle window
 
 long long NowNs()
 {
@@ -47,6 +52,36 @@ double WindowSeconds()
 {
     const char* asked = std::getenv("BRENLO_BENCH_WINDOW");
     return asked ? std::max(0.2, std::atof(asked)) : 1.0;
+}
+
+// User and system ticks (fields 14 and 15) of a /proc stat file.
+long long StatTicks(const QString& path)
+{
+    QFile stat(path);
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray text = stat.readAll();
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    return fields.size() > 12 ? fields[11].toLongLong() + fields[12].toLongLong() : 0;
+}
+
+// The two threads that took most ticks between two readings, as counters
+// "<name>_percent" (names made counter-safe), in percent of one core.
+void ReportBusiestThreads(benchmark::State& state, const std::map<QString, std::pair<QString, long long>>& before,
+                          const std::map<QString, std::pair<QString, long long>>& after, double seconds)
+{
+    std::vector<std::pair<long long, QString>> used;
+    for (const auto& [id, thread] : after) {
+        const auto was = before.find(id);
+        used.emplace_back(thread.second - (was == before.end() ? 0 : was->second.second), thread.first);
+    }
+    std::sort(used.begin(), used.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (std::size_t i = 0; i < std::min<std::size_t>(2, used.size()); ++i) {
+        QString name = used[i].second;
+        name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("_"));
+        state.counters[(QStringLiteral("thread%1_").arg(i + 1) + name + QStringLiteral("_percent")).toStdString()] =
+            static_cast<double>(used[i].first) / static_cast<double>(::sysconf(_SC_CLK_TCK)) / seconds * 100.0;
+    }
 }
 
 // One run of the program.
@@ -130,14 +165,18 @@ public:
         return static_cast<double>(std::max(longest, end - last)) / 1e6;
     }
     // User and system ticks of the process so far.
-    long long CpuTicks() const
+    long long CpuTicks() const { return StatTicks(QStringLiteral("/proc/%1/stat").arg(Pid())); }
+    // User and system ticks of each thread so far, by thread id, with its name.
+    std::map<QString, std::pair<QString, long long>> ThreadTicks() const
     {
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(Pid()));
-        if (!stat.open(QIODevice::ReadOnly))
-            return 0;
-        const QByteArray text = stat.readAll();
-        const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
-        return fields.size() > 12 ? fields[11].toLongLong() + fields[12].toLongLong() : 0;
+        std::map<QString, std::pair<QString, long long>> threads;
+        const QString tasks = QStringLiteral("/proc/%1/task").arg(Pid());
+        for (const QString& id : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QFile comm(tasks + QLatin1Char('/') + id + QStringLiteral("/comm"));
+            const QString name = comm.open(QIODevice::ReadOnly) ? QString::fromUtf8(comm.readAll()).trimmed() : id;
+            threads[id] = {name, StatTicks(tasks + QLatin1Char('/') + id + QStringLiteral("/stat"))};
+        }
+        return threads;
     }
     double ResidentMb() const
     {
@@ -309,7 +348,7 @@ void BM_Resident(benchmark::State& state)
             state.SkipWithError("the program never became ready");
             return;
         }
-        QThread::msleep(2000);
+        QThread::msleep(SettleMs);
         rss = program.ResidentMb();
     }
     state.counters["rss_mb"] = rss;
@@ -330,15 +369,20 @@ void BM_IdleCpu(benchmark::State& state)
         TProgram program(connected ? QStringList{QStringLiteral("panel.brlo"), QStringLiteral("-connect")}
                                    : QStringList{QStringLiteral("panel.brlo")},
                          ReferenceProject());
-        if (!program.WaitForMark("ready") || (connected && !program.WaitForMark("tick", 5000))) {
+        if (!program.WaitForMark("ready") || !program.WaitForMark("shown") ||
+            (connected && !program.WaitForMark("tick", 5000))) {
             state.SkipWithError("the program never became ready");
             return;
         }
+        // The panel's first paint and the start-up's leftovers are no idle cost.
+        QThread::msleep(SettleMs);
         const long long before = program.CpuTicks();
+        const auto threadsBefore = program.ThreadTicks();
         const double window = WindowSeconds();
         QThread::msleep(static_cast<unsigned long>(window * 1000));
         ticks = program.CpuTicks() - before;
         percent = static_cast<double>(ticks) / static_cast<double>(::sysconf(_SC_CLK_TCK)) / window * 100.0;
+        ReportBusiestThreads(state, threadsBefore, program.ThreadTicks(), window);
     }
     state.counters["core_percent"] = percent;
 }

@@ -175,7 +175,7 @@ TBRElement* TBRChart::InputOf(int i)
 
 void TBRChart::Replot()
 {
-    Plot->replot(QCustomPlot::rpQueuedReplot);
+    Plot->QueueReplot();
 }
 
 int TBRChart::Index(int lo, int hi)

@@ -111,7 +111,7 @@ void TBRTimeChart::Retranslate()
                                   t::schformatday, t::schformatweek, t::schformatmonth, t::schformatyear};
     for (std::size_t k = 0; k < std::size(formats); ++k)
         FDateTicker->Formats[k] = TDateTimeMarkTicker::QtFormat(Tr(formats[k]));
-    Plot->replot(QCustomPlot::rpQueuedReplot);
+    Plot->QueueReplot();
     update();
 }
 
@@ -205,7 +205,7 @@ void TBRTimeChart::UpdateDisplay()
     }
     if (d > 0)
         SetWindow(FWindowMin + d, FWindowMax + d);
-    Plot->replot(QCustomPlot::rpQueuedReplot);
+    Plot->QueueReplot();
 }
 
 void TBRTimeChart::SetWindow(double lo, double hi)
@@ -222,7 +222,7 @@ void TBRTimeChart::SetWindow(double lo, double hi)
             Plot->xAxis->setRange(FStartTime + uConvert::RoundHalfEven(lo), FStartTime + uConvert::RoundHalfEven(hi));
         else
             Plot->xAxis->setRange(lo, hi);
-        Plot->replot(QCustomPlot::rpQueuedReplot);
+        Plot->QueueReplot();
     }
 }
 

@@ -166,6 +166,23 @@ TChartPlot::TChartPlot(QWidget* parent) : QCustomPlot(parent)
     setNotAntialiasedElements(QCP::aeAll);
 }
 
+void TChartPlot::QueueReplot()
+{
+    if (isVisible()) {
+        replot(rpQueuedReplot);
+        FReplotWhenShown = false;
+    } else {
+        FReplotWhenShown = true;
+    }
+}
+
+void TChartPlot::showEvent(QShowEvent* event)
+{
+    QCustomPlot::showEvent(event);
+    if (FReplotWhenShown)
+        QueueReplot();
+}
+
 void TChartPlot::SetMovedAxes(QCPAxis* xAxis, std::vector<QCPAxis*> yAxes)
 {
     FXAxis = xAxis;
@@ -180,7 +197,7 @@ void TChartPlot::Restore()
     FZoomed = false;
     if (OnRestore)
         OnRestore();
-    replot(rpQueuedReplot);
+    QueueReplot();
 }
 
 void TChartPlot::MarkZoomed()
@@ -245,7 +262,7 @@ void TChartPlot::wheelEvent(QWheelEvent* event)
     for (QCPAxis* axis : FYAxes)
         axis->scaleRange(factor, axis->pixelToCoord(at.y()));
     MarkZoomed();
-    replot(rpQueuedReplot);
+    QueueReplot();
     event->accept();
 }
 
@@ -259,5 +276,5 @@ void TChartPlot::Pan(QPoint to)
             axis->moveRange(axis->pixelToCoord(FLastPos.y()) - axis->pixelToCoord(to.y()));
     FLastPos = to;
     MarkZoomed();
-    replot(rpQueuedReplot);
+    QueueReplot();
 }

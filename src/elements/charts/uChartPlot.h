@@ -96,11 +96,15 @@ public:
     bool Zoomed() const { return FZoomed; }
     // Puts back the full view (the owner's ranges) and ends the zoom.
     void Restore();
+    // A replot on the next pass of the event loop while the plot is shown;
+    // a hidden plot (its sheet not shown) replots when it shows again.
+    void QueueReplot();
 
     // Sets the full view of every moved axis; called by Restore.
     std::function<void()> OnRestore;
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -113,6 +117,7 @@ private:
     QCPAxis* FXAxis = nullptr;
     std::vector<QCPAxis*> FYAxes;
     bool FZoomed = false;
+    bool FReplotWhenShown = false;
     bool FPanning = false;
     bool FPanXOnly = false;
     bool FLeftDown = false;

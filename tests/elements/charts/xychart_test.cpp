@@ -356,6 +356,33 @@ TEST_F(XYChartTest, ZoomRestoresTheSettingsAndRefinesTheLabels)
     EXPECT_EQ(Range(1), QCPRange(0, 100));
 }
 
+// A plot whose sheet is not shown does no replot work; it replots once when
+// it shows again.
+TEST(ChartPlot, AHiddenPlotReplotsWhenShown)
+{
+    QWidget sheet;
+    auto* plot = new TChartPlot(&sheet);
+    sheet.show();
+    QApplication::processEvents();
+    int replots = 0;
+    QObject::connect(plot, &QCustomPlot::afterReplot, [&replots] { ++replots; });
+    sheet.hide();
+    plot->QueueReplot();
+    plot->QueueReplot();
+    QApplication::processEvents();
+    EXPECT_EQ(replots, 0);
+    sheet.show();
+    QApplication::processEvents();
+    EXPECT_EQ(replots, 1);
+    sheet.hide();
+    sheet.show();
+    QApplication::processEvents();
+    EXPECT_EQ(replots, 1) << "nothing changed while hidden";
+    plot->QueueReplot();
+    QApplication::processEvents();
+    EXPECT_EQ(replots, 2);
+}
+
 TEST_F(XYChartTest, DeletingTheChartTakesItsSubElementsAlong)
 {
     TSheet* sheet = Chart->Sheet();
