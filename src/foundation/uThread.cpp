@@ -1,6 +1,7 @@
 #include "foundation/uThread.h"
 
 #include <system_error>
+#include <utility>
 
 namespace {
 
@@ -86,11 +87,16 @@ bool TBRThread::WaitTerminated(std::chrono::milliseconds time)
 
 void TBRThread::Signal() noexcept
 {
+    // A signal not yet taken needs no second wake-up: the waiter finds the
+    // flag when it next waits. A busy sender's frames, queued while the
+    // thread sleeps out its period, then wake it once, not each.
+    bool wake = false;
     {
         std::lock_guard<std::mutex> guard(WakeLock);
-        WorkSignalled = true;
+        wake = !std::exchange(WorkSignalled, true);
     }
-    Wake.notify_all();
+    if (wake)
+        Wake.notify_all();
 }
 
 bool TBRThread::WaitForWorkFor(std::chrono::milliseconds time)

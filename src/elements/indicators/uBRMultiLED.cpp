@@ -180,11 +180,15 @@ std::uint32_t TBRMultiLED::ShownNumber(double value)
 void TBRMultiLED::SetValue(double value)
 {
     TBRElement::SetValue(value);
-    PostValueMessage(this, 0);
+    if (!FMessagePending.exchange(true, std::memory_order_acq_rel))
+        PostValueMessage(this, 0);
 }
 
 void TBRMultiLED::HandleValueMessage(std::int32_t)
 {
+    // Cleared before the value is read: a value stored after the read posts
+    // a message of its own.
+    FMessagePending.store(false, std::memory_order_seq_cst);
     const std::uint32_t n = ShownNumber(GetValue());
     LedRow->SetValue(n);
     ValueLabel->setText(FShowValue ? QString::number(n) : QString());

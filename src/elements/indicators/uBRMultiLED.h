@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QWidget>
 
+#include <atomic>
 #include <cstdint>
 
 namespace ubrmultiled {
@@ -128,4 +129,7 @@ private:
     bool FShowSource = false;
     bool FShowValue = false;
     uDrawHelpers::TBRFont FFont;
+    // A message is on its way: it shows whatever value is latest when it
+    // arrives, so the values after it post none.
+    std::atomic<bool> FMessagePending{false};
 };
