@@ -243,17 +243,18 @@ void TBRBeep::SetValue(double value)
         return;
     const double v = GetValue();
     if (!(v > 0.000001))
-        PostValueMessage(this, 0);
+        PostValueMessage(this, 0, FMessage);
     else if (FMode.load() != bmImpuls)
-        PostValueMessage(this, 1);
+        PostValueMessage(this, 1, FMessage);
     else if (FState.load() == szIdle)
-        PostValueMessage(this, 1);
+        PostValueMessage(this, 1, FMessage);
     else
         FPending.store(true);
 }
 
 void TBRBeep::HandleValueMessage(std::int32_t arg)
 {
+    FMessage.Handled(arg);
     if (arg == 0) {
         Timer->Stop();
         Silence();
@@ -311,6 +312,7 @@ void TBRBeep::PaintFrame(TColor color)
 
 void TBRBeep::StreamStart()
 {
+    FMessage.Reset();
     FState.store(szIdle);
     FPending.store(false);
 }

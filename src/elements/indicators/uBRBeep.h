@@ -143,4 +143,7 @@ private:
     bool FShowAnim = true;
     std::atomic<TSignalZustand> FState{szIdle};
     std::atomic<bool> FPending{false};
+    // Repeats of a message still on its way are not posted: handled right
+    // after it, they would change nothing.
+    TMessageGate FMessage;
 };

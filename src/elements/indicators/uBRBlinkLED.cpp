@@ -116,13 +116,14 @@ void TBRBlinkLED::SetValue(double value)
     if (!TElementContext::TerminalConnected() || !(GetValue() > Threshold))
         return;
     if (FState.load() == bzIdle)
-        PostValueMessage(this, 0);
+        PostValueMessage(this, 0, FMessage);
     else
         FPending.store(true);
 }
 
 void TBRBlinkLED::HandleValueMessage(std::int32_t)
 {
+    FMessage.Handled(0);
     // A message posted just before a disconnect must not light the lamp or
     // start the timer after the run ended.
     if (!TElementContext::TerminalConnected())
@@ -149,6 +150,7 @@ void TBRBlinkLED::TimerTick()
 
 void TBRBlinkLED::StreamStart()
 {
+    FMessage.Reset();
     FState.store(bzIdle);
     FPending.store(false);
 }

@@ -99,6 +99,8 @@ private:
     double FOnTime = 0.5;
     std::atomic<TBlinkZustand> FState{bzIdle};
     std::atomic<bool> FPending{false};
+    // Lights that come while the first light is on its way post nothing more.
+    TMessageGate FMessage;
     bool FShowDenom = false;
     bool FShowSource = false;
     uDrawHelpers::TBRFont FFont{"default", 0, 0x808080};

@@ -180,15 +180,14 @@ std::uint32_t TBRMultiLED::ShownNumber(double value)
 void TBRMultiLED::SetValue(double value)
 {
     TBRElement::SetValue(value);
-    if (!FMessagePending.exchange(true, std::memory_order_acq_rel))
-        PostValueMessage(this, 0);
+    PostValueMessage(this, 0, FMessage);
 }
 
 void TBRMultiLED::HandleValueMessage(std::int32_t)
 {
-    // Cleared before the value is read: a value stored after the read posts
+    // Opened before the value is read: a value stored after the read posts
     // a message of its own.
-    FMessagePending.store(false, std::memory_order_seq_cst);
+    FMessage.Handled(0);
     const std::uint32_t n = ShownNumber(GetValue());
     LedRow->SetValue(n);
     ValueLabel->setText(FShowValue ? QString::number(n) : QString());

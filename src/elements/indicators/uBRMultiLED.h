@@ -14,7 +14,6 @@
 #include <QLabel>
 #include <QWidget>
 
-#include <atomic>
 #include <cstdint>
 
 namespace ubrmultiled {
@@ -129,7 +128,7 @@ private:
     bool FShowSource = false;
     bool FShowValue = false;
     uDrawHelpers::TBRFont FFont;
-    // A message is on its way: it shows whatever value is latest when it
-    // arrives, so the values after it post none.
-    std::atomic<bool> FMessagePending{false};
+    // A message on its way shows whatever value is latest when it arrives,
+    // so the values after it post none.
+    TMessageGate FMessage;
 };

@@ -479,13 +479,22 @@ void TBRElement::PostValueMessage(TBRElement* element, std::int32_t arg)
         PostToHostForm(std::make_unique<TValueMessageEvent>(element->Serial(), arg));
 }
 
-void TBRElement::PostToHostForm(std::unique_ptr<QEvent> event)
+void TBRElement::PostValueMessage(TBRElement* element, std::int32_t arg, TMessageGate& gate)
+{
+    if (!element || !gate.Take(arg))
+        return;
+    if (!PostToHostForm(std::make_unique<TValueMessageEvent>(element->Serial(), arg)))
+        gate.Reset();
+}
+
+bool TBRElement::PostToHostForm(std::unique_ptr<QEvent> event)
 {
     TElementContext* context = TElementContext::Current();
     if (!context || !context->HostForm())
-        return;
+        return false;
     PostedMessages.fetch_add(1, std::memory_order_release);
     QCoreApplication::postEvent(context->HostForm(), event.release());
+    return true;
 }
 
 void TBRElement::AcquirePostedMessages()

@@ -18,6 +18,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -45,6 +46,24 @@ public:
     TValueMessageEvent(std::uint64_t serial, std::int32_t arg) : QEvent(EventType), Serial(serial), Arg(arg) {}
     const std::uint64_t Serial;
     const std::int32_t Arg;
+};
+
+// Lets a value message through unless the same one is still on its way: a
+// repeat posted before the first is handled would be handled right after
+// it, to the same end. The handler calls Handled first, so a value stored
+// after that posts anew; Reset forgets a message that never arrived.
+class TMessageGate {
+public:
+    bool Take(std::int32_t arg) noexcept { return Last.exchange(arg, std::memory_order_acq_rel) != arg; }
+    void Handled(std::int32_t arg) noexcept
+    {
+        Last.compare_exchange_strong(arg, None, std::memory_order_acq_rel);
+    }
+    void Reset() noexcept { Last.store(None, std::memory_order_release); }
+
+private:
+    static constexpr std::int32_t None = std::numeric_limits<std::int32_t>::min();
+    std::atomic<std::int32_t> Last{None};
 };
 
 // The formula part (kind, display name, formula, direction, compile results)
@@ -124,10 +143,12 @@ public:
     // Any thread; never waits. The host form calls HandleValueMessage later
     // in the GUI thread, unless the element is gone by then.
     static void PostValueMessage(TBRElement* element, std::int32_t arg);
+    // The same through a gate: posted unless that message is still on its way.
+    static void PostValueMessage(TBRElement* element, std::int32_t arg, TMessageGate& gate);
     // Any thread: posts an element's message to the sheet host form, after
     // what the poster wrote (see AcquirePostedMessages); dropped without a
     // host form.
-    static void PostToHostForm(std::unique_ptr<QEvent> event);
+    static bool PostToHostForm(std::unique_ptr<QEvent> event);
     // GUI thread, before an event that may be a posted value message is
     // read: makes what the poster wrote visible.
     static void AcquirePostedMessages();

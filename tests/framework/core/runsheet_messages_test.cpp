@@ -90,3 +90,24 @@ TEST_F(RunSheetMessageTest, HandlersAreTheHostFormsOwn)
 }
 
 } // namespace
+
+namespace {
+
+// The gate in the order a port thread and the GUI thread meet it.
+TEST(MessageGate, RepeatsOfAMessageOnItsWayAreHeldBack)
+{
+    TMessageGate gate;
+    EXPECT_TRUE(gate.Take(1));
+    EXPECT_FALSE(gate.Take(1)) << "the first is still on its way";
+    EXPECT_TRUE(gate.Take(0)) << "another message passes";
+    EXPECT_TRUE(gate.Take(1));
+    gate.Handled(1); // the first 1: a later one is still queued
+    EXPECT_TRUE(gate.Take(1)) << "at worst one repeat too many, never one too few";
+    gate.Handled(0);
+    gate.Handled(1);
+    EXPECT_TRUE(gate.Take(1));
+    gate.Reset(); // the message never arrived
+    EXPECT_TRUE(gate.Take(1));
+}
+
+} // namespace
