@@ -32,13 +32,13 @@
 #include <map>
 #include <string>
 #include <thread>
+#include <unistd.h>
 #include <utility>
 #include <vector>
-#include <unistd.h>
 
 namespace {
 
-constexpr double StartupPauseMs = 500; // the start-up's own pause
+constexpr double StartupPauseMs = 500;   // the start-up's own pause
 constexpr unsigned long SettleMs = 2000; // after start-up, before an idle window
 
 long long NowNs()

@@ -38,7 +38,7 @@ constexpr TElementClass Built()
 {
     return TElementClass{T::CatalogueNumber, T::ClassName,   T::SectionKey,  T::MenuGroup,
                          T::MenuPlace,       T::MenuCaption, T::MenuPicture, &T::ElemCreate,
-                         &T::BuildListing,   &T::Listing,    &T::BuildFLSet,  T::Texts};
+                         &T::BuildListing,   &T::Listing,    &T::BuildFLSet, T::Texts};
 }
 
 constexpr std::array<TElementClass, ClassCount> TheClasses{{

@@ -152,7 +152,8 @@ void TTermBox::CountLines()
 
 std::size_t TTermBox::FindLineStart(int line) const
 {
-    const std::size_t start = static_cast<std::size_t>(std::max(0, line - 1)) * static_cast<std::size_t>(CellsPerLine());
+    const std::size_t start =
+        static_cast<std::size_t>(std::max(0, line - 1)) * static_cast<std::size_t>(CellsPerLine());
     return std::min(start, Cells.size() - 1);
 }
 

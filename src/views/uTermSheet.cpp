@@ -172,7 +172,8 @@ void TTermView::AddRows(QTableWidget* grid, int& counter)
         grid->setRowCount(row + added);
     }
     for (std::size_t i = first; i < FRows.size(); ++i, ++row) {
-        const QString cell = QString::number(++counter) + QStringLiteral(" | ") + QString::fromStdString(FRows[i].first);
+        const QString cell =
+            QString::number(++counter) + QStringLiteral(" | ") + QString::fromStdString(FRows[i].first);
         SetCell(grid, row, 0, cell);
         if (const QString* mark = FRows[i].second)
             SetCell(grid, row, 1, *mark);

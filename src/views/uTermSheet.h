@@ -97,7 +97,7 @@ private:
     TTermControls Controls;
     TConnectedQuery Connected;
     std::vector<std::pair<std::string, const QString*>> FRows; // kept between flushes
-    std::string FBytes;                                         // likewise
+    std::string FBytes;                                        // likewise
 };
 
 // The terminal and console views as the run cycle sees them.

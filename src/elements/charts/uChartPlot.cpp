@@ -127,32 +127,16 @@ QString TDateTimeMarkTicker::getTickLabel(double tick, const QLocale&, QChar, in
 void TChartCurve::SetLook(const QColor& color, int width)
 {
     setPen(QPen(color, width));
-    QPixmap stamp(MarkerSize, MarkerSize);
-    stamp.fill(color);
-    setScatterStyle(QCPScatterStyle(stamp));
+    FColor = color;
+    // The style only switches the markers on; they are drawn as squares.
+    setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssSquare, MarkerSize));
 }
 
-void TChartCurve::drawScatterPlot(QCPPainter* painter, const QVector<QPointF>& scatters,
-                                  const QCPScatterStyle& style) const
+void TChartCurve::drawScatterPlot(QCPPainter* painter, const QVector<QPointF>& scatters, const QCPScatterStyle&) const
 {
-    // Markers that start in the same marker-sized cell cover each other
-    // nearly whole: the first of each cell is drawn where it lies.
-    const int cell = std::max(1, static_cast<int>(style.size()));
-    const auto code = [cell](double v) {
-        return static_cast<std::uint32_t>(static_cast<std::int32_t>(std::floor(v / cell)));
-    };
-    FCells.clear();
-    FCells.reserve(static_cast<std::size_t>(scatters.size()));
-    for (int i = 0; i < scatters.size(); ++i) {
-        const QPointF& p = scatters[i];
-        FCells.push_back({(static_cast<std::uint64_t>(code(p.x())) << 32) | code(p.y()), i});
-    }
-    std::sort(FCells.begin(), FCells.end());
-    FOnePerPixel.clear();
-    for (std::size_t k = 0; k < FCells.size(); ++k)
-        if (k == 0 || FCells[k].first != FCells[k - 1].first)
-            FOnePerPixel.push_back(scatters[FCells[k].second]);
-    QCPGraph::drawScatterPlot(painter, FOnePerPixel, style);
+    FMarkers.Draw(painter, clipRect(),
+                  std::span<const QPointF>(scatters.constData(), static_cast<std::size_t>(scatters.size())), MarkerSize,
+                  MarkerSize, FColor);
 }
 
 // --- the plot ---

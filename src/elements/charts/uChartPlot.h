@@ -7,6 +7,7 @@
 // by the same fraction of their ranges, so curves keep their places
 // relative to each other.
 #include "elements/charts/uFixedIntervalChartSource.h"
+#include "elements/charts/uMarkerStamp.h"
 
 #include <qcustomplot.h>
 
@@ -70,7 +71,7 @@ public:
 
     TChartCurve(QCPAxis* keyAxis, QCPAxis* valueAxis) : QCPGraph(keyAxis, valueAxis) {}
     // Line and markers in the colour, the line in the width; the markers are
-    // filled squares without outline, stamped from a prepared picture.
+    // filled squares without outline.
     void SetLook(const QColor& color, int width);
 
 protected:
@@ -78,8 +79,8 @@ protected:
                          const QCPScatterStyle& style) const override;
 
 private:
-    mutable QVector<QPointF> FOnePerPixel;
-    mutable std::vector<std::pair<std::uint64_t, int>> FCells;
+    QColor FColor;
+    mutable TMarkerStamp FMarkers;
 };
 
 class TChartPlot : public QCustomPlot {

@@ -110,7 +110,7 @@ void TXYCurve::draw(QCPPainter* painter)
     if (FLineVisible)
         DrawLine(painter,
                  view.adjusted(-pen().widthF() - 2, -pen().widthF() - 2, pen().widthF() + 2, pen().widthF() + 2));
-    DrawMarkers(painter, view);
+    FMarkers.Draw(painter, view, FPixels, 1, MarkerSize, FColor);
 }
 
 void TXYCurve::DrawLine(QCPPainter* painter, const QRectF& view)
@@ -139,36 +139,6 @@ void TXYCurve::DrawLine(QCPPainter* painter, const QRectF& view)
             FRun.push_back(b);
     }
     flush();
-}
-
-void TXYCurve::DrawMarkers(QCPPainter* painter, const QRectF& view)
-{
-    const QRect area = view.toAlignedRect();
-    if (area.isEmpty())
-        return;
-    FMarked.assign(static_cast<std::size_t>(area.width()) * static_cast<std::size_t>(area.height()), 0);
-    constexpr int Half = MarkerSize / 2;
-    FSquares.clear();
-    for (const QPointF& p : FPixels) {
-        if (!Finite(p) || !view.contains(p))
-            continue;
-        // Inside the view, so positive and small: truncation rounds.
-        const int x = static_cast<int>(p.x() + 0.5);
-        const int y = static_cast<int>(p.y() + 0.5);
-        if (!area.contains(x, y))
-            continue;
-        std::uint8_t& marked =
-            FMarked[static_cast<std::size_t>(y - area.top()) * static_cast<std::size_t>(area.width()) +
-                    static_cast<std::size_t>(x - area.left())];
-        if (marked)
-            continue;
-        marked = 1;
-        FSquares.emplace_back(x - Half, y - Half, MarkerSize, MarkerSize);
-    }
-    // One call for all: the paint engine's per-call work is paid once.
-    painter->setPen(Qt::NoPen);
-    painter->setBrush(FColor);
-    painter->drawRects(FSquares.data(), static_cast<int>(FSquares.size()));
 }
 
 void TXYCurve::drawLegendIcon(QCPPainter* painter, const QRectF& rect) const

@@ -6,6 +6,8 @@
 // the line to the view in floating point (a point far outside neither
 // overflows pixel integers nor cuts a visible segment) and draws one 5 x 5
 // marker per pixel.
+#include "elements/charts/uMarkerStamp.h"
+
 #include <qcustomplot.h>
 
 #include <cstdint>
@@ -41,7 +43,6 @@ protected:
 
 private:
     void DrawLine(QCPPainter* painter, const QRectF& view);
-    void DrawMarkers(QCPPainter* painter, const QRectF& view);
 
     std::vector<double> FX;
     std::vector<double> FY;
@@ -50,6 +51,5 @@ private:
     // Scratch space kept between draws.
     std::vector<QPointF> FPixels;
     std::vector<QPointF> FRun;
-    std::vector<std::uint8_t> FMarked;
-    std::vector<QRect> FSquares;
+    TMarkerStamp FMarkers;
 };

@@ -55,10 +55,7 @@ public:
 class TMessageGate {
 public:
     bool Take(std::int32_t arg) noexcept { return Last.exchange(arg, std::memory_order_acq_rel) != arg; }
-    void Handled(std::int32_t arg) noexcept
-    {
-        Last.compare_exchange_strong(arg, None, std::memory_order_acq_rel);
-    }
+    void Handled(std::int32_t arg) noexcept { Last.compare_exchange_strong(arg, None, std::memory_order_acq_rel); }
     void Reset() noexcept { Last.store(None, std::memory_order_release); }
 
 private:

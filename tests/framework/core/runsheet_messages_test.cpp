@@ -1,6 +1,6 @@
-#include "support/element_probes.h"
 #include "framework/core/uRunSheet.h"
 #include "framework/core/uSendAnim.h"
+#include "support/element_probes.h"
 
 #include <QApplication>
 
