@@ -54,6 +54,14 @@ double WindowSeconds()
     return asked ? std::max(0.2, std::atof(asked)) : 1.0;
 }
 
+double Median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
 // User and system ticks (fields 14 and 15) of a /proc stat file.
 long long StatTicks(const QString& path)
 {
@@ -406,30 +414,39 @@ void BM_EndToEnd(benchmark::State& state)
         return;
     const long rate = state.range(0);
     const double seconds = std::min(WindowSeconds(), 5.0);
+    // Three runs a rate, each with a fresh program; the CTest smoke's short
+    // windows make one.
+    const int runs = seconds >= 5.0 ? 3 : 1;
     long long drops = 0;
-    double usPerFrame = 0;
+    std::vector<double> usPerFrame;
+    std::vector<double> bareUsPerFrame;
     double gapMs = 0;
     for (auto _ : state) {
-        int port = 0;
-        TProgram program({QStringLiteral("panel.brlo"), QStringLiteral("-connect")}, ReferenceProject(&port));
-        if (!program.WaitForMark("ready") || !program.WaitForMark("tick", 5000)) {
-            state.SkipWithError("the program never connected");
-            return;
+        for (int run = 0; run < runs; ++run) {
+            int port = 0;
+            TProgram program({QStringLiteral("panel.brlo"), QStringLiteral("-connect")}, ReferenceProject(&port));
+            if (!program.WaitForMark("ready") || !program.WaitForMark("tick", 5000)) {
+                state.SkipWithError("the program never connected");
+                return;
+            }
+            const long long dropsBefore = UdpDrops(program.Pid(), port);
+            const long long ticksBefore = program.CpuTicks();
+            const long long start = NowNs();
+            const long sent = SendAtRate(port, rate, seconds);
+            QThread::msleep(500);
+            const long long end = NowNs();
+            usPerFrame.push_back(static_cast<double>(program.CpuTicks() - ticksBefore) /
+                                 static_cast<double>(::sysconf(_SC_CLK_TCK)) / static_cast<double>(sent) * 1e6);
+            drops += UdpDrops(program.Pid(), port) - dropsBefore;
+            gapMs = std::max(gapMs, program.LongestGapMs("tick", start, end));
+            bareUsPerFrame.push_back(BareReceiveUsPerFrame(rate, seconds));
         }
-        const long long dropsBefore = UdpDrops(program.Pid(), port);
-        const long long ticksBefore = program.CpuTicks();
-        const long long start = NowNs();
-        const long sent = SendAtRate(port, rate, seconds);
-        QThread::msleep(500);
-        const long long end = NowNs();
-        usPerFrame = static_cast<double>(program.CpuTicks() - ticksBefore) /
-                     static_cast<double>(::sysconf(_SC_CLK_TCK)) / static_cast<double>(sent) * 1e6;
-        drops = UdpDrops(program.Pid(), port) - dropsBefore;
-        gapMs = program.LongestGapMs("tick", start, end);
     }
+    // Lost over all runs (lossless means lossless in every one), the median
+    // processor time a frame beside the bare loop's, the longest tick gap.
     state.counters["lost"] = static_cast<double>(drops);
-    state.counters["cpu_us_per_frame"] = usPerFrame;
-    state.counters["bare_us_per_frame"] = BareReceiveUsPerFrame(rate, seconds);
+    state.counters["cpu_us_per_frame"] = Median(usPerFrame);
+    state.counters["bare_us_per_frame"] = Median(bareUsPerFrame);
     state.counters["max_tick_gap_ms"] = gapMs;
 }
 BENCHMARK(BM_EndToEnd)
