@@ -114,7 +114,8 @@ public:
         Spawned = NowNs();
         Process.start(QStringLiteral("xvfb-run"),
                       QStringList{QStringLiteral("-a"), QStringLiteral("sh"), QStringLiteral("-c"),
-                                  QStringLiteral("echo $$ > pid; exec \"$0\" \"$@\""), QStringLiteral(BRENLO_PROGRAM)}
+                                  QStringLiteral("echo $$ > pid; date +%s%N > started; exec \"$0\" \"$@\""),
+                                  QStringLiteral(BRENLO_PROGRAM)}
                           << args);
         Process.waitForStarted(10000);
     }
@@ -129,6 +130,20 @@ public:
     TProgram(const TProgram&) = delete;
     TProgram& operator=(const TProgram&) = delete;
 
+    // When the program itself started, on the marks' clock: the moment the
+    // shell under the X server execs it, so the X server's own start-up is
+    // not counted (the time of spawning when that is unknown).
+    long long Started() const
+    {
+        QFile file(Dir.filePath(QStringLiteral("started")));
+        if (!file.open(QIODevice::ReadOnly))
+            return Spawned;
+        const long long realtime = file.readAll().trimmed().toLongLong();
+        timespec real{};
+        clock_gettime(CLOCK_REALTIME, &real);
+        const long long offset = static_cast<long long>(real.tv_sec) * 1000000000LL + real.tv_nsec - NowNs();
+        return realtime > 0 ? realtime - offset : Spawned;
+    }
     long Pid() const
     {
         QFile file(Dir.filePath(QStringLiteral("pid")));
@@ -256,8 +271,15 @@ long SendAtRate(int port, long rate, double seconds)
     while (k < total) {
         const auto elapsed = std::chrono::duration_cast<std::chrono::nanoseconds>(TClock::now() - start).count();
         const long due = std::min(total, static_cast<long>(elapsed * rate / 1000000000LL) + 1);
-        if (due > k)
+        if (due > k) {
             k += device.Send(k, std::min<long>(due - k, TUdpDevice::Batch));
+            continue;
+        }
+        // Ahead: a slow rate sleeps until the next frame is due instead of
+        // taking a processor from the program measured.
+        const auto next = start + std::chrono::nanoseconds(static_cast<long long>(k) * 1000000000LL / rate);
+        if (next - TClock::now() > std::chrono::microseconds(200))
+            std::this_thread::sleep_until(next);
     }
     return k;
 }
@@ -317,11 +339,11 @@ void BM_StartupToShown(benchmark::State& state)
             state.SkipWithError("the window was never shown");
             return;
         }
-        state.SetIterationTime((static_cast<double>(shown - program.Spawned) / 1e6 - StartupPauseMs) / 1e3);
+        state.SetIterationTime((static_cast<double>(shown - program.Started()) / 1e6 - StartupPauseMs) / 1e3);
         program.WaitForMark("ready");
     }
 }
-BENCHMARK(BM_StartupToShown)->Iterations(3)->Repetitions(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartupToShown)->Iterations(1)->Repetitions(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // From spawn to "ready" with the reference panel named on the command line,
 // less the pause.
@@ -336,10 +358,10 @@ void BM_StartupToReady(benchmark::State& state)
             state.SkipWithError("the program never became ready");
             return;
         }
-        state.SetIterationTime((static_cast<double>(ready - program.Spawned) / 1e6 - StartupPauseMs) / 1e3);
+        state.SetIterationTime((static_cast<double>(ready - program.Started()) / 1e6 - StartupPauseMs) / 1e3);
     }
 }
-BENCHMARK(BM_StartupToReady)->Iterations(3)->Repetitions(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartupToReady)->Iterations(1)->Repetitions(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Resident memory 2 s after "ready": no project, and the reference panel
 // loaded in edit mode.
@@ -401,6 +423,41 @@ BENCHMARK(BM_IdleCpu)
     ->Iterations(1)
     ->Repetitions(1)
     ->Unit(benchmark::kMillisecond);
+
+// The panel connected under a light load, frames spread over its channels
+// at the rate: processor time of the whole process in percent of one core
+// (with the two busiest threads), and how far its resident memory grew over
+// the window.
+void BM_SlowTraffic(benchmark::State& state)
+{
+    if (!HaveXvfb(state))
+        return;
+    const long rate = state.range(0);
+    double percent = 0;
+    double growth = 0;
+    for (auto _ : state) {
+        int port = 0;
+        TProgram program({QStringLiteral("panel.brlo"), QStringLiteral("-connect")}, ReferenceProject(&port));
+        if (!program.WaitForMark("ready") || !program.WaitForMark("shown") || !program.WaitForMark("tick", 5000)) {
+            state.SkipWithError("the program never connected");
+            return;
+        }
+        QThread::msleep(SettleMs);
+        const double rssBefore = program.ResidentMb();
+        const long long before = program.CpuTicks();
+        const auto threadsBefore = program.ThreadTicks();
+        const long long start = NowNs();
+        SendAtRate(port, rate, WindowSeconds());
+        const double seconds = static_cast<double>(NowNs() - start) / 1e9;
+        percent = static_cast<double>(program.CpuTicks() - before) / static_cast<double>(::sysconf(_SC_CLK_TCK)) /
+                  seconds * 100.0;
+        growth = program.ResidentMb() - rssBefore;
+        ReportBusiestThreads(state, threadsBefore, program.ThreadTicks(), seconds);
+    }
+    state.counters["core_percent"] = percent;
+    state.counters["rss_growth_mb"] = growth;
+}
+BENCHMARK(BM_SlowTraffic)->ArgName("rate")->Arg(100)->Iterations(1)->Repetitions(1)->Unit(benchmark::kMillisecond);
 
 // UDP through dispatch to display on the real binary: the reference panel
 // shown and connected, frames for all its channels at the rate. Loss is the
