@@ -161,7 +161,7 @@ void TTermView::AddRows(QTableWidget* grid, int& counter)
     const int added = static_cast<int>(FRows.size() - first);
     int row = grid->rowCount();
     if (row + added > MaxRows) {
-        const int moved = std::max(0, row - (row + added - MaxRows));
+        const int moved = MaxRows - added; // the rows that stay, moved up
         const int shift = row - moved;
         for (int r = 0; r < moved; ++r)
             for (int column = 0; column < grid->columnCount(); ++column)

@@ -8,6 +8,8 @@
 #include "elements/indicators/uBRled.h"
 #include "foundation/uConsoleSpeaker.h"
 
+#include <QApplication>
+
 #include <atomic>
 #include <string>
 #include <thread>
@@ -74,6 +76,36 @@ TEST_F(ElementClassTest, IndicatorsTakeValuesFromAPortThreadWhileTheGuiRuns)
     EXPECT_FALSE(blink->BlinkTimer->Running());
     EXPECT_FALSE(beep->Timer->Running());
     TConsoleSpeaker::Install(nullptr);
+}
+
+// A port thread's burst posts one message, which shows the latest value; a
+// value after the message was taken posts the next.
+TEST_F(ElementClassTest, ABurstOfLedBarValuesPostsOneMessage)
+{
+    TBRMultiLED::BuildFLSet();
+    auto* bar = static_cast<TBRMultiLED*>(TBRMultiLED::ElemCreate());
+    struct TCounter : QObject {
+        int Messages = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            Messages += event->type() == TValueMessageEvent::EventType;
+            return false;
+        }
+    } counter;
+    qApp->installEventFilter(&counter);
+    std::thread port([bar] {
+        for (int i = 1; i <= 1000; ++i)
+            bar->SetValue(i);
+    });
+    port.join();
+    Pump();
+    EXPECT_EQ(counter.Messages, 1);
+    EXPECT_EQ(bar->LedRow->Value(), 1000u);
+    bar->SetValue(3);
+    Pump();
+    EXPECT_EQ(counter.Messages, 2);
+    EXPECT_EQ(bar->LedRow->Value(), 3u);
+    qApp->removeEventFilter(&counter);
 }
 
 } // namespace

@@ -3,11 +3,8 @@
 #include "elements/indicators/uBRMultiLED.h"
 #include "foundation/uDrawHelpers.h"
 
-#include <QApplication>
-
 #include <cmath>
 #include <limits>
-#include <thread>
 
 namespace {
 
@@ -103,34 +100,6 @@ TEST_F(MultiLedTest, EveryValueReachesTheRowThroughItsMessage)
     Bar->ResetValue();
     Pump();
     EXPECT_EQ(Bar->LedRow->Value(), 0u);
-}
-
-// A port thread's burst posts one message, which shows the latest value; a
-// value after the message was taken posts the next.
-TEST_F(MultiLedTest, ABurstOfValuesPostsOneMessage)
-{
-    struct TCounter : QObject {
-        int Messages = 0;
-        bool eventFilter(QObject*, QEvent* event) override
-        {
-            Messages += event->type() == TValueMessageEvent::EventType;
-            return false;
-        }
-    } counter;
-    qApp->installEventFilter(&counter);
-    std::thread port([this] {
-        for (int i = 1; i <= 1000; ++i)
-            Bar->SetValue(i);
-    });
-    port.join();
-    Pump();
-    EXPECT_EQ(counter.Messages, 1);
-    EXPECT_EQ(Bar->LedRow->Value(), 1000u);
-    Bar->SetValue(3);
-    Pump();
-    EXPECT_EQ(counter.Messages, 2);
-    EXPECT_EQ(Bar->LedRow->Value(), 3u);
-    qApp->removeEventFilter(&counter);
 }
 
 TEST_F(MultiLedTest, CaptionRowGrowsAndShrinksTheElement)
