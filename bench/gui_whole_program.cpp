@@ -62,6 +62,12 @@ double Median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
+// Processor ticks in seconds.
+double TickSeconds(long long ticks)
+{
+    return static_cast<double>(ticks) / static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
+
 // User and system ticks (fields 14 and 15) of a /proc stat file.
 long long StatTicks(const QString& path)
 {
@@ -88,7 +94,7 @@ void ReportBusiestThreads(benchmark::State& state, const std::map<QString, std::
         QString name = used[i].second;
         name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("_"));
         state.counters[(QStringLiteral("thread%1_").arg(i + 1) + name + QStringLiteral("_percent")).toStdString()] =
-            static_cast<double>(used[i].first) / static_cast<double>(::sysconf(_SC_CLK_TCK)) / seconds * 100.0;
+            TickSeconds(used[i].first) / seconds * 100.0;
     }
 }
 
@@ -149,37 +155,43 @@ public:
         QFile file(Dir.filePath(QStringLiteral("pid")));
         return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed().toLong() : 0;
     }
+    // The times of every mark of that name written so far, in order.
+    std::vector<long long> MarkTimes(const char* name) const
+    {
+        std::vector<long long> times;
+        QFile file(Dir.filePath(QStringLiteral("marks")));
+        if (file.open(QIODevice::ReadOnly))
+            for (const QByteArray& line : file.readAll().split('\n')) {
+                const QList<QByteArray> parts = line.split(' ');
+                if (parts.size() == 2 && parts[0] == name)
+                    times.push_back(parts[1].toLongLong());
+            }
+        return times;
+    }
     // The time of the first mark of that name; 0 when it did not come
     // within the time.
     long long WaitForMark(const char* name, int ms = 30000) const
     {
         const long long end = NowNs() + ms * 1000000LL;
         while (NowNs() < end) {
-            QFile file(Dir.filePath(QStringLiteral("marks")));
-            if (file.open(QIODevice::ReadOnly))
-                for (const QByteArray& line : file.readAll().split('\n')) {
-                    const QList<QByteArray> parts = line.split(' ');
-                    if (parts.size() == 2 && parts[0] == name)
-                        return parts[1].toLongLong();
-                }
+            if (const std::vector<long long> times = MarkTimes(name); !times.empty())
+                return times.front();
             QThread::msleep(5);
         }
         return 0;
+    }
+    // Ready and shown, and refreshing when it was started connected.
+    bool WaitForStart(bool connected) const
+    {
+        return WaitForMark("ready") && WaitForMark("shown") && (!connected || WaitForMark("tick", 5000));
     }
     // The longest time between two marks of that name within start..end,
     // counting from start and to end.
     double LongestGapMs(const char* name, long long start, long long end) const
     {
-        QFile file(Dir.filePath(QStringLiteral("marks")));
-        if (!file.open(QIODevice::ReadOnly))
-            return 0;
         long long last = start;
         long long longest = 0;
-        for (const QByteArray& line : file.readAll().split('\n')) {
-            const QList<QByteArray> parts = line.split(' ');
-            if (parts.size() != 2 || parts[0] != name)
-                continue;
-            const long long t = parts[1].toLongLong();
+        for (const long long t : MarkTimes(name)) {
             if (t < start || t > end)
                 continue;
             longest = std::max(longest, t - last);
@@ -226,6 +238,20 @@ bool HaveXvfb(benchmark::State& state)
         return true;
     state.SkipWithError("no xvfb-run");
     return false;
+}
+
+// Processor time of the whole program while `run` runs, in percent of one
+// core, with its two busiest threads as counters.
+template <class F>
+double CorePercentDuring(benchmark::State& state, const TProgram& program, F&& run)
+{
+    const long long before = program.CpuTicks();
+    const auto threadsBefore = program.ThreadTicks();
+    const long long start = NowNs();
+    run();
+    const double seconds = static_cast<double>(NowNs() - start) / 1e9;
+    ReportBusiestThreads(state, threadsBefore, program.ThreadTicks(), seconds);
+    return TickSeconds(program.CpuTicks() - before) / seconds * 100.0;
 }
 
 // The reference panel (4 sheets, about 200 elements of every class, one
@@ -326,8 +352,8 @@ double BareReceiveUsPerFrame(long rate, double seconds)
     return received.load() > 0 ? cpu / static_cast<double>(received.load()) * 1e6 : 0;
 }
 
-// From spawn to the first paint of the main window, less the start-up's
-// deliberate pause.
+// From the program's start to the first paint of the main window, less the
+// start-up's deliberate pause.
 void BM_StartupToShown(benchmark::State& state)
 {
     if (!HaveXvfb(state))
@@ -345,8 +371,8 @@ void BM_StartupToShown(benchmark::State& state)
 }
 BENCHMARK(BM_StartupToShown)->Iterations(1)->Repetitions(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// From spawn to "ready" with the reference panel named on the command line,
-// less the pause.
+// From the program's start to "ready" with the reference panel named on the
+// command line, less the pause.
 void BM_StartupToReady(benchmark::State& state)
 {
     if (!HaveXvfb(state))
@@ -394,25 +420,18 @@ void BM_IdleCpu(benchmark::State& state)
         return;
     const bool connected = state.range(0) != 0;
     double percent = 0;
-    long long ticks = 0;
     for (auto _ : state) {
         TProgram program(connected ? QStringList{QStringLiteral("panel.brlo"), QStringLiteral("-connect")}
                                    : QStringList{QStringLiteral("panel.brlo")},
                          ReferenceProject());
-        if (!program.WaitForMark("ready") || !program.WaitForMark("shown") ||
-            (connected && !program.WaitForMark("tick", 5000))) {
+        if (!program.WaitForStart(connected)) {
             state.SkipWithError("the program never became ready");
             return;
         }
         // The panel's first paint and the start-up's leftovers are no idle cost.
         QThread::msleep(SettleMs);
-        const long long before = program.CpuTicks();
-        const auto threadsBefore = program.ThreadTicks();
-        const double window = WindowSeconds();
-        QThread::msleep(static_cast<unsigned long>(window * 1000));
-        ticks = program.CpuTicks() - before;
-        percent = static_cast<double>(ticks) / static_cast<double>(::sysconf(_SC_CLK_TCK)) / window * 100.0;
-        ReportBusiestThreads(state, threadsBefore, program.ThreadTicks(), window);
+        percent = CorePercentDuring(state, program,
+                                    [] { QThread::msleep(static_cast<unsigned long>(WindowSeconds() * 1000)); });
     }
     state.counters["core_percent"] = percent;
 }
@@ -438,21 +457,14 @@ void BM_SlowTraffic(benchmark::State& state)
     for (auto _ : state) {
         int port = 0;
         TProgram program({QStringLiteral("panel.brlo"), QStringLiteral("-connect")}, ReferenceProject(&port));
-        if (!program.WaitForMark("ready") || !program.WaitForMark("shown") || !program.WaitForMark("tick", 5000)) {
+        if (!program.WaitForStart(true)) {
             state.SkipWithError("the program never connected");
             return;
         }
         QThread::msleep(SettleMs);
         const double rssBefore = program.ResidentMb();
-        const long long before = program.CpuTicks();
-        const auto threadsBefore = program.ThreadTicks();
-        const long long start = NowNs();
-        SendAtRate(port, rate, WindowSeconds());
-        const double seconds = static_cast<double>(NowNs() - start) / 1e9;
-        percent = static_cast<double>(program.CpuTicks() - before) / static_cast<double>(::sysconf(_SC_CLK_TCK)) /
-                  seconds * 100.0;
+        percent = CorePercentDuring(state, program, [port, rate] { SendAtRate(port, rate, WindowSeconds()); });
         growth = program.ResidentMb() - rssBefore;
-        ReportBusiestThreads(state, threadsBefore, program.ThreadTicks(), seconds);
     }
     state.counters["core_percent"] = percent;
     state.counters["rss_growth_mb"] = growth;
@@ -482,7 +494,7 @@ void BM_EndToEnd(benchmark::State& state)
         for (int run = 0; run < runs; ++run) {
             int port = 0;
             TProgram program({QStringLiteral("panel.brlo"), QStringLiteral("-connect")}, ReferenceProject(&port));
-            if (!program.WaitForMark("ready") || !program.WaitForMark("tick", 5000)) {
+            if (!program.WaitForStart(true)) {
                 state.SkipWithError("the program never connected");
                 return;
             }
@@ -492,8 +504,7 @@ void BM_EndToEnd(benchmark::State& state)
             const long sent = SendAtRate(port, rate, seconds);
             QThread::msleep(500);
             const long long end = NowNs();
-            usPerFrame.push_back(static_cast<double>(program.CpuTicks() - ticksBefore) /
-                                 static_cast<double>(::sysconf(_SC_CLK_TCK)) / static_cast<double>(sent) * 1e6);
+            usPerFrame.push_back(TickSeconds(program.CpuTicks() - ticksBefore) / static_cast<double>(sent) * 1e6);
             drops += UdpDrops(program.Pid(), port) - dropsBefore;
             gapMs = std::max(gapMs, program.LongestGapMs("tick", start, end));
             bareUsPerFrame.push_back(BareReceiveUsPerFrame(rate, seconds));

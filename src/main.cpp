@@ -17,15 +17,12 @@ class TFirstPaint final : public QObject {
 public:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint && !FDone) {
-            FDone = true;
+        if (event->type() == QEvent::Paint) {
             uBenchMarks::Mark("shown");
+            watched->removeEventFilter(this);
         }
         return QObject::eventFilter(watched, event);
     }
-
-private:
-    bool FDone = false;
 };
 
 } // namespace

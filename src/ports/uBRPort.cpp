@@ -146,8 +146,7 @@ void TBRPort::HandleFrame(std::string_view frame, bool calculate)
 
 void TBRPort::EchoChar(char byte)
 {
-    if (Monitor.load(std::memory_order_acquire) && Term)
-        Term->AddChar(byte);
+    EchoBlock(std::string_view(&byte, 1));
 }
 
 void TBRPort::EchoBlock(std::string_view bytes)

@@ -10,14 +10,6 @@ TTerm::TTerm()
     SentBuffer.SetOnFull([](TBufferBase&) { TNotifys::SendLoss(); });
 }
 
-void TTerm::AddChar(char byte)
-{
-    if (Clearing.load(std::memory_order_acquire))
-        return;
-    CharBuffer.Put(byte);
-    Dirty.store(true, std::memory_order_release);
-}
-
 void TTerm::AddChars(std::string_view bytes)
 {
     if (bytes.empty() || Clearing.load(std::memory_order_acquire))

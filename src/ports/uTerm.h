@@ -18,10 +18,8 @@ public:
     TTerm(const TTerm&) = delete;
     TTerm& operator=(const TTerm&) = delete;
 
-    // Port threads: one received byte of the monitored port; dropped while
-    // the view is clearing.
-    void AddChar(char byte);
-    // Port threads: a block of received bytes, as AddChar byte by byte.
+    // Port threads: received bytes of the monitored port, as they came;
+    // dropped while the view is clearing.
     void AddChars(std::string_view bytes);
     // Port threads: one frame cut from the monitored port's input, quoted,
     // with the processed flag of the dispatch.

@@ -169,19 +169,10 @@ void TCons::Flush()
     if (!LineBuffer.Swap())
         return;
     // The memo shows its last 201 lines: the texts of a busy tick change
-    // the kept lines one by one, but the memo only once, appended to or,
-    // when more lines came than it shows, written anew.
+    // the kept lines one by one, but the memo only once (ShowPending).
     std::string text;
-    std::vector<TConsStep> steps;
-    std::size_t newLines = 0;
     while (LineBuffer.Get(text))
-        for (TConsStep& step : uConsoleSheet::SplitText(text)) {
-            newLines += step.NewLine ? 1 : 0;
-            steps.push_back(std::move(step));
-        }
-    FRewrite = Active() && newLines > static_cast<std::size_t>(MaxLastIndex);
-    for (const TConsStep& step : steps)
-        Apply(step);
+        Take(text);
     ShowPending();
     // Hand what was recorded to the system at once: a program that ends
     // without closing the file loses at most the texts of one tick.
@@ -191,17 +182,18 @@ void TCons::Flush()
 
 void TCons::ProcessLine(std::string_view text)
 {
-    for (const TConsStep& step : uConsoleSheet::SplitText(text))
-        Apply(step);
+    Take(text);
     ShowPending();
 }
 
-void TCons::Apply(const TConsStep& step)
+void TCons::Take(std::string_view text)
 {
-    if (step.NewLine)
-        NewLine();
-    else
-        AppendPiece(step.Piece);
+    for (const TConsStep& step : uConsoleSheet::SplitText(text)) {
+        if (step.NewLine)
+            NewLine();
+        else
+            AppendPiece(step.Piece);
+    }
 }
 
 void TCons::AppendPiece(std::string_view piece)
@@ -225,22 +217,19 @@ void TCons::NewLine()
         return;
     const qsizetype lastIndex = FLines.size() - 1;
     FLines.append(QString());
-    if (lastIndex >= MaxLastIndex)
-        FLines.removeFirst();
-    if (FRewrite)
-        return;
     FPending += QLatin1Char('\n');
-    if (lastIndex >= MaxLastIndex)
+    ++FNewLines;
+    if (lastIndex >= MaxLastIndex) {
+        FLines.removeFirst();
         ++FDropped;
-    FScroll = true;
+    }
 }
 
 void TCons::ShowPending()
 {
-    if (FRewrite) {
+    if (FNewLines > MaxLastIndex) {
+        // More lines came than the memo shows: written anew.
         Sheet.Memo1->setPlainText(FLines.join(QLatin1Char('\n')));
-        FRewrite = false;
-        FScroll = true;
     } else if (!FPending.isEmpty()) {
         // One edit for the tick: the new text at the end (each line break
         // a new block), the lines that went out of view off the start.
@@ -255,12 +244,12 @@ void TCons::ShowPending()
         }
         cursor.endEditBlock();
     }
-    FPending.clear();
-    FDropped = 0;
-    if (FScroll) {
+    // A new line shows the end; text added to the last line does not move.
+    if (FNewLines > 0)
         ScrollToEnd();
-        FScroll = false;
-    }
+    FPending.clear();
+    FNewLines = 0;
+    FDropped = 0;
 }
 
 void TCons::ScrollToEnd()
@@ -272,6 +261,7 @@ void TCons::ScrollToEnd()
 void TCons::Clear()
 {
     FPending.clear();
+    FNewLines = 0;
     FDropped = 0;
     FLines = QStringList{QStringLiteral(" ")};
     Sheet.Memo1->setPlainText(FLines.front());

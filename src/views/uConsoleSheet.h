@@ -147,7 +147,9 @@ public:
     TColor MemoFontColor() const;
 
 private:
-    void Apply(const TConsStep& step);
+    // A text's pieces and line breaks into the kept lines and the pending
+    // memo change.
+    void Take(std::string_view text);
     void AppendPiece(std::string_view piece);
     void NewLine();
     // Puts what the texts changed into the memo.
@@ -164,10 +166,9 @@ private:
     bool FOpenedBefore = false;
     QFile RecordText;
     QStringList FLines;
-    QString FPending;      // appended to the memo's end at the next show
-    int FDropped = 0;      // lines to take off the memo's start then
-    bool FRewrite = false; // this tick writes the memo anew
-    bool FScroll = false;
+    QString FPending;  // appended to the memo's end at the next show
+    int FNewLines = 0; // line breaks in it
+    int FDropped = 0;  // lines to take off the memo's start then
     QString DialogDir;
 };
 

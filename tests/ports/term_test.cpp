@@ -12,9 +12,9 @@ TEST(TermProducer, EachBufferRaisesItsLossFlagWhenFull)
     TNotifys::Reset();
     TTerm term;
     for (int i = 0; i < 999; ++i)
-        term.AddChar('a');
+        term.AddChars("a");
     EXPECT_FALSE(TNotifys::IsPending(N::ReceiveLoss));
-    term.AddChar('b');
+    term.AddChars("b");
     EXPECT_TRUE(TNotifys::IsPending(N::ReceiveLoss));
 
     TNotifys::Reset();
@@ -37,7 +37,7 @@ TEST(TermProducer, ClearingDropsCharactersOnlyAndDirtyFollowsTheRules)
 {
     TTerm term;
     term.Clearing = true;
-    term.AddChar('x');
+    term.AddChars("x");
     EXPECT_FALSE(term.Dirty);
     term.AddReceivedCommand("'#1F1;'", true); // neither tests Clearing nor sets Dirty
     EXPECT_FALSE(term.Dirty);
@@ -54,7 +54,7 @@ TEST(TermProducer, ClearingDropsCharactersOnlyAndDirtyFollowsTheRules)
     EXPECT_TRUE(processed);
 
     term.Dirty = false;
-    term.AddChar('y');
+    term.AddChars("y");
     EXPECT_TRUE(term.Dirty);
     ASSERT_TRUE(term.CharBuffer.Swap());
     char c = 0;

@@ -163,7 +163,7 @@ protected:
     void ReceiveFrames(int n)
     {
         for (int i = 1; i <= n; ++i) {
-            Term.AddChar('#');
+            Term.AddChars("#");
             Term.AddReceivedCommand("'#" + std::to_string(i) + "F1;'", i % 2 == 0);
         }
     }
@@ -201,7 +201,7 @@ TEST_F(TermViewTest, OnlyTheRowsThatStayAreMade)
     ReceiveFrames(30);
     View().Flush();
     for (int i = 31; i <= 120; ++i) {
-        Term.AddChar('#');
+        Term.AddChars("#");
         Term.AddReceivedCommand("'#" + std::to_string(i) + "F1;'", false);
     }
     for (int i = 1; i <= 60; ++i)
@@ -237,15 +237,15 @@ TEST_F(TermViewTest, ReceivedFramesWaitForADirtyFlush)
     Term.AddReceivedCommand("'#1F1;'", true);
     View().Flush();
     EXPECT_EQ(Sheet.CommandRecvList->rowCount(), 0);
-    Term.AddChar('x');
+    Term.AddChars("x");
     View().Flush();
     EXPECT_EQ(Sheet.CommandRecvList->rowCount(), 1);
 }
 
 TEST_F(TermViewTest, ControlBytesShowAsPictures)
 {
-    for (char c : {'\r', '\n', '\x7F', 'A', '\x01'})
-        Term.AddChar(c);
+    Term.AddChars("\r\n\x7F"
+                  "A\x01");
     View().Flush();
     const auto& cells = Sheet.Box->Chain();
     ASSERT_EQ(cells.size(), 5u);
@@ -341,7 +341,7 @@ TEST(TrafficViews, FlushReachesOnlyActiveViews)
     TCons cons(consSheet, {}, [] { return false; });
     TTrafficViews views(view, term, cons);
 
-    term.AddChar('a');
+    term.AddChars("a");
     cons.SetActive(true);
     cons.AddText("Sx");
     views.Flush();
