@@ -22,18 +22,20 @@ TViewState& View()
     return view;
 }
 
+// The window lays its areas out for the view state already set: the page,
+// property and channel areas take the whole height in a view and start
+// below the top area outside one.
 void HideTopArea(TMainForm& form)
 {
     form.Menue->hide();
-    form.Panel1->setGeometry(0, 0, form.width(), form.height());
+    form.LayoutRightEdge();
     QCoreApplication::processEvents();
 }
 
 void ShowTopArea(TMainForm& form)
 {
     form.Menue->show();
-    const int top = form.Menue->height();
-    form.Panel1->setGeometry(0, top, form.width(), form.height() - top);
+    form.LayoutRightEdge();
 }
 
 // Changing the frame hides a shown window: it is shown again.
@@ -84,6 +86,7 @@ void MoveAlive(TMainForm& form, QWidget* into, QPoint at)
     form.Alive->raise();
 }
 
+// After a change of the frame the window's size may have changed too.
 void ShowPanel(TMainForm& form, QFrame* panel)
 {
     form.LayoutRightEdge();

@@ -26,6 +26,9 @@ protected:
         EXPECT_FALSE(form->windowFlags().testFlag(Qt::FramelessWindowHint));
         EXPECT_FALSE(form->Menue->isHidden());
         EXPECT_EQ(form->Panel1->geometry(), QRect(0, 120, form->width(), form->height() - 120));
+        // The property and channel panels sit below the top area again.
+        EXPECT_EQ(form->PanelProperties->geometry(), QRect(form->width() - 400, 120, 400, form->height() - 120));
+        EXPECT_EQ(form->PanelChannelArea->geometry(), form->PanelProperties->geometry());
         EXPECT_TRUE(form->FullWindowMenu->isHidden());
         EXPECT_TRUE(form->FullScreenMenu->isHidden());
         EXPECT_EQ(form->Alive->parentWidget(), form->Menue);
@@ -36,6 +39,7 @@ protected:
         EXPECT_EQ(TViewMode::State(), state);
         EXPECT_TRUE(form->Menue->isHidden());
         EXPECT_EQ(form->Panel1->geometry(), QRect(0, 0, form->width(), form->height()));
+        EXPECT_EQ(form->PanelProperties->geometry(), QRect(form->width() - 400, 0, 400, form->height()));
         EXPECT_FALSE(panel->isHidden());
         EXPECT_EQ(panel->geometry().topRight(), QPoint(form->width() - 1, 0));
         EXPECT_EQ(form->Alive->parentWidget(), panel);
