@@ -3,15 +3,15 @@
 // strip and a terminal (ElementTest), the property editor and the formula
 // engine ready, the run cycle's view of the elements, and saving or loading
 // one element's section through a real file.
-#include "support/formula_engine.h"
 #include "support/element_probes.h"
+#include "support/formula_engine.h"
 
-#include "foundation/uFileLoad.h"
-#include "foundation/uRunCycle.h"
 #include "formula/UCalculate.h"
 #include "formula/UFunctions.h"
 #include "formula/UInterpreter.h"
 #include "formula/uOperatorTable.h"
+#include "foundation/uFileLoad.h"
+#include "foundation/uRunCycle.h"
 #include "framework/propedit/uPropertyEditor.h"
 
 #include <QFile>
@@ -88,6 +88,50 @@ protected:
         TFileLoad::Loading = false;
         file.CloseFile();
         return TFileLoad::CurrentObject.As<TBRElement>();
+    }
+
+    // Saves the project, empties the first sheet and loads the file again.
+    void SaveAndReload()
+    {
+        TFileLoad::FileName = Dir.filePath("project.brlo").toStdString();
+        ASSERT_TRUE(TFileLoad::SaveProject());
+        TSheet* first = TSheet::SheetList().front();
+        TSheet::DeleteElements(first);
+        Strip.ResetTabs();
+        Context->CurrentSheet = first;
+        Context->FirstSheetFree = true;
+        ASSERT_TRUE(TFileLoad::LoadProject());
+    }
+    // The type names of the current sheet's elements in list order.
+    static std::vector<std::string> ElementOrder()
+    {
+        std::vector<std::string> names;
+        for (const TBRElement* e : TSheet::CurrentSheet()->Elements)
+            names.push_back(e->TypeName.toStdString());
+        return names;
+    }
+
+    // The current sheet's list as a move to the front (back) should leave
+    // it: the element with every element it owns, in their order, at the
+    // end (start).
+    static std::vector<TBRElement*> ZOrdered(TBRElement* element, bool toFront)
+    {
+        std::vector<TBRElement*> group;
+        std::vector<TBRElement*> others;
+        for (TBRElement* e : TSheet::CurrentSheet()->Elements)
+            (e == element || element->isAncestorOf(e) ? group : others).push_back(e);
+        std::vector<TBRElement*>& first = toFront ? others : group;
+        const std::vector<TBRElement*>& second = toFront ? group : others;
+        first.insert(first.end(), second.begin(), second.end());
+        return first;
+    }
+    template <class T>
+    static T* FirstOfType()
+    {
+        for (TBRElement* e : TSheet::CurrentSheet()->Elements)
+            if (auto* found = dynamic_cast<T*>(e))
+                return found;
+        return nullptr;
     }
 
     // The first word of every line of a section: its header, then its keys.

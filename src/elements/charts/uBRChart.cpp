@@ -90,6 +90,12 @@ void TBRChart::BuildPlot()
     Plot->setBackground(Color(ChartColor));
     Plot->axisRect()->setBackground(Color(PlotColor));
     Plot->OnRestore = [this] { RestoreView(); };
+    // Replots run later than the changes that ask for them; the edit handle
+    // shows a picture of the element, taken again once the plot changed.
+    QObject::connect(Plot, &QCustomPlot::afterReplot, this, [this] {
+        if (TEditPanel::EditMode())
+            NotifyChanged(this);
+    });
     Plot->show();
 }
 
@@ -256,10 +262,9 @@ void TBRChart::SetYRange(int i, double lo, double hi)
     FYMin[n] = lo;
     FYMax[n] = hi;
     FYSpan[n] = hi - lo;
-    if (FLook.YMarksFollowRange) {
-        FYTickers[n]->Source.DefaultExtentMin = lo;
-        FYTickers[n]->Source.DefaultExtentMax = hi;
-    }
+    // The marks' grid starts at the range's low end, so both ends are marked.
+    FYTickers[n]->Source.DefaultExtentMin = lo;
+    FYTickers[n]->Source.DefaultExtentMax = hi;
     ApplyAxisTransforms();
 }
 
@@ -380,13 +385,14 @@ void TBRChart::ControlText()
     // The commands act in the GUI thread, between two refreshes.
     const std::string text = ControlInput->GetText().toStdString();
     if (uStrSearch::MatchAtNoCase(text, "clear", 1))
-        PostValueMessage(this, ccClear);
+        PostValueMessage(this, ccClear, FControlMessage);
     else if (uStrSearch::MatchAtNoCase(text, "reset", 1))
-        PostValueMessage(this, ccReset);
+        PostValueMessage(this, ccReset, FControlMessage);
 }
 
 void TBRChart::HandleValueMessage(std::int32_t arg)
 {
+    FControlMessage.Handled(arg);
     if (arg == ccClear)
         ClearCurves();
     else if (arg == ccReset)

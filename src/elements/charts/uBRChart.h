@@ -41,7 +41,6 @@ public:
         const char* InputType;      // type name of input i: this followed by i
         bool InputsCalculated;      // inputs listen to their channels
         const char* ControlType;    // type name of the control input
-        bool YMarksFollowRange;     // a Y range also moves its marks' grid
         bool YSpacingAtLeastOne;    // Y intervals below 1 become 1
         const char* CurveSourceKey; // key prefix of the curve formulas
     };
@@ -247,6 +246,10 @@ private:
     std::array<QString, MaxAxes + 1> FAxisTitle;
     std::array<bool, MaxAxes + 1> FAxisShowTitle{};
     TColor FXAxisColor = 0x000000;
+    // A command repeated while its message is still on its way is not
+    // posted again: a device sending "clear" as fast as it can must not fill
+    // the GUI thread's queue; the message that arrives does the same.
+    TMessageGate FControlMessage;
     // The view the restoring click puts back, as fractions of every Y range.
     double FYViewLo = 0;
     double FYViewHi = 1;

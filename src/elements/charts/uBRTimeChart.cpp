@@ -31,7 +31,7 @@ QColor Color(TColor c)
 
 namespace {
 
-const TBRChart::TLook TimeLook{2, "BRTimeChrtCH", false, "BRTimeChCntrlCH", true, true, "source"};
+const TBRChart::TLook TimeLook{2, "BRTimeChrtCH", false, "BRTimeChCntrlCH", true, "source"};
 
 } // namespace
 

@@ -6,7 +6,7 @@
 
 namespace {
 
-const TBRChart::TLook XYLook{1, "BRXYChrtCH", true, "BRXYChControlCH", false, false, "sourceY"};
+const TBRChart::TLook XYLook{1, "BRXYChrtCH", true, "BRXYChControlCH", false, "sourceY"};
 
 } // namespace
 

@@ -160,6 +160,18 @@ void TChartPlot::QueueReplot()
     }
 }
 
+void TChartPlot::updateLayout()
+{
+    // The marks and their labels (overlapping ones left blank) are made in
+    // the layout's first pass from where the axis rectangle lay before it;
+    // when the pass moved it (a new size, a load), they are made again from
+    // its new place.
+    const QRect before = axisRect()->rect();
+    QCustomPlot::updateLayout();
+    if (axisRect()->rect() != before)
+        QCustomPlot::updateLayout();
+}
+
 void TChartPlot::showEvent(QShowEvent* event)
 {
     QCustomPlot::showEvent(event);

@@ -105,6 +105,7 @@ public:
     std::function<void()> OnRestore;
 
 protected:
+    void updateLayout() override;
     void showEvent(QShowEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;

@@ -2,7 +2,8 @@
 // Square point markers in one colour, drawn in one call: one square per
 // point, centred on the point's nearest pixel, for the first point of each
 // cell of the area only; the later points of a cell would be covered nearly
-// whole by it. Points outside the area get none.
+// whole by it. Points up to a pixel outside the area are marked on its edge
+// (where the axes put their upper ends); points further out get none.
 #include <QColor>
 #include <QPointF>
 #include <QRect>

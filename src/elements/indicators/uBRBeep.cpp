@@ -246,10 +246,10 @@ void TBRBeep::SetValue(double value)
         PostValueMessage(this, 0, FMessage);
     else if (FMode.load() != bmImpuls)
         PostValueMessage(this, 1, FMessage);
-    else if (FState.load() == szIdle)
-        PostValueMessage(this, 1, FMessage);
-    else
+    else if (FState.load() != szIdle)
         FPending.store(true);
+    else if (!PostValueMessage(this, 1, FMessage))
+        FPending.store(true); // each on-value is an impulse: a repeat held back owes one more
 }
 
 void TBRBeep::HandleValueMessage(std::int32_t arg)
@@ -272,7 +272,7 @@ void TBRBeep::HandleValueMessage(std::int32_t arg)
     }
     Start();
     if (FMode.load() != bmCont)
-        Timer->Start(IntervalOf(FOnTime));
+        Timer->Start(IntervalOf(FOnTime), Qt::PreciseTimer);
 }
 
 void TBRBeep::TimerTick()
@@ -413,7 +413,7 @@ void TBRBeep::SetOnTime(double& value)
         return;
     FOnTime = value;
     if (Timer->Running())
-        Timer->Start(IntervalOf(FOnTime));
+        Timer->Start(IntervalOf(FOnTime), Qt::PreciseTimer);
     NotifyChanged(this);
 }
 

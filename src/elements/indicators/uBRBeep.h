@@ -144,6 +144,7 @@ private:
     std::atomic<TSignalZustand> FState{szIdle};
     std::atomic<bool> FPending{false};
     // Repeats of a message still on its way are not posted: handled right
-    // after it, they would change nothing.
+    // after it, they would change nothing, except in impuls mode, where a
+    // held-back on-value sets pending as its message would have.
     TMessageGate FMessage;
 };

@@ -131,7 +131,7 @@ void TBRBlinkLED::HandleValueMessage(std::int32_t)
     Fill(FLedColor);
     FState.store(bzEin);
     if (!BlinkTimer->Running()) // a running timer keeps its phase
-        BlinkTimer->Start(IntervalOf(FOnTime));
+        BlinkTimer->Start(IntervalOf(FOnTime), Qt::PreciseTimer);
 }
 
 void TBRBlinkLED::TimerTick()
@@ -240,7 +240,7 @@ void TBRBlinkLED::SetOnTime(double& value)
         return;
     FOnTime = value;
     if (BlinkTimer->Running())
-        BlinkTimer->Start(IntervalOf(FOnTime));
+        BlinkTimer->Start(IntervalOf(FOnTime), Qt::PreciseTimer);
 }
 
 using B = TBRBlinkLED;

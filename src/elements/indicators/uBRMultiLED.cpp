@@ -60,10 +60,7 @@ QImage TLEDBar::Render(int width, int height, int bits, std::uint32_t value, TCo
             column(x--, frame);
         }
     }
-    for (int k = 1; k <= 4; ++k)
-        for (int y = height - 4; y < height; ++y)
-            if (width - k >= 0 && y >= 0)
-                image.setPixel(width - k, y, frame);
+    // No mark over the right end: it would cut a notch out of the LED there.
     return image;
 }
 

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -117,16 +118,23 @@ void TBRBmpSlider::BuildFLSet()
 
 void TBRBmpSlider::ComputeStops()
 {
-    const int fw = FrameWidth;
+    // Wide enough for any stored offsets; a stop beyond the element would
+    // put the handle where it cannot be seen or reached.
+    const std::int64_t fw = FrameWidth;
     const QSize track = Image(imTrack)->PictureSize();
     const QSize handle = Image(imHandle)->PictureSize();
+    std::int64_t low = 0;
+    std::int64_t high = 0;
     if (FVertical) {
-        FLowStop = fw + handle.height() / 2 - FEndOffset2;
-        FHighStop = fw + handle.height() / 2 + track.height() - handle.height() - FEndOffset1;
+        low = fw + handle.height() / 2 - std::int64_t{FEndOffset2};
+        high = fw + handle.height() / 2 + track.height() - handle.height() - std::int64_t{FEndOffset1};
     } else {
-        FLowStop = fw + handle.width() / 2 + FEndOffset1;
-        FHighStop = fw + handle.width() / 2 + track.width() - handle.width() + FEndOffset2;
+        low = fw + handle.width() / 2 + std::int64_t{FEndOffset1};
+        high = fw + handle.width() / 2 + track.width() - handle.width() + std::int64_t{FEndOffset2};
     }
+    const std::int64_t extent = FVertical ? height() : width();
+    FLowStop = static_cast<int>(std::clamp<std::int64_t>(low, 0, extent));
+    FHighStop = static_cast<int>(std::clamp<std::int64_t>(high, 0, extent));
     if (FLowStop == FHighStop)
         ++FHighStop;
 }

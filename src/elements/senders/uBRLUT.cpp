@@ -19,6 +19,7 @@
 #include <QPainter>
 #include <QPixmap>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -122,7 +123,11 @@ int TLutTable::FastIndex(double x) const
         return FCount - 1;
     if (x <= FFirstX + RowTolerance || !(FBucketWidth > 0))
         return 0;
+    // A span beyond the double range gives an infinite width and a
+    // not-a-number bucket; the plain search holds where the buckets cannot.
     const double bucket = std::trunc((x - FFirstX) / FBucketWidth + IndexTolerance);
+    if (!std::isfinite(FBucketWidth) || std::isnan(bucket))
+        return PlainIndex(x);
     const int k = static_cast<int>(std::clamp(bucket, 0.0, static_cast<double>(FCount - 1)));
     const int s = FBuckets[static_cast<std::size_t>(k)];
     if (std::abs(x - X[static_cast<std::size_t>(s)]) <= RowTolerance)
@@ -131,6 +136,15 @@ int TLutTable::FastIndex(double x) const
     while (i < FCount && !(x < X[static_cast<std::size_t>(i)] - RowTolerance))
         ++i;
     return std::max(i - 1, 0);
+}
+
+int TLutTable::PlainIndex(double x) const
+{
+    if (FCount == 0 || std::isnan(x))
+        return 0;
+    const auto end = X.begin() + FCount;
+    const auto above = std::upper_bound(X.begin(), end, x, [](double v, double e) { return v < e - RowTolerance; });
+    return std::max(static_cast<int>(above - X.begin()) - 1, 0);
 }
 
 int TLutTable::GetNextGreater(double x, int i) const
@@ -157,7 +171,11 @@ double TLutTable::Evaluate(double x, bool interpolate) const
     if (i == j)
         return Y[a];
     const std::size_t b = static_cast<std::size_t>(j);
-    return ((Y[b] - Y[a]) * (x - X[a])) / (X[b] - X[a]) + Y[a];
+    const double run = X[b] - X[a];
+    if (std::isfinite(run))
+        return ((Y[b] - Y[a]) * (x - X[a])) / run + Y[a];
+    // Rows further apart than the double range: halved, the distances fit.
+    return (Y[b] - Y[a]) * ((x / 2 - X[a] / 2) / (X[b] / 2 - X[a] / 2)) + Y[a];
 }
 
 // --- the element ---

@@ -64,6 +64,8 @@ public:
     // The row whose X is the largest at or below x (1e-8 tolerance),
     // clamped to the first and the last row; 0 for not-a-number.
     int FastIndex(double x) const;
+    // The same row found by a binary search over X, without the buckets.
+    int PlainIndex(double x) const;
     int GetNextGreater(double x, int i) const;
     // The table function; not-a-number for not-a-number.
     double Evaluate(double x, bool interpolate) const;

@@ -93,9 +93,13 @@ TBRBmpElement::TBRBmpElement(QWidget* owner, const TLook& look, TRows& rows)
     for (int i = 1; i <= FLook.Images; ++i) {
         auto* image = new TBmpImage(this);
         image->Load({}, QString::fromLatin1(FLook.BuiltIns[static_cast<std::size_t>(i)]));
+        // The element is shown already when its sheet is: children added
+        // now stay hidden unless shown. The classes hide what they need to.
+        image->show();
         FImages[static_cast<std::size_t>(i)] = image;
     }
     Caption = new TBmpCaption(this);
+    Caption->show();
     Caption->setGeometry(6, 6, std::max(width() - 12, 0), std::max(height() - 12, 0));
     Caption->OnHover = [this](bool inside) {
         FHovered = inside;

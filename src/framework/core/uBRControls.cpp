@@ -479,12 +479,15 @@ void TBRElement::PostValueMessage(TBRElement* element, std::int32_t arg)
         PostToHostForm(std::make_unique<TValueMessageEvent>(element->Serial(), arg));
 }
 
-void TBRElement::PostValueMessage(TBRElement* element, std::int32_t arg, TMessageGate& gate)
+bool TBRElement::PostValueMessage(TBRElement* element, std::int32_t arg, TMessageGate& gate)
 {
-    if (!element || !gate.Take(arg))
-        return;
+    if (!element)
+        return true;
+    if (!gate.Take(arg))
+        return false;
     if (!PostToHostForm(std::make_unique<TValueMessageEvent>(element->Serial(), arg)))
         gate.Reset();
+    return true;
 }
 
 bool TBRElement::PostToHostForm(std::unique_ptr<QEvent> event)

@@ -141,7 +141,8 @@ public:
     // in the GUI thread, unless the element is gone by then.
     static void PostValueMessage(TBRElement* element, std::int32_t arg);
     // The same through a gate: posted unless that message is still on its way.
-    static void PostValueMessage(TBRElement* element, std::int32_t arg, TMessageGate& gate);
+    // False when it was held back (the message on its way carries it).
+    static bool PostValueMessage(TBRElement* element, std::int32_t arg, TMessageGate& gate);
     // Any thread: posts an element's message to the sheet host form, after
     // what the poster wrote (see AcquirePostedMessages); dropped without a
     // host form.

@@ -192,33 +192,40 @@ void MoveMarkedHandles(int key)
     TPropertyEditor::RefreshValues();
 }
 
-void Reorder(bool toFront)
+void ReorderPopup(bool toFront)
 {
-    TEditComp* handle = State().PopupHandle.data();
-    if (!handle)
-        return;
-    TBRElement* element = handle->Element;
+    if (TEditComp* handle = State().PopupHandle.data())
+        TEditPanel::Reorder(handle->Element, toFront);
+}
+
+} // namespace
+
+void TEditPanel::Reorder(TBRElement* element, bool toFront)
+{
     TSheet* sheet = element->Sheet();
+    TEditComp* handle = element->EditHandle.data();
     if (toFront) {
         element->raise();
-        handle->raise();
+        if (handle)
+            handle->raise();
     } else {
         element->lower();
-        handle->lower();
+        if (handle)
+            handle->lower();
     }
     if (sheet) {
+        // The element's sub-elements (curve and control inputs, recorder
+        // channels, output and inner elements) stay right after it in their
+        // order: an owner handles a frame before its inputs take it.
         auto& list = sheet->Elements;
-        list.erase(std::remove(list.begin(), list.end(), element), list.end());
-        if (toFront)
-            list.push_back(element);
-        else
-            list.insert(list.begin(), element);
+        const auto rest = std::stable_partition(
+            list.begin(), list.end(), [element](TBRElement* e) { return e != element && !element->isAncestorOf(e); });
+        if (!toFront)
+            std::rotate(list.begin(), rest, list.end());
     }
     if (TSheet* current = TSheet::CurrentSheet())
         current->EditPanel->raise();
 }
-
-} // namespace
 
 // --- TEditPanel ---
 
@@ -370,12 +377,12 @@ void TEditPanel::ApplyHandle(TEditComp* handle)
 
 void TEditPanel::ToFront()
 {
-    Reorder(true);
+    ReorderPopup(true);
 }
 
 void TEditPanel::ToBack()
 {
-    Reorder(false);
+    ReorderPopup(false);
 }
 
 void TEditPanel::KeyDown(int& key, Qt::KeyboardModifiers modifiers)

@@ -61,8 +61,12 @@ public:
     // The copy command of the element menu: the right-clicked element.
     static void CopyPopup();
     static void ApplyHandle(TEditComp* handle);
+    // The right-clicked element to the front (back) of its sheet.
     static void ToFront();
     static void ToBack();
+    // The element with its sub-elements to the end (start) of its sheet's
+    // list and to the top (bottom) of the stacking order.
+    static void Reorder(TBRElement* element, bool toFront);
     // The key handler that the host form calls before its own; may consume
     // the key (sets it to 0).
     static void KeyDown(int& key, Qt::KeyboardModifiers modifiers);

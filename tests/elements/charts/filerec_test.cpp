@@ -223,6 +223,35 @@ TEST_F(FileRecTest, FileContents)
     }
 }
 
+// Moving the recorder to the front or back takes its channels along right
+// after it: one frame feeding two channels still records the second
+// channel's previous value. The order survives a save and a load.
+TEST_F(FileRecTest, ZOrderMovesTheRecorderWithItsChannels)
+{
+    NewProbe();
+    for (const bool toFront : {true, false}) {
+        SCOPED_TRACE(toFront ? "to front" : "to back");
+        std::string file = toFront ? "front.txt" : "back.txt";
+        Rec->SetFileName(file);
+        Set(&TBRFileRec::SetOrdinal, true);
+        Channels({"#1", "#1*2"});
+        const std::vector<TBRElement*> expected = ZOrdered(Rec, toFront);
+        TEditPanel::Reorder(Rec, toFront);
+        EXPECT_EQ(TSheet::CurrentSheet()->Elements, expected);
+        Terminal.ClearValues();
+        Start();
+        Frames({"#1F2;", "#1F3;"});
+        Terminal.Run().RefreshTimerTick();
+        Stop();
+        EXPECT_EQ(Lines(file.c_str()), "START\n1 2 \n2 3 4\n");
+        const std::vector<std::string> order = ElementOrder();
+        SaveAndReload();
+        EXPECT_EQ(ElementOrder(), order);
+        Rec = FirstOfType<TBRFileRec>();
+        ASSERT_NE(Rec, nullptr);
+    }
+}
+
 TEST_F(FileRecTest, AppendedAcrossConnectsUntilTheValuesAreReset)
 {
     Channels({"#1"});

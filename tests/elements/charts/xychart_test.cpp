@@ -1,6 +1,7 @@
 #include "support/element_fixture.h"
 #include "support/mouse_events.h"
 
+#include "elements/charts/uBRTimeChart.h"
 #include "elements/charts/uBRXYChart.h"
 #include "foundation/uNotifys.h"
 #include "framework/core/uSheet.h"
@@ -63,9 +64,9 @@ protected:
         Set(&TBRXYChart::SetControlSource, std::string("#7"));
         PrepareRun();
     }
-    std::vector<double> Marks(int axis)
+    std::vector<double> Marks(int axis) { return MarksOf(Chart->YAxis(axis)); }
+    static std::vector<double> MarksOf(QCPAxis* a)
     {
-        QCPAxis* a = Chart->YAxis(axis);
         QVector<double> ticks;
         QVector<QString> labels;
         a->ticker()->generate(a->range(), QLocale::c(), u'g', 6, ticks, nullptr, &labels);
@@ -164,11 +165,113 @@ TEST_F(XYChartTest, AccessorsClampAndRangesKeepTheirWidth)
     EXPECT_EQ(Get(&TBRXYChart::GetUnit), "Millimeter");
 }
 
-TEST_F(XYChartTest, YMarksKeepTheirDefaultGridAndCurveAxesStayInRange)
+// Both charts label a Y axis alike: the marks start at the range's low end.
+TEST_F(XYChartTest, YMarksFollowTheRangeInBothCharts)
 {
-    Set(&TBRXYChart::SetAxisYMin, 15.0);
-    Set(&TBRXYChart::SetAxisYMax, 25.0);
-    EXPECT_EQ(Marks(1), (std::vector<double>{16, 18, 20, 22, 24}));
+    TBRTimeChart::BuildFLSet();
+    auto* timeChart = static_cast<TBRChart*>(TBRTimeChart::ElemCreate());
+    struct Row {
+        double lo, hi;
+        std::vector<double> marks;
+    };
+    const Row rows[] = {
+        {0, 10, {0, 2, 4, 6, 8, 10}},
+        {0, 25, {0, 5, 10, 15, 20, 25}},
+        {15, 25, {15, 17, 19, 21, 23, 25}},
+        {-5, 5, {-5, -3, -1, 1, 3, 5}},
+    };
+    for (TBRChart* chart : {static_cast<TBRChart*>(Chart), timeChart}) {
+        for (const Row& r : rows) {
+            TFileLoad::EntryIndex = 1;
+            double hi = 1e9; // the order of the two setters does not matter
+            chart->SetAxisYMax(hi);
+            double lo = r.lo;
+            chart->SetAxisYMin(lo);
+            hi = r.hi;
+            chart->SetAxisYMax(hi);
+            EXPECT_EQ(MarksOf(chart->YAxis(1)), r.marks)
+                << chart->TypeName.toStdString() << " " << r.lo << ".." << r.hi;
+        }
+    }
+}
+
+// In edit mode the sheet shows each element's picture; a loaded chart's
+// picture shows its saved ranges and marks once its plot has replotted, as
+// the chart that was saved did.
+TEST_F(XYChartTest, ALoadedChartShowsItsSavedAxesInEditMode)
+{
+    TBRTimeChart::BuildFLSet();
+    Host->show();
+    TEditPanel::SetEditMode(true);
+    for (TBRChart* chart : {static_cast<TBRChart*>(Chart), static_cast<TBRChart*>(TBRTimeChart::ElemCreate())}) {
+        SCOPED_TRACE(chart->TypeName.toStdString());
+        TFileLoad::EntryIndex = 1;
+        double hi = 25;
+        chart->SetAxisYMax(hi);
+        double lo = 15;
+        chart->SetAxisYMin(lo);
+        QCoreApplication::processEvents();
+        const QImage saved = chart->grab().toImage();
+        auto* loaded = LoadSection(SaveSection(chart));
+        ASSERT_NE(loaded, nullptr);
+        loaded->move(chart->pos());
+        ASSERT_TRUE(loaded->EditHandle);
+        (void)loaded->EditHandle->Snapshot(); // painted before the plot's replot ran
+        QCoreApplication::processEvents();
+        EXPECT_EQ(loaded->EditHandle->Snapshot().toImage(), saved);
+        delete loaded;
+    }
+    TEditPanel::SetEditMode(false);
+}
+
+// Points at the ends of the axis ranges get their markers: the axes put
+// their upper ends one pixel beyond the plot area.
+TEST_F(XYChartTest, MarkersAtThePlotsTopAndRightEdge)
+{
+    TBRTimeChart::BuildFLSet();
+    auto* timeChart = static_cast<TBRTimeChart*>(TBRTimeChart::ElemCreate());
+    Host->show();
+    Set(&TBRXYChart::SetLineVisible, false);
+    Wire(1);
+    for (const char* frame : {"#2F10;", "#1F10;", "#2F0;", "#1F20;"})
+        Simulate(frame);
+    Chart->UpdateDisplay();
+    const QCPRange window = timeChart->Plot->xAxis->range();
+    for (const double key : {window.lower + window.size() / 2, window.upper})
+        timeChart->Curve(1)->addData(key, timeChart->YAxis(1)->range().upper);
+    timeChart->Curve(1)->addData(window.upper, timeChart->YAxis(1)->range().lower);
+    struct Row {
+        TBRChart* chart;
+        QCPAbstractPlottable* curve;
+        std::vector<std::pair<double, double>> points;
+    };
+    const Row rows[] = {
+        {Chart, Chart->Curve(1), {{10, 10}, {20, 0}}},
+        {timeChart,
+         timeChart->Curve(1),
+         {{window.lower + window.size() / 2, 10}, {window.upper, 10}, {window.upper, 0}}},
+    };
+    for (const Row& r : rows) {
+        r.chart->Plot->replot();
+        const QImage image = r.chart->Plot->grab().toImage();
+        const QRect area = r.chart->Plot->axisRect()->rect();
+        const QRgb colour = r.curve->pen().color().rgb();
+        for (const auto& [x, y] : r.points) {
+            // The marker's pixels lie inside the area: two pixels in from an
+            // edge the point lies on (the axis line covers the outermost).
+            const int px = std::clamp(static_cast<int>(std::lround(r.chart->Plot->xAxis->coordToPixel(x))), area.left(),
+                                      area.right());
+            const int py = std::clamp(static_cast<int>(std::lround(r.chart->YAxis(1)->coordToPixel(y))), area.top(),
+                                      area.bottom());
+            const QPoint inner(std::clamp(px, area.left() + 2, area.right() - 2),
+                               std::clamp(py, area.top() + 2, area.bottom() - 2));
+            EXPECT_EQ(image.pixel(inner), colour) << r.chart->TypeName.toStdString() << " (" << x << ", " << y << ")";
+        }
+    }
+}
+
+TEST_F(XYChartTest, CurveAxesStayInRange)
+{
 
     Set(&TBRXYChart::SetCurveQty, 3);
     Set(&TBRXYChart::SetAxisQty, 3);
@@ -315,6 +418,34 @@ TEST_F(XYChartTest, ControlCommandsActBetweenRefreshes)
         Receive("#1F5;");
         Chart->UpdateDisplay();
         EXPECT_EQ(Chart->Curve(1)->Count(), r.after) << r.text;
+    }
+}
+
+// Moving the chart to the front or back takes its inputs along right after
+// it, so the chart still takes x before its inputs take the same frame; the
+// order survives a save and a load.
+TEST_F(XYChartTest, ZOrderMovesTheChartWithItsInputs)
+{
+    NewProbe();
+    Set(&TBRXYChart::SetSource, std::string("#1"));
+    Set(&TBRXYChart::SetCurveSource, std::string("#1*2"), 1);
+    for (const bool toFront : {true, false}) {
+        SCOPED_TRACE(toFront ? "to front" : "to back");
+        const std::vector<TBRElement*> expected = ZOrdered(Chart, toFront);
+        TEditPanel::Reorder(Chart, toFront);
+        EXPECT_EQ(TSheet::CurrentSheet()->Elements, expected);
+        Chart->ResetValue();
+        PrepareRun();
+        Terminal.ClearValues();
+        Simulate("#1F5;");
+        Simulate("#1F6;");
+        Chart->UpdateDisplay();
+        EXPECT_EQ(Points(1), (TPoints{{5, 0}, {6, 10}}));
+        const std::vector<std::string> order = ElementOrder();
+        SaveAndReload();
+        EXPECT_EQ(ElementOrder(), order);
+        Chart = FirstOfType<TBRXYChart>();
+        ASSERT_NE(Chart, nullptr);
     }
 }
 

@@ -104,4 +104,32 @@ TEST_F(XYChartPeerTest, ResetWhileTheDeviceFloods)
     EXPECT_EQ(Chart->Curve(1)->Count(), Chart->Curve(2)->Count());
 }
 
+// A device repeating "clear" while the GUI thread is busy elsewhere: the
+// port thread posts one message, not one per frame, and the chart is
+// cleared once the GUI thread gets to it.
+TEST_F(XYChartPeerTest, RepeatedControlTextsPostOneMessage)
+{
+    for (int i = 0; i < 5; ++i)
+        Chart->Curve(1)->AddPoint(i, i);
+    struct TCounter : QObject {
+        std::atomic<int> Messages{0};
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            Messages += event->type() == TValueMessageEvent::EventType;
+            return false;
+        }
+    } counter;
+    qApp->installEventFilter(&counter);
+    std::thread port([this] {
+        for (int i = 0; i < 10000; ++i)
+            Terminal.ReceiveFrame("#7Sclear;", nullptr, true);
+    });
+    port.join();
+    EXPECT_EQ(Chart->Curve(1)->Count(), 5u) << "nothing happens before the message runs";
+    QCoreApplication::sendPostedEvents();
+    EXPECT_LE(counter.Messages.load(), 2);
+    EXPECT_EQ(Chart->Curve(1)->Count(), 0u);
+    qApp->removeEventFilter(&counter);
+}
+
 } // namespace

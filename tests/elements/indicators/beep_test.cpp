@@ -236,6 +236,7 @@ TEST_F(BeepTest, RealTimerPulsesAtItsIntervalAndStopsOnZero)
     Beep->SetValue(1);
     Pump();
     EXPECT_EQ(Beep->Timer->Interval(), 100);
+    EXPECT_EQ(Beep->Timer->Type(), Qt::PreciseTimer) << "a coarse timer may be 5 % off at a phase edge";
     QElapsedTimer clock;
     clock.start();
     while (Log.size() < 3 && clock.elapsed() < 5000)

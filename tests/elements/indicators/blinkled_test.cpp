@@ -161,6 +161,7 @@ TEST_F(BlinkLedTest, RealTimerFlashesForItsIntervalAndStopsWhenIdle)
     Pump();
     ASSERT_TRUE(Led->BlinkTimer->Running());
     EXPECT_EQ(Led->BlinkTimer->Interval(), 100);
+    EXPECT_EQ(Led->BlinkTimer->Type(), Qt::PreciseTimer) << "a coarse timer may be 5 % off at a phase edge";
     QElapsedTimer clock;
     clock.start();
     while (Led->BlinkTimer->Running() && clock.elapsed() < 5000)

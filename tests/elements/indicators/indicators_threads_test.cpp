@@ -1,4 +1,5 @@
 #include "support/element_fixture.h"
+#include "support/udp_peer_fixture.h"
 
 #include "elements/indicators/uBRBeep.h"
 #include "elements/indicators/uBRBlinkLED.h"
@@ -20,6 +21,17 @@ class TSilentSpeaker final : public TConsoleSpeaker {
 public:
     void StartTone(int) override {}
     void StopTone() override {}
+};
+
+// Counts the tones started; the GUI thread writes and reads it.
+class TCountingSpeaker final : public TConsoleSpeaker {
+public:
+    explicit TCountingSpeaker(int& starts) : FStarts(starts) {}
+    void StartTone(int) override { ++FStarts; }
+    void StopTone() override {}
+
+private:
+    int& FStarts;
 };
 
 // A port thread feeds every indicator while the GUI thread handles their
@@ -106,6 +118,47 @@ TEST_F(ElementClassTest, ABurstOfLedBarValuesPostsOneMessage)
     EXPECT_EQ(counter.Messages, 2);
     EXPECT_EQ(bar->LedRow->Value(), 3u);
     qApp->removeEventFilter(&counter);
+}
+
+// On-values for a beeper in impuls mode come from a device over UDP, so the
+// port thread's own timing decides which of them find a message still on its
+// way: each on-value while idle is a pulse, and any number of them during a
+// pulse owe exactly one more.
+TEST_F(UdpPeerTest, ABeeperInImpulsModeLosesNoPulseToABurst)
+{
+    int starts = 0;
+    TConsoleSpeaker::Install(std::make_unique<TCountingSpeaker>(starts));
+    TBRBeep::BuildFLSet();
+    auto* beep = static_cast<TBRBeep*>(TBRBeep::ElemCreate());
+    std::string source = "#5";
+    beep->SetSource(source);
+    int mode = TBRBeep::bmImpuls;
+    beep->SetMode(mode);
+    double onTime = 0.2;
+    beep->SetOnTime(onTime);
+    PrepareRun();
+    ASSERT_TRUE(Connect());
+    TBRElement::StreamStartAll();
+    const auto idle = [beep] { return beep->State() == TBRBeep::szIdle && !beep->Timer->Running(); };
+
+    ASSERT_TRUE(Device.SendFrame("#5F1;#5F1;"));
+    ASSERT_TRUE(PumpUntil([&] { return starts == 2 && idle(); }));
+    EXPECT_EQ(starts, 2) << "one datagram with two on-values";
+
+    starts = 0;
+    ASSERT_TRUE(Device.SendFrame("#5F1;"));
+    ASSERT_TRUE(PumpUntil([&] { return beep->State() == TBRBeep::szEin; }));
+    ASSERT_TRUE(Device.SendFrame("#5F1;#5F2;"));
+    ASSERT_TRUE(Device.SendFrame("#5F3;"));
+    ASSERT_TRUE(Device.SendFrame("#5F4;"));
+    ASSERT_TRUE(PumpUntil([&] { return beep->Pending(); }));
+    ASSERT_TRUE(PumpUntil([&] { return starts == 2 && idle(); }));
+    for (int i = 0; i < 20; ++i)
+        PumpOnce();
+    EXPECT_EQ(starts, 2) << "four on-values during one pulse";
+
+    TBRElement::StreamStopAll();
+    TConsoleSpeaker::Install(nullptr);
 }
 
 } // namespace

@@ -42,7 +42,7 @@ TEST(LedBarNumber, RoundedClampedAndWrapped)
         EXPECT_EQ(TBRMultiLED::ShownNumber(row.value), row.shown) << row.value;
 }
 
-TEST(LedBarPaint, ColumnsGapsAndCornerSquare)
+TEST(LedBarPaint, ColumnsGapsAndWholeLeds)
 {
     // 100 pixels, 5 bits, value 0b10101: LEDs at 99-81, 78-60, 57-40, 37-20,
     // 17-0 (the first two one pixel wider), gaps between.
@@ -58,10 +58,10 @@ TEST(LedBarPaint, ColumnsGapsAndCornerSquare)
     }
     EXPECT_EQ(row, std::string(18, 'L') + "||" + std::string(18, 'D') + "||" + std::string(18, 'L') + "||" +
                        std::string(19, 'D') + "||" + std::string(19, 'L'));
-    for (int x = 96; x < 100; ++x)
-        for (int y = 6; y < 10; ++y)
-            EXPECT_EQ(image.pixel(x, y), frameRgb) << x << "," << y;
-    EXPECT_EQ(image.pixel(95, 9), litRgb);
+    // Every LED whole, the rightmost one's lower corner too.
+    for (int x = 81; x < 100; ++x)
+        for (int y = 0; y < 10; ++y)
+            EXPECT_EQ(image.pixel(x, y), litRgb) << x << "," << y;
     // Too narrow for its LEDs: what falls left of the row is clipped.
     EXPECT_EQ(TLEDBar::Render(5, 4, 8, 0xFF, lit, dark, frame).width(), 5);
 }
@@ -83,6 +83,25 @@ TEST_F(MultiLedTest, NewBarSectionAndLayout)
         int bits = asked;
         Bar->SetBits(bits);
         EXPECT_EQ(bits, kept);
+    }
+}
+
+// The element as drawn, at its default size and at a small one: the
+// rightmost LED's rectangle is all in its colour.
+TEST_F(MultiLedTest, TheRightmostLedIsDrawnWhole)
+{
+    Bar->SetValue(1);
+    Pump();
+    for (const QSize size : {QSize(200, 40), QSize(60, 20)}) {
+        Bar->resize(size);
+        const QImage image = Bar->grab().toImage();
+        const QRect row = Bar->LedRow->geometry();
+        const int bits = Bar->LedRow->Bits;
+        const int width = (row.width() - 2 * (bits - 1) + bits - 1) / bits; // the first LED takes the rest
+        const QRgb lit = uDrawHelpers::ToQColor(Bar->LedRow->LedColor).rgb();
+        for (int x = row.right() - width + 1; x <= row.right(); ++x)
+            for (int y = row.top(); y <= row.bottom(); ++y)
+                ASSERT_EQ(image.pixel(x, y), lit) << size.width() << ": " << x << "," << y;
     }
 }
 

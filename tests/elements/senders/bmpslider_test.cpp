@@ -179,6 +179,58 @@ TEST_F(BmpSliderTest, SidewaysRightButtonAndDragging)
     EXPECT_GT(s->Fraction(), 1);
 }
 
+// A slider made or loaded on a sheet already shown draws its built-in track
+// and handle, and the handle's pixels move with the value.
+TEST_F(BmpSliderTest, ANewOrLoadedSliderShowsTrackAndHandle)
+{
+    Host->show();
+    TBRBmpSlider* made = NewSlider();
+    auto* loaded = static_cast<TBRBmpSlider*>(LoadSection(SaveSection(made)));
+    ASSERT_NE(loaded, nullptr);
+    const QRgb background = uDrawHelpers::ToQColor(TBRBmpElement::DefaultBackground).rgb();
+    // The share of the rectangle's pixels that are not the plain background.
+    const auto drawn = [background](const QImage& image, const QRect& r) {
+        int count = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                count += image.pixel(x, y) != background;
+        return static_cast<double>(count) / (r.width() * r.height());
+    };
+    for (TBRBmpSlider* s : {made, loaded}) {
+        SCOPED_TRACE(s == made ? "made" : "loaded");
+        m::Hover(s->Caption, false);
+        const QRect low = s->Image(TBRBmpSlider::imHandle)->geometry();
+        const QImage before = s->grab().toImage();
+        EXPECT_GT(drawn(before, s->Image(TBRBmpSlider::imTrack)->geometry()), 0.5);
+        EXPECT_GT(drawn(before, low), 0.5);
+        Drag(s, {36, 20}, {36, 20});
+        const QRect high = s->Image(TBRBmpSlider::imHandle)->geometry();
+        ASSERT_LT(high.bottom(), low.top());
+        const QImage after = s->grab().toImage();
+        EXPECT_NE(after.copy(low), before.copy(low)) << "the handle left its place";
+        EXPECT_NE(after.copy(high), before.copy(high)) << "and shows at its new one";
+    }
+}
+
+// Offsets at the ends of what a file may hold: the stops stay on the
+// element, computed without overflow.
+TEST_F(BmpSliderTest, ExtremeEndOffsetsKeepTheStopsOnTheElement)
+{
+    for (const char* orientation : {"vert", "horz"}) {
+        auto* s = static_cast<TBRBmpSlider*>(LoadSection(std::string("BRBmpSlider\norientation ") + orientation +
+                                                         "\nendOffset1 -2147483648\nendOffset2 2147483647\n"));
+        ASSERT_NE(s, nullptr);
+        const int extent = s->Vertical() ? s->height() : s->width();
+        for (const int stop : {s->LowStop(), s->HighStop()}) {
+            EXPECT_GE(stop, 0) << orientation;
+            EXPECT_LE(stop, extent + 1) << orientation;
+        }
+        Drag(s, {20, 20}, {20, 20});
+        EXPECT_GE(s->Fraction(), 0.0);
+        EXPECT_LE(s->Fraction(), 1.0);
+    }
+}
+
 TEST_F(BmpSliderTest, PicturesStopsAndHover)
 {
     ASSERT_TRUE(uPictureFiles::Write(Project.path(), "track.png", 200, 40));

@@ -34,6 +34,9 @@ TEST(LutTable, AnswersTheRowBelowOrTheLineBetweenAndNeverExtrapolates)
     const TLutTable halves = Table({0, 0.5, 1}, {10, 20, 30});
     const TLutTable single = Table({7}, {3});
     const TLutTable negative = Table({-2, 0, 5}, {4, 0, 10});
+    // A span beyond the double range: the bucket width is infinite.
+    const TLutTable extreme = Table({-1e308, 1e308}, {1, 2});
+    const TLutTable extremeThree = Table({-1.7e308, 0, 1.7e308}, {1, 2, 3});
     struct Row {
         const TLutTable* table;
         double x;
@@ -41,12 +44,22 @@ TEST(LutTable, AnswersTheRowBelowOrTheLineBetweenAndNeverExtrapolates)
         double y;
     };
     const Row rows[] = {
-        {&even, 5, true, 50},           {&even, 15, true, 250},    {&even, 10, true, 100},     {&even, -3, true, 0},
-        {&even, 25, true, 400},         {&even, 5, false, 0},      {&even, 19.99, false, 100}, {&even, 20, false, 400},
-        {&even, 10 - 1e-9, false, 100}, {&even, -Inf, true, 0},    {&even, Inf, true, 400},    {&even, Inf, false, 400},
-        {&uneven, 55, false, 1},        {&uneven, 65, false, 2},   {&uneven, 99.9, false, 4},  {&uneven, 90, true, 4.5},
-        {&uneven, 100, true, 5},        {&halves, 0.6, false, 20}, {&single, -5, false, 3},    {&single, 7, true, 3},
-        {&single, 1e9, true, 3},
+        {&even, 5, true, 50},           {&even, 15, true, 250},
+        {&even, 10, true, 100},         {&even, -3, true, 0},
+        {&even, 25, true, 400},         {&even, 5, false, 0},
+        {&even, 19.99, false, 100},     {&even, 20, false, 400},
+        {&even, 10 - 1e-9, false, 100}, {&even, -Inf, true, 0},
+        {&even, Inf, true, 400},        {&even, Inf, false, 400},
+        {&uneven, 55, false, 1},        {&uneven, 65, false, 2},
+        {&uneven, 99.9, false, 4},      {&uneven, 90, true, 4.5},
+        {&uneven, 100, true, 5},        {&halves, 0.6, false, 20},
+        {&single, -5, false, 3},        {&single, 7, true, 3},
+        {&single, 1e9, true, 3},        {&extreme, 9e307, false, 1},
+        {&extreme, 9e307, true, 1.95},  {&extreme, -1e308, true, 1},
+        {&extreme, 1e308, false, 2},    {&extreme, 0, true, 1.5},
+        {&extreme, 1e-300, false, 1},   {&extreme, -Inf, true, 1},
+        {&extreme, Inf, true, 2},       {&extremeThree, 1, false, 2},
+        {&extremeThree, -1, false, 1},  {&extremeThree, 1.7e308, true, 3},
     };
     for (const Row& r : rows)
         EXPECT_DOUBLE_EQ(r.table->Evaluate(r.x, r.interpolate), r.y) << r.x << " " << r.interpolate;

@@ -555,10 +555,8 @@ TEST_F(EditModeTest, AnOwnerBroughtToTheFrontIsFreedOnceWithItsSubs)
     Host->PopupMenu1->hide();
     Host->MenuItem_ToFrontClick();
     auto& list = Sheet(1)->Elements;
-    ASSERT_EQ(list.size(), 4u);
-    EXPECT_EQ(list.back(), owner);
-    EXPECT_EQ(list.front(), sub0.data());
-    EXPECT_EQ(list[2], other);
+    // The owner's subs move with it, right after it.
+    EXPECT_EQ(list, (std::vector<TBRElement*>{other, owner, sub0.data(), sub1.data()}));
 
     Strip.DeleteTab(1);
     EXPECT_TRUE(alive.isNull());
@@ -572,7 +570,7 @@ TEST_F(EditModeTest, AnOwnerBroughtToTheFrontIsFreedOnceWithItsSubs)
     Click(owner, Qt::RightButton);
     Host->PopupMenu1->hide();
     Host->MenuItem_ToFrontClick();
-    ASSERT_EQ(Sheet(0)->Elements.back(), owner);
+    ASSERT_EQ(Sheet(0)->Elements.end()[-3], owner);
     Click(owner);
     EXPECT_EQ(Key(Qt::Key_Delete), 0);
     EXPECT_EQ(Sheet(0)->Elements.size(), 3u);
