@@ -1,10 +1,11 @@
 #include "formula/UCalculate.h"
 
-#include "foundation/uDebugLog.h"
-#include "foundation/uNotifys.h"
 #include "formula/UInterpreter.h"
 #include "formula/UParser.h"
 #include "formula/uMemFunctions.h"
+#include "foundation/uDebugLog.h"
+#include "foundation/uNotifys.h"
+#include "foundation/uTextCaps.h"
 
 #include <algorithm>
 #include <mutex>
@@ -23,23 +24,20 @@ std::string LowerAscii(std::string text)
     return text;
 }
 
-// The longest prefix of at most maxBytes bytes that ends on a character
-// boundary of the UTF-8 text.
-void CutUtf8(std::string& text, std::size_t maxBytes)
+std::string WholeName(const TFormulaElement& element)
 {
-    if (text.size() <= maxBytes)
-        return;
-    std::size_t n = maxBytes;
-    while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80)
-        --n;
-    text.resize(n);
+    return LowerAscii(element.Denom.toStdString());
 }
 
-std::string WholeName(const TFormulaElement& element) { return LowerAscii(element.Denom.toStdString()); }
+bool SameName(const TFormulaElement* element, const std::string& name)
+{
+    return WholeName(*element) == name;
+}
 
-bool SameName(const TFormulaElement* element, const std::string& name) { return WholeName(*element) == name; }
-
-TLookUpTableView* AsLookUpTable(TFormulaElement* element) { return dynamic_cast<TLookUpTableView*>(element); }
+TLookUpTableView* AsLookUpTable(TFormulaElement* element)
+{
+    return dynamic_cast<TLookUpTableView*>(element);
+}
 
 // Exactly one token, and that one a channel.
 bool LoneChannel(const TFormulaElement& element)
@@ -125,9 +123,7 @@ void CompileElement(TTerminal& terminal, TFormulaElement& element)
 
 std::string TDynaFunctionManager::PublishedName(const QString& denom)
 {
-    std::string name = LowerAscii(denom.toStdString());
-    CutUtf8(name, MaxFunctionName);
-    return name;
+    return uTextCaps::CapUtf8(LowerAscii(denom.toStdString()), MaxFunctionName);
 }
 
 void TDynaFunctionManager::RegisterAll(const std::vector<TFormulaElement*>& elements)
@@ -188,8 +184,7 @@ void TDynaFunctionManager::Publish()
 
 namespace UCalculate {
 
-void PrepareRun(TTerminal& terminal, const TElementList& elements,
-                const std::function<void()>& rebuildRefreshList)
+void PrepareRun(TTerminal& terminal, const TElementList& elements, const std::function<void()>& rebuildRefreshList)
 {
     // Formulas are never recompiled while ports are connected.
     if (terminal.Connected.load())
@@ -229,8 +224,8 @@ void Calculate(TFormulaElement& element)
 
 void CalculateText(TFormulaElement& element)
 {
-    const bool takesText = element.Direction == fdTextIn
-                           || (element.Direction == fdNumberText && !element.IsExpression);
+    const bool takesText =
+        element.Direction == fdTextIn || (element.Direction == fdNumberText && !element.IsExpression);
     if (!element.Compiled || !takesText || element.InChannels.Count() == 0)
         return;
     const TTerminal* terminal = uTerminal::Terminal();
@@ -244,6 +239,12 @@ void CalculateText(TFormulaElement& element)
 
 // ---------------------------------------------------------- TFormulaEvaluator
 
-void TFormulaEvaluator::Calculate(TBRElement& element) { UCalculate::Calculate(FResolve(element)); }
+void TFormulaEvaluator::Calculate(TBRElement& element)
+{
+    UCalculate::Calculate(FResolve(element));
+}
 
-void TFormulaEvaluator::CalculateText(TBRElement& element) { UCalculate::CalculateText(FResolve(element)); }
+void TFormulaEvaluator::CalculateText(TBRElement& element)
+{
+    UCalculate::CalculateText(FResolve(element));
+}

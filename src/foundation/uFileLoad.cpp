@@ -3,6 +3,7 @@
 #include "foundation/uConvert.h"
 #include "foundation/uSettings.h"
 #include "foundation/uStrSearch.h"
+#include "foundation/uTextCaps.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -21,6 +22,13 @@ constexpr std::size_t MaxNameLength = 16;
 // Every set name begins with "BR": a line beginning with this letter ends a
 // section and is a header candidate.
 constexpr char SectionPrefix = 'B';
+
+// No line of a real file comes near this: the longest text entry takes a
+// few kilobytes. A longer line keeps its start and its last TailBytes (so a
+// quoted value keeps its closing quote and a font its size and colour); the
+// middle is read past in pieces, never held.
+constexpr qint64 MaxLineBytes = 64 * 1024;
+constexpr std::size_t TailBytes = 256;
 
 bool IsBlankOrControl(char c)
 {
@@ -146,6 +154,7 @@ bool TSectionFile::OpenRead(std::string_view fileName)
 {
     CloseFile();
     readFailed_ = false;
+    stopped_ = false;
     linesRead_ = 0;
     if (TrimRight(fileName).empty()) {
         return false;
@@ -214,24 +223,49 @@ bool TSectionFile::ReadLine(std::string& line)
         return false;
     }
     const bool failNow = FailReadsAfter >= 0 && linesRead_ >= FailReadsAfter;
-    const QByteArray bytes = failNow ? QByteArray() : in_->readLine();
+    // One buffer for every line: a bounded read, and no allocation for it.
+    buffer_.resize(static_cast<std::size_t>(MaxLineBytes) + 1);
+    const qint64 n = failNow ? -1 : in_->readLine(buffer_.data(), static_cast<qint64>(buffer_.size()));
     ++linesRead_;
-    if (bytes.isEmpty()) {
+    if (n <= 0) {
         // Not at the end, yet nothing came: a read error. Stop here rather
         // than ask again forever.
         readFailed_ = true;
         return false;
     }
-    std::string_view view(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-    if (view.ends_with('\n')) {
-        view.remove_suffix(1);
+    line.assign(buffer_.data(), static_cast<std::size_t>(n));
+    if (!line.ends_with('\n') && !in_->atEnd()) {
+        AppendTail(line);
+    }
+    if (line.ends_with('\n')) {
+        line.pop_back();
     }
     // Also the last line of a file with CR LF line ends that lacks its LF.
-    if (view.ends_with('\r')) {
-        view.remove_suffix(1);
+    if (line.ends_with('\r')) {
+        line.pop_back();
     }
-    line.assign(view);
     return true;
+}
+
+void TSectionFile::AppendTail(std::string& line)
+{
+    std::string tail;
+    while (!in_->atEnd()) {
+        const qint64 n = in_->readLine(buffer_.data(), static_cast<qint64>(buffer_.size()));
+        if (n <= 0) {
+            break; // a read error mid-line: the line ends here
+        }
+        tail.append(buffer_.data(), static_cast<std::size_t>(n));
+        const bool ended = tail.ends_with('\n');
+        const std::size_t keep = TailBytes + (ended ? 1 : 0);
+        if (tail.size() > keep) {
+            tail.erase(0, tail.size() - keep);
+        }
+        if (ended) {
+            break;
+        }
+    }
+    line += tail;
 }
 
 void TSectionFile::PushBack(std::string line)
@@ -250,8 +284,10 @@ TFLSet* TSectionFile::FindSet(std::string_view line) const
     return nullptr;
 }
 
-void TSectionFile::LoadSections()
+void TSectionFile::LoadSections(const std::function<bool()>& step)
 {
+    stopped_ = false;
+    int sections = 0;
     std::string line;
     while (ReadLine(line)) {
         if (line.empty() || line.front() != SectionPrefix) {
@@ -259,6 +295,10 @@ void TSectionFile::LoadSections()
         }
         if (TFLSet* set = FindSet(line)) {
             set->LoadSet();
+        }
+        if (step && ++sections % StepSections == 0 && !step()) {
+            stopped_ = true;
+            return;
         }
     }
 }
@@ -343,8 +383,8 @@ bool TFileLoad::LoadProject()
         return false;
     }
     TLoadScope scope(file);
-    file.LoadSections();
-    return !file.ReadFailed();
+    file.LoadSections(LoadStepHook);
+    return !file.ReadFailed() && !file.Stopped();
 }
 
 // ---------------------------------------------------------------- TFLSet
@@ -515,7 +555,7 @@ bool TFLEString::Parse(std::string_view text, std::string& value) const
     if (text.empty() || text.front() != '"' || text.back() != '"') {
         return false;
     }
-    value = text.size() >= 2 ? std::string(text.substr(1, text.size() - 2)) : std::string();
+    value = text.size() >= 2 ? uTextCaps::CapLength(text.substr(1, text.size() - 2)) : std::string();
     return true;
 }
 
@@ -583,7 +623,7 @@ bool TFLEFont::Parse(std::string_view text, TBRFont& value) const
             close = text.find('"', from);
         if (close != std::string_view::npos) {
             if (close > from)
-                value.Name = std::string(text.substr(from, close - from));
+                value.Name = uTextCaps::CapLength(text.substr(from, close - from));
             rest = text.substr(close + 1);
         }
     }

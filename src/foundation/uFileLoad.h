@@ -167,8 +167,13 @@ public:
     bool ReadFailed() const { return readFailed_; }
 
     // Reads the whole open file: every header line selects the first set of
-    // the list whose name begins it, and that set reads its section.
-    void LoadSections();
+    // the list whose name begins it, and that set reads its section. After
+    // every StepSections sections `step` runs (when given); when it answers
+    // false the reading stops there.
+    static constexpr int StepSections = 64;
+    void LoadSections(const std::function<bool()>& step = {});
+    // True when the last LoadSections stopped at its step's answer.
+    bool Stopped() const { return stopped_; }
     // The first set of the list whose name begins the line, or null.
     TFLSet* FindSet(std::string_view line) const;
 
@@ -180,14 +185,19 @@ public:
     int FailReadsAfter = -1;
 
 private:
+    // The rest of an over-long line: its last bytes and its line end.
+    void AppendTail(std::string& line);
+
     std::vector<std::unique_ptr<TFLSet>> sets_;
     std::unique_ptr<QFile> in_;
     std::unique_ptr<QSaveFile> out_;
     bool writeOk_ = false;
     bool readFailed_ = false;
+    bool stopped_ = false;
     int linesWritten_ = 0;
     int linesRead_ = 0;
     std::optional<std::string> pushed_;
+    std::vector<char> buffer_;
 };
 
 // One object to save: the set that writes it and the object its accessors
@@ -218,9 +228,11 @@ public:
     // previous file then stays as it was.
     static bool SaveProject();
     // Reads FileName set by set. False for an empty name, an unreadable
-    // file or a read error on the way. The caller clears the project
-    // beforehand.
+    // file, a read error on the way or a load stopped by LoadStepHook. The
+    // caller clears the project beforehand.
     static bool LoadProject();
+    // True when the last LoadProject was stopped by LoadStepHook.
+    static bool LoadStopped() { return Project().Stopped(); }
     // Shows or hides the busy display around a load.
     static void ShowBusy(bool on);
 
@@ -248,6 +260,10 @@ public:
     static inline std::function<void()> CloseEditorHook;
     // Shows or hides the busy display.
     static inline std::function<void(bool)> BusyHook;
+    // Runs now and then during a project load (see LoadSections): keeps the
+    // program's own work going and answers false when the load must stop
+    // (the program is asked to end).
+    static inline std::function<bool()> LoadStepHook;
     // Shows a message to the user.
     static inline std::function<void(std::string_view)> MessageHook;
 

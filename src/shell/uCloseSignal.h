@@ -18,6 +18,9 @@ public:
     TCloseSignal& operator=(const TCloseSignal&) = delete;
 
     bool Installed() const { return FInstalled; }
+    // True from the moment a signal arrived: work that keeps the GUI thread
+    // from its event loop (a long project load) asks this and stops early.
+    static bool Requested();
 
 private:
     void Drain();

@@ -46,7 +46,8 @@ void LoadNamedProject(const QString& param)
     uDebugLog::DebugLn("TFileLoad.ProjectPath:", TFileLoad::ProjectPath);
     uDebugLog::DebugLn("Load File:", TFileLoad::FileName);
     TFileLoad::ShowBusy(true);
-    if (!TFileLoad::LoadProject())
+    // A load stopped because the program is asked to end needs no message.
+    if (!TFileHandling::ReadProject() && !TFileLoad::LoadStopped())
         TFileHandling::ShowMessage(Tr(ucmdargs::sfileopenerror) + QLatin1Char('"') +
                                    QString::fromStdString(TFileLoad::FileName) + QLatin1Char('"'));
     TFileLoad::ShowBusy(false);

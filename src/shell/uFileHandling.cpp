@@ -1,5 +1,7 @@
 #include "shell/uFileHandling.h"
 
+#include "shell/uCloseSignal.h"
+
 #include "foundation/uFileLoad.h"
 #include "foundation/uFileNames.h"
 #include "foundation/uRunCycle.h"
@@ -11,11 +13,13 @@
 #include "framework/widgets/uBusyPanel.h"
 #include "framework/widgets/uTabBar.h"
 #include "ports/uBRPort.h"
+#include "shell/uCloseSignal.h"
 #include "shell/uGlobalSettingsSection.h"
 #include "shell/uInit.h"
 #include "shell/uMain.h"
 #include "shell/uSheetSelect.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -158,6 +162,14 @@ void TFileHandling::Create(QWidget* contentPanel)
     TFileLoad::MessageHook = [](std::string_view text) {
         Chooser().Message(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
     };
+    // A load runs in the GUI thread without returning to the event loop:
+    // every element posts a few events (polish, layout, update), and Qt
+    // compares each new one with all those waiting, which made a large load
+    // quadratic. They are delivered as the load goes; a close signal stops it.
+    TFileLoad::LoadStepHook = [] {
+        QCoreApplication::sendPostedEvents();
+        return !TCloseSignal::Requested();
+    };
     delete s.Busy.data();
     if (contentPanel)
         s.Busy = new TBusyPanel(contentPanel);
@@ -179,6 +191,17 @@ void TFileHandling::New()
     UpdateTitle(false);
 }
 
+bool TFileHandling::ReadProject()
+{
+    const bool ok = TFileLoad::LoadProject();
+    if (TFileLoad::LoadStopped()) {
+        const std::string name = TFileLoad::FileName;
+        ClearSheets();
+        TFileLoad::FileName = name;
+    }
+    return ok;
+}
+
 void TFileHandling::Open()
 {
     const QString chosen = Chooser().Choose(State().Open);
@@ -189,9 +212,9 @@ void TFileHandling::Open()
     bool ok = false;
     {
         TBusyScope busy;
-        ok = TFileLoad::LoadProject();
+        ok = ReadProject();
     }
-    if (!ok)
+    if (!ok && !TFileLoad::LoadStopped())
         Chooser().Message(Tr(ufilehandling::sfilemsgopenerror));
     ShowFirstSheet();
     UpdateTitle(true);

@@ -52,6 +52,11 @@ public:
 
     static void New();
     static void Open();
+    // Reads TFileLoad::FileName into the cleared project, as LoadProject
+    // does. A load stopped because the program is asked to end leaves an
+    // empty project with the name kept: nothing half-loaded is shown, laid
+    // out or saved on the way out.
+    static bool ReadProject();
     // A message through the chooser in force.
     static void ShowMessage(const QString& text);
     // The edit tab with the first sheet, as after opening a project.

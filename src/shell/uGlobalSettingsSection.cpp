@@ -44,7 +44,9 @@ bool LoadLastProject(const std::string& name)
     const std::string oldPath = TFileLoad::ProjectPath;
     TFileLoad::FileName = name;
     TFileLoad::ProjectPath = uFileNames::ExtractPath(name);
-    if (TFileLoad::LoadProject())
+    // A load stopped because the program is asked to end keeps the name:
+    // the next start loads the project again.
+    if (TFileHandling::ReadProject() || TFileLoad::LoadStopped())
         return true;
     TFileLoad::FileName.clear();
     TFileLoad::ProjectPath = oldPath;

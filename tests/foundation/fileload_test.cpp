@@ -301,7 +301,7 @@ TEST_F(FileLoadTest, FontNamesWithQuotesAndMarkersRoundTrip)
 // Each row: the line fed to the fixture's set, and the check on an object
 // that started as a default object with Flag and Count preset.
 struct TReadCase {
-    const char* Line;
+    std::string Line;
     std::function<bool(const TFixtureObject&)> Expect;
 };
 
@@ -344,6 +344,15 @@ TEST_F(FileLoadTest, ValueTextsReadAsTheTableSays)
         {"text \"new", unchanged},
         {"text new\"", unchanged},
         {"text \"a \"b\" c\"", [](auto& o) { return o.Text == "a \"b\" c"; }},
+        // Stored as valid UTF-8: each bad byte becomes one replacement
+        // character (three bytes), so what is kept is what is saved.
+        {"text \"\xff\xfe#5\"", [](auto& o) { return o.Text == "\xef\xbf\xbd\xef\xbf\xbd#5"; }},
+        // A text entry keeps at most 1024 characters.
+        {"text \"" + std::string(5000, 'x') + "\"", [](auto& o) { return o.Text == std::string(1024, 'x'); }},
+        {"text \"" + std::string(1023, 'x') + "\xf0\x9f\x98\x80\"",
+         [](auto& o) { return o.Text == std::string(1023, 'x'); }}, // no half of a surrogate pair
+        {"font name=\"" + std::string(3000, '\xff') + "\" size=9 color=$00000010",
+         [](auto& o) { return o.Font.Name.size() == 1024 * 3 && o.Font.Size == 9; }},
         {"font name=\"Sans Bold\" size=9 color=$00000010",
          [](auto& o) {
              return o.Font.Name == "Sans Bold" && o.Font.Size == 9 && o.Font.Color == 0x10 && !o.Font.Bold &&
@@ -360,7 +369,7 @@ TEST_F(FileLoadTest, ValueTextsReadAsTheTableSays)
         TFileLoad::CurrentObject = &object;
         int next = 0;
         fixture_.Set->LoadLine(c.Line, next);
-        EXPECT_TRUE(c.Expect(object)) << "line: " << c.Line;
+        EXPECT_TRUE(c.Expect(object)) << "line: " << c.Line.substr(0, 80);
     }
 }
 
@@ -427,6 +436,19 @@ TEST_F(FileLoadTest, ReadErrorEndsTheLoadAndReportsFailure)
     // The file was closed: the next load reads it whole.
     EXPECT_TRUE(TFileLoad::LoadProject());
     EXPECT_EQ(fixture_.Made.back()->Count, 3);
+}
+
+// A line far longer than any real one (here 20 MB of a quoted text) is read
+// past in pieces: its start and end are kept, so the value is capped like
+// any other, and the lines after it are read as usual.
+TEST_F(FileLoadTest, AnOverLongLineKeepsItsStartAndEnd)
+{
+    std::string text = "BRFIXTURE\ntext \"" + std::string(20 * 1024 * 1024, 'x') + "\"\ncount 3\r\n" + "text \"" +
+                       std::string(70 * 1024, 'y') + "\"";
+    ASSERT_TRUE(LoadText(text));
+    ASSERT_EQ(fixture_.Made.size(), 1U);
+    EXPECT_EQ(fixture_.Made[0]->Count, 3);
+    EXPECT_EQ(fixture_.Made[0]->Text, std::string(1024, 'y')) << "the last line, cut and without its line end";
 }
 
 TEST_F(FileLoadTest, EmptyFileOrUnknownHeadersLoadNothingAndSucceed)

@@ -6,6 +6,7 @@
 #include "foundation/uFileLoad.h"
 #include "foundation/uFileNames.h"
 #include "foundation/uNotifys.h"
+#include "foundation/uTextCaps.h"
 #include "foundation/uTickCount.h"
 #include "framework/core/uControlTexts.h"
 #include "framework/core/uEditMode.h"
@@ -250,7 +251,7 @@ void TBRFileRec::SetChannelSource(std::string& value)
     if (i < 1 || i > MaxChannels)
         return;
     // Stored as it stands, without the notifications of the source setter.
-    Channels[static_cast<std::size_t>(i)]->Source = QString::fromStdString(uBRControls::CutUtf8(value, 255));
+    Channels[static_cast<std::size_t>(i)]->Source = QString::fromStdString(uTextCaps::CapUtf8(value, 255));
 }
 
 // --- labels ---

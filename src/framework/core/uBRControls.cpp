@@ -5,6 +5,7 @@
 #include "foundation/uDrawHelpers.h"
 #include "foundation/uFileLoad.h"
 #include "foundation/uTerminal.h"
+#include "foundation/uTextCaps.h"
 #include "framework/core/uEditMode.h"
 #include "framework/core/uElementContext.h"
 #include "framework/core/uElementTimer.h"
@@ -64,21 +65,6 @@ constexpr std::size_t MaxDenomBytes = 32;
 constexpr std::size_t MaxSourceBytes = 255;
 
 } // namespace
-
-namespace uBRControls {
-
-std::string CutUtf8(std::string_view text, std::size_t maxBytes)
-{
-    if (text.size() <= maxBytes)
-        return std::string(text);
-    std::size_t cut = maxBytes;
-    // Back off over continuation bytes so that no character is split.
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
-        --cut;
-    return std::string(text.substr(0, cut));
-}
-
-} // namespace uBRControls
 
 TBRElement::TBRElement(QWidget* owner) : QWidget(owner), FSerial(NextSerial.fetch_add(1))
 {
@@ -287,7 +273,7 @@ void TBRElement::GetDenom(std::string& value)
 
 void TBRElement::SetDenom(std::string& value)
 {
-    Denom = QString::fromStdString(uBRControls::CutUtf8(value, MaxDenomBytes));
+    Denom = QString::fromStdString(uTextCaps::CapUtf8(value, MaxDenomBytes));
     UpdateLabels();
     NotifyChanged(this);
 }
@@ -299,7 +285,7 @@ void TBRElement::GetSource(std::string& value)
 
 void TBRElement::SetSource(std::string& value)
 {
-    Source = QString::fromStdString(uBRControls::CutUtf8(value, MaxSourceBytes));
+    Source = QString::fromStdString(uTextCaps::CapUtf8(value, MaxSourceBytes));
     SourceChanged();
     NotifyChanged(this);
 }

@@ -239,9 +239,3 @@ public:
     void SetShowAnim(bool& value) { ShowAnim = value; }
     bool ShowAnim = true;
 };
-
-namespace uBRControls {
-// The longest prefix of the UTF-8 text with at most `maxBytes` bytes that
-// does not end inside a character.
-std::string CutUtf8(std::string_view text, std::size_t maxBytes);
-} // namespace uBRControls

@@ -2,6 +2,7 @@
 
 #include "foundation/uDebugLog.h"
 #include "foundation/uDrawHelpers.h"
+#include "foundation/uTextCaps.h"
 #include "framework/core/uElementContext.h"
 #include "framework/core/uSheet.h"
 #include "framework/widgets/uBuiltInImages.h"
@@ -123,7 +124,9 @@ TTab::TTab(TTabLeiste* strip, const QString& caption) : QWidget(strip), FStrip(s
 
 void TTab::SetCaption(const QString& caption)
 {
-    FCaption = caption;
+    // Measured and drawn on every layout of the strip: bounded as the
+    // rename field and the file reader bound it.
+    FCaption = caption.left(uTextCaps::MaxTextLength);
     update();
 }
 
@@ -324,6 +327,7 @@ TTabLeiste::TTabLeiste(QWidget* owner) : QWidget(owner)
     BuildMenu();
     RenameEdit = new QLineEdit(this);
     RenameEdit->hide();
+    RenameEdit->setMaxLength(uTextCaps::MaxTextLength);
     RenameEdit->setFrame(false);
     RenameEdit->setAlignment(Qt::AlignCenter);
     connect(RenameEdit, &QLineEdit::editingFinished, this, [this] { FinishRename(); });
@@ -564,6 +568,7 @@ void TTabLeiste::FinishRename()
     TTab* tab = FRenameTab.data();
     FRenameTab.clear();
     RenameEdit->hide();
+    RenameEdit->setMaxLength(uTextCaps::MaxTextLength);
     if (!tab)
         return;
     tab->SetCaption(RenameEdit->text());

@@ -1,6 +1,7 @@
 #include "framework/propedit/uPropertyEditor.h"
 
 #include "foundation/uDebugLog.h"
+#include "foundation/uTextCaps.h"
 #include "framework/widgets/uBuiltInImages.h"
 #include "framework/widgets/uFramePanel.h"
 #include "framework/widgets/uRibbonButton.h"
@@ -612,6 +613,7 @@ void TEEEintrag::SetRowColor(TColor color)
 QLineEdit* TEEEintrag::MakeEdit(int x, int y, int w, int h, const QString& text, std::function<void()> done)
 {
     auto* edit = new QLineEdit(text, this);
+    edit->setMaxLength(uTextCaps::MaxTextLength); // what a project file keeps
     edit->setGeometry(x, y, w, h);
     connect(edit, &QLineEdit::editingFinished, this, std::move(done));
     return edit;

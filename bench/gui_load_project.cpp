@@ -1,0 +1,157 @@
+// Loading a large project: the real program (offscreen) is started on a
+// project of N numeric displays and measured through the marks it writes
+// when BRENLO_BENCH_MARKS names a file. real time: from the settings being
+// applied to the command line's project being loaded; growth_mb: resident
+// memory once ready, over the same program with an empty project. Load time
+// and memory must grow linearly with N. The CTest smoke (no
+// BRENLO_BENCH_WINDOW set) runs the smallest size only.
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <csignal>
+#include <cstdlib>
+#include <map>
+#include <string>
+
+namespace {
+
+class TLoadRun {
+public:
+    explicit TLoadRun(int elements)
+    {
+        QFile file(Dir.filePath(QStringLiteral("p.brlo")));
+        if (!file.open(QIODevice::WriteOnly))
+            return;
+        file.write("BRSHEET\nname \"S\"\n");
+        for (int i = 0; i < elements; ++i)
+            file.write(QStringLiteral("BRNUMERICDISP\nsource \"#%1\"\nposition x=%2 y=%3\n")
+                           .arg(i % 1000)
+                           .arg(i % 40 * 20)
+                           .arg(i / 40 % 30 * 20)
+                           .toUtf8());
+    }
+    ~TLoadRun()
+    {
+        if (Process.state() != QProcess::NotRunning) {
+            Process.kill();
+            Process.waitForFinished(5000);
+        }
+    }
+    // Starts the program and waits until it is ready; false on a failure.
+    bool Run()
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("BRENLO_BENCH_MARKS"), Dir.filePath(QStringLiteral("marks")));
+        Process.setProcessEnvironment(env);
+        Process.setWorkingDirectory(Dir.path());
+        Process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        Process.start(QStringLiteral(BRENLO_PROGRAM), {QStringLiteral("p.brlo")});
+        if (!Process.waitForStarted(10000))
+            return false;
+        for (int i = 0; i < 60000 && Process.state() == QProcess::Running; ++i) { // 10 minutes
+            ReadMarks();
+            if (Marks.count("ready"))
+                break;
+            QThread::msleep(10);
+        }
+        if (!Marks.count("ready"))
+            return false;
+        ResidentMb = ReadResidentMb();
+        ::kill(static_cast<pid_t>(Process.processId()), SIGTERM);
+        Process.waitForFinished(60000);
+        return true;
+    }
+    double LoadSeconds() const
+    {
+        const auto from = Marks.find("TGlobalSettings.ApplyAtStart");
+        const auto to = Marks.find("TCmdArgs.Evaluate");
+        return from == Marks.end() || to == Marks.end() ? 0 : (to->second - from->second) / 1e9;
+    }
+    double ResidentMb = 0;
+
+private:
+    void ReadMarks()
+    {
+        QFile file(Dir.filePath(QStringLiteral("marks")));
+        if (!file.open(QIODevice::ReadOnly))
+            return;
+        for (const QByteArray& line : file.readAll().split('\n')) {
+            const QList<QByteArray> parts = line.split(' ');
+            if (parts.size() == 2)
+                Marks[parts[0].toStdString()] = parts[1].toLongLong();
+        }
+    }
+    double ReadResidentMb() const
+    {
+        QFile status(QStringLiteral("/proc/%1/status").arg(Process.processId()));
+        if (!status.open(QIODevice::ReadOnly))
+            return 0;
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith("VmRSS:"))
+                return line.mid(6).trimmed().split(' ').front().toDouble() / 1024;
+        return 0;
+    }
+
+    QTemporaryDir Dir;
+    QProcess Process;
+    std::map<std::string, long long> Marks;
+};
+
+double EmptyProgramMb()
+{
+    static const double mb = [] {
+        TLoadRun empty(0);
+        return empty.Run() ? empty.ResidentMb : 0.0;
+    }();
+    return mb;
+}
+
+void BM_LoadProject(benchmark::State& state)
+{
+    const int elements = static_cast<int>(state.range(0));
+    if (elements > 1000 && !std::getenv("BRENLO_BENCH_WINDOW")) {
+        state.SkipWithError("the larger projects run under ./scripts/bench only");
+        return;
+    }
+    const double empty = EmptyProgramMb();
+    double growth = 0;
+    for (auto _ : state) {
+        TLoadRun run(elements);
+        if (!run.Run()) {
+            state.SkipWithError("the program did not become ready");
+            return;
+        }
+        state.SetIterationTime(run.LoadSeconds());
+        growth = run.ResidentMb - empty;
+    }
+    state.counters["growth_mb"] = growth;
+    state.counters["kb_per_element"] = elements > 0 ? growth * 1024 / elements : 0;
+}
+BENCHMARK(BM_LoadProject)
+    ->ArgName("elements")
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
