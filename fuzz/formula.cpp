@@ -6,6 +6,7 @@
 #include "formula/UInterpreter.h"
 #include "formula/ULexer.h"
 #include "formula/UParser.h"
+#include "formula/uMemFunctions.h"
 #include "formula/uOperatorTable.h"
 #include "foundation/uLists.h"
 #include "foundation/uTerminal.h"
@@ -35,6 +36,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return true;
     }();
     (void)ready;
+    // A compilation starts by dropping the memory-function instances of the
+    // last one, as the run preparation does; kept, they would pile up over
+    // the whole fuzz run.
+    TMemFunction::FreeAll();
     const std::string source(reinterpret_cast<const char*>(data), size);
     TTokenList tokens;
     TUpnList upn;

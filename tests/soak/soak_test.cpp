@@ -252,18 +252,22 @@ TEST_F(SoakTest, ConnectRunDisconnectUnderTraffic)
     sender.join();
     reader.join();
 
-    // What the device received was accepted, in the order queued.
-    std::size_t next = 0;
+    // What the device received came once each, in the order queued. The
+    // send's answer only tells whether a connected port admits the channel,
+    // not whether the frame was queued: a disconnect between the queueing
+    // and that check delivers a frame reported as not accepted. Such frames
+    // are allowed and counted.
+    long long previous = 0;
+    std::size_t unreported = 0;
     for (const long long s : Received) {
-        while (next < Accepted.size() && Accepted[next] != s)
-            ++next;
-        ASSERT_LT(next, Accepted.size()) << "frame " << s << " was never accepted, or came out of order";
-        ++next;
+        ASSERT_GT(s, previous) << "frame " << s << " came twice or out of order";
+        previous = s;
+        unreported += !std::binary_search(Accepted.begin(), Accepted.end(), s);
     }
     EXPECT_GT(Received.size(), 0u);
-    std::printf("%d cycles, %zu frames sent by the program, %zu received; a lost serial device closed after at "
-                "most %lld ms\n",
-                cycles, Accepted.size(), Received.size(), static_cast<long long>(LongestClose));
+    std::printf("%d cycles, %zu frames sent by the program, %zu received (%zu of them reported as not accepted); a "
+                "lost serial device closed after at most %lld ms\n",
+                cycles, Accepted.size(), Received.size(), unreported, static_cast<long long>(LongestClose));
     if (!Sanitized && cycles > 10) {
         const long lastKb = ResidentKb();
         std::printf("resident after cycle 10: %ld kB, after cycle %d: %ld kB\n", tenthKb, cycles, lastKb);
