@@ -242,6 +242,8 @@ void TRunCycle::StopTransmitThread()
 
 void TRunCycle::ShowState(int state)
 {
+    if (state >= 0 && state <= 2)
+        ShownState = state;
     switch (state) {
     case 0:
         emit StateShown(0, StateColorDisconnected, Tr(uruncycle::sgetrennt), false);

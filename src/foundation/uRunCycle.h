@@ -115,6 +115,9 @@ public:
     void StopRun();
     // 0 disconnected, 1 connecting, 2 connected; other values do nothing.
     void ShowState(int state);
+    // The state last shown, shown again (its text in the language now in
+    // force).
+    void ShowStateAgain() { ShowState(ShownState); }
     // The handlers of the two ticks; each may also be called once directly.
     void RefreshTimerTick();
     void FlushTimerTick();
@@ -126,6 +129,7 @@ public:
     bool TransmitThreadExists() const { return TransmitThread != nullptr; }
     bool TimersActive() const { return RefreshTimer.isActive() || FlushTimer.isActive(); }
 
+    int ShownState = 0;
     // Held while queueing; taken after the receive lock, before the queue's.
     std::recursive_mutex SendLock;
     TStringIntExtendBuffer SendQueue{QueueStep};

@@ -2,6 +2,7 @@
 
 #include "elements/uElementCatalogue.h"
 #include "foundation/uKeyedText.h"
+#include "foundation/uRunCycle.h"
 #include "framework/core/uSheet.h"
 #include "framework/core/uSheetBckgnd.h"
 #include "framework/propedit/uPropertyEditor.h"
@@ -131,6 +132,9 @@ void TLanguage::UpdateAll()
     TSheet::RetranslateAll();
     if (auto* settings = dynamic_cast<TFormGlobalSettings*>(TGlobal::FormGlobalSettings()))
         settings->LangUpdate();
+    // The connection status is a text like every other.
+    if (TRunCycle* cycle = TGlobal::Cycle())
+        cycle->ShowStateAgain();
 }
 
 void TLanguage::MenueLangUpdate()

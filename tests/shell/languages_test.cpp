@@ -27,9 +27,11 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -272,6 +274,101 @@ public:
 private:
     std::map<std::string, std::string> FGerman;
 };
+
+// Every visible label, check box, group title and button whose text does not
+// fit its width, by its path and text.
+std::string TooNarrow(QWidget* root)
+{
+    std::string out;
+    for (QWidget* w : root->findChildren<QWidget*>()) {
+        if (!w->isVisible())
+            continue;
+        QString text;
+        int needed = 0;
+        int width = w->width();
+        if (auto* label = qobject_cast<QLabel*>(w)) {
+            if (label->wordWrap() || label->text().isEmpty() || label->text().contains(QLatin1Char('<')))
+                continue;
+            text = label->text();
+            const QMargins m = label->contentsMargins();
+            int widest = 0;
+            for (const QString& line : text.split(QLatin1Char('\n')))
+                widest = std::max(widest, label->fontMetrics().horizontalAdvance(line));
+            needed = widest + m.left() + m.right() + 2 * label->margin();
+        } else if (auto* box = qobject_cast<QCheckBox*>(w)) {
+            text = box->text();
+            needed = box->sizeHint().width();
+        } else if (auto* group = qobject_cast<QGroupBox*>(w)) {
+            text = group->title();
+            needed = group->fontMetrics().horizontalAdvance(text) + 8;
+        } else if (auto* button = qobject_cast<QPushButton*>(w)) {
+            text = button->text();
+            needed = button->fontMetrics().horizontalAdvance(text) + 6;
+        } else {
+            continue;
+        }
+        if (text.isEmpty() || needed <= width)
+            continue;
+        std::string path;
+        for (QObject* o = w; o && o != root; o = o->parent())
+            path = "/" + std::string(o->metaObject()->className()) + ":" + o->objectName().toStdString() + path;
+        out += path + " \"" + text.toStdString() + "\" needs " + std::to_string(needed) + ", has " +
+               std::to_string(width) + "\n";
+    }
+    return out;
+}
+
+// Every page shown in one language, then the language switched: every text
+// widget is wide enough for its new text, in whatever order the switches
+// come.
+TEST_F(LanguageTest, NoTextIsCutAfterASwitch)
+{
+    TBRElement* display = uElementCatalogue::Find("TBRNumericDisp")->ElemCreate();
+    const auto showEverything = [&] {
+        for (int tab = 0; tab < 5; ++tab) {
+            ClickTab(tab);
+            Settle();
+        }
+        form->BitBtnComClick();
+        form->BitBtnUDPClick();
+        form->BitBtnURLClick();
+        ClickTab(1);
+        TEEListing::ShowListing(display->GetEditorListing(), display);
+        Settle();
+    };
+    showEverything();
+    for (const char* code : {"en", "zh", "de", "zh", "en", "de"}) {
+        ASSERT_TRUE(TLanguage::SetLanguage(code));
+        Settle();
+        for (int tab = 0; tab < 5; ++tab) {
+            ClickTab(tab);
+            Settle();
+            EXPECT_EQ(TooNarrow(form.get()), "") << code << ", tab " << tab;
+        }
+        showEverything();
+        EXPECT_EQ(TooNarrow(form.get()), "") << code << ", the property editor";
+    }
+}
+
+// The status shows the text of the state it is in, in the new language at
+// once: disconnected and connected.
+TEST_F(LanguageTest, TheConnectionStatusFollowsASwitchAtOnce)
+{
+    EXPECT_EQ(form->StatusLabel->text(), "Getrennt");
+    ASSERT_TRUE(TLanguage::SetLanguage("en"));
+    EXPECT_EQ(form->StatusLabel->text(), "Disconnected");
+    ASSERT_TRUE(TLanguage::SetLanguage("zh"));
+    EXPECT_EQ(form->StatusLabel->text(), Tr(uruncycle::sgetrennt));
+    EXPECT_NE(form->StatusLabel->text(), "Getrennt");
+    TGlobal::Cycle()->ShowState(2); // as a finished connect shows it
+    const QString chinese = form->StatusLabel->text();
+    ASSERT_TRUE(TLanguage::SetLanguage("en"));
+    EXPECT_EQ(form->StatusLabel->text(), Tr(uruncycle::sverbunden));
+    EXPECT_NE(form->StatusLabel->text(), chinese);
+    ASSERT_TRUE(TLanguage::SetLanguage("de"));
+    EXPECT_EQ(form->StatusLabel->text(), "Verbunden");
+    TGlobal::Cycle()->ShowState(0);
+}
 
 TEST_F(LanguageTest, CoverageWalkFindsNoTextOutsideTheKeyedTexts)
 {

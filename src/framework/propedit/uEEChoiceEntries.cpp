@@ -4,11 +4,13 @@
 #include <QComboBox>
 #include <QLabel>
 
+#include <algorithm>
+
 TEEEAuswahlFeld::TEEEAuswahlFeld()
-    : Label(MakeLabel(10, 10, 130, 20, QStringLiteral("Zeichenfeld"))),
+    : Label(MakeLabel(10, 10, LabelWidth, 20, QStringLiteral("Zeichenfeld"))),
       CheckBox(new QCheckBox(QStringLiteral("Aktiv"), this))
 {
-    CheckBox->setGeometry(145, 9, 60, 20);
+    CheckBox->setGeometry(10 + LabelWidth + CheckGap, 9, 60, 20);
     connect(CheckBox, &QCheckBox::clicked, this, [this] { StoreValue(); });
 }
 
@@ -25,7 +27,11 @@ TEEEAuswahlFeld* TEEEAuswahlFeld::Add(const QString& caption, const QString& che
 
 void TEEEAuswahlFeld::SetCaptions(const QString& caption, const QString& checkCaption)
 {
+    // A caption longer than its column (some languages' are) pushes the
+    // check box right instead of running under it.
     Label->setText(caption);
+    Label->resize(std::max(LabelWidth, Label->fontMetrics().horizontalAdvance(caption) + 2), Label->height());
+    CheckBox->move(Label->geometry().right() + 1 + CheckGap, CheckBox->y());
     SetCheckCaption(CheckBox, checkCaption, 60);
 }
 
@@ -42,8 +48,7 @@ void TEEEAuswahlFeld::StoreValue()
     Setter(TPropertyEditor::CurrentElement, value);
 }
 
-TEEEAuswahlbox::TEEEAuswahlbox()
-    : Label(MakeLabel(10, 10, 130, 20, QStringLiteral("-"))), ComboBox(new QComboBox(this))
+TEEEAuswahlbox::TEEEAuswahlbox() : Label(MakeLabel(10, 10, 130, 20, QStringLiteral("-"))), ComboBox(new QComboBox(this))
 {
     ComboBox->setGeometry(140, 6, 220, 28);
     ComboBox->setEditable(false);

@@ -11,6 +11,9 @@ class QComboBox;
 
 class TEEEAuswahlFeld : public TEEEintrag {
 public:
+    static constexpr int LabelWidth = 130;
+    static constexpr int CheckGap = 5;
+
     static TEEEAuswahlFeld* Add(const QString& caption, const QString& checkCaption, TBoolMethod getter,
                                 TBoolMethod setter);
     void SetCaptions(const QString& caption, const QString& checkCaption);
@@ -32,8 +35,7 @@ class TEEEAuswahlbox : public TEEEintrag {
 public:
     // The words are copied on every build, so a language switch shows the
     // caller's refilled list.
-    static TEEEAuswahlbox* Add(const QString& caption, const QStringList& words, TIntMethod getter,
-                               TIntMethod setter);
+    static TEEEAuswahlbox* Add(const QString& caption, const QStringList& words, TIntMethod getter, TIntMethod setter);
     void SetCaption(const QString& caption);
     void LoadValue(const TFLObjectRef& element) override;
 

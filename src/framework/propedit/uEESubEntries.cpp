@@ -39,7 +39,7 @@ void TEEESubLister::OpenClick()
 
 TEEEEingColSub::TEEEEingColSub()
     : Label(MakeLabel(10, 10, 130, 20, QStringLiteral("Eingang"))),
-      EqualsLabel(MakeLabel(128, 10, 8, 20, QStringLiteral("="))),
+      EqualsLabel(MakeLabel(128, 10, 12, 20, QStringLiteral("="))),
       SourceEdit(MakeEdit(140, 7, 151, 20, QStringLiteral("Input1"), [this] { OnEditDone(); })),
       ColorShape(new TEEColorShape(this, [this] { ColorClick(); })),
       OpenButton(MakeArrowButton([this] { OpenClick(); }))
@@ -107,8 +107,7 @@ void TEEEEingColSub::OpenClick()
 
 // ---- value table -----------------------------------------------------------------
 
-TEEEArrayViewer::TEEEArrayViewer()
-    : Label(MakeLabel(10, 10, 130, 20, QString())), Grid(new QTableWidget(0, 2, this))
+TEEEArrayViewer::TEEEArrayViewer() : Label(MakeLabel(10, 10, 130, 20, QString())), Grid(new QTableWidget(0, 2, this))
 {
     Grid->setHorizontalHeaderLabels({Tr(upropertyeditor::seeindex), Tr(upropertyeditor::seewert)});
     Grid->verticalHeader()->hide();

@@ -110,7 +110,7 @@ void TEEEZeichenUAuswahl::OnEditDone(QObject* sender)
     }
 }
 
-TEEEEingangUAuswahl::TEEEEingangUAuswahl() : EqualsLabel(MakeLabel(128, 10, 8, 20, QStringLiteral("=")))
+TEEEEingangUAuswahl::TEEEEingangUAuswahl() : EqualsLabel(MakeLabel(128, 10, 12, 20, QStringLiteral("=")))
 {
 }
 
@@ -124,7 +124,7 @@ TEEEEingangUAuswahl* TEEEEingangUAuswahl::Add(TStringMethod getter, TStringMetho
     return row;
 }
 
-TEEEAusgangUAuswahl::TEEEAusgangUAuswahl() : EqualsLabel(MakeLabel(118, 10, 12, 20, QStringLiteral("=>")))
+TEEEAusgangUAuswahl::TEEEAusgangUAuswahl() : EqualsLabel(MakeLabel(118, 10, 22, 20, QStringLiteral("=>")))
 {
 }
 
@@ -141,7 +141,7 @@ TEEEAusgangUAuswahl* TEEEAusgangUAuswahl::Add(TStringMethod getter, TStringMetho
 // ---- input and output rows -------------------------------------------------------
 
 TEEEEingang::TEEEEingang()
-    : Label(MakeLabel(10, 10, 130, 20, QString())), EqualsLabel(MakeLabel(128, 10, 8, 20, QStringLiteral("="))),
+    : Label(MakeLabel(10, 10, 130, 20, QString())), EqualsLabel(MakeLabel(128, 10, 12, 20, QStringLiteral("="))),
       Edit(MakeEdit(140, 7, 220, 20, QStringLiteral("Input1"), [this] { OnEditDone(); }))
 {
 }
@@ -191,6 +191,6 @@ TEEEEingang* TEEEAusgang::Add(TStringMethod getter, TStringMethod setter)
     row->SetRowColor(OutputColor);
     SetCaption(row, Tr(upropertyeditor::seeoutput));
     row->EqualsLabel->setText(QStringLiteral("=>"));
-    row->EqualsLabel->setGeometry(118, 10, 12, 20);
+    row->EqualsLabel->setGeometry(118, 10, 22, 20);
     return row;
 }

@@ -31,6 +31,17 @@ void DropDead()
     all.erase(std::remove_if(all.begin(), all.end(), [](const TBinding& b) { return b.Object.isNull(); }), all.end());
 }
 
+// A widget without a size of its own (neither set nor laid out) is sized to
+// its text by Qt when it is first shown, and never again: after a new text
+// it takes the size of that text, and stays sized by its text.
+void FitToText(QWidget* widget)
+{
+    if (widget->testAttribute(Qt::WA_Resized) || (widget->parentWidget() && widget->parentWidget()->layout()))
+        return;
+    widget->adjustSize();
+    widget->setAttribute(Qt::WA_Resized, false);
+}
+
 } // namespace
 
 void Bind(QObject* object, std::function<void(const QString&)> setter, const TKeyedText& text)
@@ -50,13 +61,23 @@ void Bind(QObject* object, std::function<void(const QString&)> setter, const TKe
 void Caption(QAbstractButton* button, const TKeyedText& text)
 {
     Bind(
-        button, [button](const QString& s) { button->setText(s); }, text);
+        button,
+        [button](const QString& s) {
+            button->setText(s);
+            FitToText(button);
+        },
+        text);
 }
 
 void Caption(QLabel* label, const TKeyedText& text)
 {
     Bind(
-        label, [label](const QString& s) { label->setText(s); }, text);
+        label,
+        [label](const QString& s) {
+            label->setText(s);
+            FitToText(label);
+        },
+        text);
 }
 
 void Caption(QAction* action, const TKeyedText& text)
