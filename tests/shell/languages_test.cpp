@@ -35,7 +35,9 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTranslator>
 
 #include <map>
@@ -242,6 +244,7 @@ TEST_F(LanguageTest, AboutBoxLayoutAndItsLinesInGermanAndEnglish)
     EXPECT_EQ(german[1], "Datum: 22.10.2017");
     EXPECT_TRUE(about->MemoLibs->toPlainText().contains("Qt 6"));
     EXPECT_TRUE(about->MemoLibs->toPlainText().contains("LGPL"));
+    EXPECT_TRUE(about->MemoLizenz->toPlainText().contains("GNU General Public License, Version 3"));
 
     ASSERT_TRUE(TLanguage::SetLanguage("en"));
     const QStringList english = about->MemoVersion->toPlainText().split('\n');
@@ -249,6 +252,68 @@ TEST_F(LanguageTest, AboutBoxLayoutAndItsLinesInGermanAndEnglish)
     EXPECT_EQ(english[0], "Version: V1.01 (ARMV6Linux)");
     EXPECT_EQ(english[1], "Date: 22.10.2017");
     EXPECT_TRUE(about->MemoLizenz->toPlainText().startsWith("Licence"));
+}
+
+// The shared libraries the built program names as needed (its link line as
+// the dynamic linker reads it).
+QStringList NeededLibraries()
+{
+    QProcess readelf;
+    readelf.start(QStringLiteral("readelf"), {QStringLiteral("-d"), QStringLiteral(BRENLO_PROGRAM)});
+    if (!readelf.waitForFinished(30000))
+        return {};
+    QStringList needed;
+    static const QRegularExpression entry(QStringLiteral("\\(NEEDED\\).*\\[(.+)\\]"));
+    for (const QString& line : QString::fromUtf8(readelf.readAllStandardOutput()).split(QLatin1Char('\n')))
+        if (const QRegularExpressionMatch m = entry.match(line); m.hasMatch())
+            needed << m.captured(1);
+    return needed;
+}
+
+// Every library the program links is named in the about box with its
+// licence and where it is published, in every language: a library without
+// an entry here fails, until the about box and this table name it.
+TEST_F(LanguageTest, TheAboutBoxNamesEveryLinkedLibrary)
+{
+    struct Entry {
+        const char* Soname;             // the start of the library's file name
+        std::vector<const char*> Named; // what the about box must say of it
+    };
+    const std::vector<Entry> entries{
+        {"libQt6Core.", {"Qt 6", "Core", "LGPL v3"}},
+        {"libQt6Gui.", {"Qt 6", "Gui", "LGPL v3"}},
+        {"libQt6Widgets.", {"Qt 6", "Widgets", "LGPL v3"}},
+        {"libQt6Network.", {"Qt 6", "Network", "LGPL v3"}},
+        {"libQt6PrintSupport.", {"Qt 6", "PrintSupport", "LGPL v3"}},
+        {"libQCustomPlotQt6.", {"QCustomPlot", "GPL v3", "qcustomplot.com"}},
+        {"libOpenGL.", {"libglvnd", "OpenGL", "MIT"}},
+        {"libGLX.", {"libglvnd", "GLX", "MIT"}},
+        {"libstdc++.", {"libstdc++", "GCC Runtime Library Exception"}},
+        {"libgcc_s.", {"libgcc", "GCC Runtime Library Exception"}},
+        {"libc.", {"GNU C Library", "LGPL v2.1"}},
+        {"libm.", {"GNU C Library", "LGPL v2.1"}},
+        // The checking builds' sanitizer runtimes are no part of the program.
+        {"libasan.", {}},
+        {"libubsan.", {}},
+        {"libtsan.", {}},
+    };
+    const QStringList needed = NeededLibraries();
+    ASSERT_FALSE(needed.isEmpty()) << "readelf found no library of " << BRENLO_PROGRAM;
+    auto* about = dynamic_cast<TFormAbout*>(TGlobal::FormAbout());
+    ASSERT_NE(about, nullptr);
+    for (const char* code : {"de", "en", "zh"}) {
+        ASSERT_TRUE(TLanguage::SetLanguage(code));
+        const QString libs = about->MemoLibs->toPlainText();
+        for (const QString& library : needed) {
+            const auto entry = std::find_if(entries.begin(), entries.end(),
+                                            [&](const Entry& e) { return library.startsWith(e.Soname); });
+            ASSERT_NE(entry, entries.end()) << library.toStdString() << " has no entry in the about box";
+            for (const char* name : entry->Named)
+                EXPECT_TRUE(libs.contains(QString::fromUtf8(name)))
+                    << code << ": " << library.toStdString() << " needs \"" << name << "\"";
+        }
+        EXPECT_TRUE(about->MemoLizenz->toPlainText().contains(QStringLiteral("gpl-3.0"))) << code;
+    }
 }
 
 // Answers "⟦key⟧" for a registered key asked with its registered German
