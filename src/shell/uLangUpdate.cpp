@@ -8,6 +8,7 @@
 #include "framework/propedit/uPropertyEditor.h"
 #include "framework/widgets/EmbeddedModalForm.h"
 #include "framework/widgets/uRibbonButton.h"
+#include "framework/widgets/uRibbonScroller.h"
 #include "framework/widgets/uTabBar.h"
 #include "framework/widgets/uTextBindings.h"
 #include "shell/uAbout.h"
@@ -132,6 +133,9 @@ void TLanguage::UpdateAll()
     TSheet::RetranslateAll();
     if (auto* settings = dynamic_cast<TFormGlobalSettings*>(TGlobal::FormGlobalSettings()))
         settings->LangUpdate();
+    // New captions may widen the ribbon's pages.
+    if (TMainForm* form = TGlobal::MainForm())
+        form->MenueStrip->Refit();
     // The connection status is a text like every other.
     if (TRunCycle* cycle = TGlobal::Cycle())
         cycle->ShowStateAgain();

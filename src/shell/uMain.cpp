@@ -16,6 +16,7 @@
 #include "framework/widgets/EmbeddedModalForm.h"
 #include "framework/widgets/IconButton.h"
 #include "framework/widgets/uRibbonButton.h"
+#include "framework/widgets/uRibbonScroller.h"
 #include "framework/widgets/uTabBar.h"
 #include "framework/widgets/uTextBindings.h"
 #include "ports/uBRPort.h"
@@ -163,6 +164,7 @@ TMainForm::TMainForm(QWidget* parent) : QWidget(parent)
     BuildViewPanels();
     BuildExtrasMenu();
     LayoutRightEdge();
+    MenueStrip->Refit();
 }
 
 TMainForm::~TMainForm() = default;
@@ -248,9 +250,13 @@ void TMainForm::BuildTopArea()
     Alive->resize(4, 4);
     Alive->hide();
 
-    MenueBar = new QStackedWidget(Menue);
+    // The ribbon scrolls sideways in a window narrower than its design.
+    MenueStrip = new TRibbonScroller(Menue);
+    MenueStrip->setObjectName(QStringLiteral("MenueStrip"));
+    MenueStrip->setGeometry(0, 30, DesignWidth, 90);
+    MenueBar = new QStackedWidget(MenueStrip);
     MenueBar->setObjectName(QStringLiteral("MenueBar"));
-    MenueBar->setGeometry(0, 30, DesignWidth, 90);
+    MenueStrip->SetContent(MenueBar);
     auto page = [this](const char* name) {
         auto* w = new QWidget(MenueBar);
         w->setObjectName(QString::fromLatin1(name));
@@ -532,7 +538,7 @@ void TMainForm::LayoutRightEdge()
     StatusLabel->move(w - 133, 4);
     if (Alive->parentWidget() == Menue)
         Alive->move(w - FAliveRightGap, FAliveTop);
-    MenueBar->setGeometry(0, 30, w, 90);
+    MenueStrip->setGeometry(0, 30, w, 90);
     PanelProperties->setGeometry(w - 400, top, 400, h - top);
     PanelChannelArea->setGeometry(w - 400, top, 400, h - top);
     FullWindowMenu->move(w - 90, 0);
@@ -875,7 +881,7 @@ void TMainForm::MenuItem_AboutClick()
 
 void TMainForm::PanelPropertiesResize()
 {
-    const int bottom = MenueBar->y() + MenueBar->height();
+    const int bottom = MenueStrip->y() + MenueStrip->height();
     if (PanelProperties->height() != height() - bottom)
         PanelProperties->resize(PanelProperties->width(), height() - bottom);
 }

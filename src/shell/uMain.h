@@ -27,6 +27,7 @@ class QScrollArea;
 class QStackedWidget;
 class TIconButton;
 class TRibbonButton;
+class TRibbonScroller;
 
 class TMainForm : public QWidget, public TNotifys::TView {
 public:
@@ -61,6 +62,7 @@ public:
     QFrame* ConnectStatus3 = nullptr;
     QLabel* StatusLabel = nullptr;
     QFrame* Alive = nullptr;
+    TRibbonScroller* MenueStrip = nullptr;
     QStackedWidget* MenueBar = nullptr;
     QWidget* PageRun = nullptr;
     QWidget* PageEdit = nullptr;

@@ -4,11 +4,12 @@
 #include "foundation/uNotifys.h"
 #include "foundation/uRunCycle.h"
 #include "foundation/uTerminal.h"
+#include "framework/core/uSendAnim.h"
 #include "framework/widgets/EmbeddedModalForm.h"
 #include "framework/widgets/IconButton.h"
 #include "framework/widgets/uBuiltInImages.h"
 #include "framework/widgets/uRibbonButton.h"
-#include "framework/core/uSendAnim.h"
+#include "framework/widgets/uRibbonScroller.h"
 #include "framework/widgets/uTabBar.h"
 #include "ports/uBRPort.h"
 #include "shell/uInit.h"
@@ -26,6 +27,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTimer>
+#include <QToolButton>
 
 namespace {
 
@@ -60,7 +62,9 @@ TEST_F(MainWindowTest, LayoutOfTheTopArea)
 {
     EXPECT_EQ(form->Menue->geometry(), QRect(0, 0, 974, 120));
     EXPECT_EQ(form->Panel1->geometry(), QRect(0, 120, 974, 389));
-    EXPECT_EQ(form->MenueBar->geometry(), QRect(0, 30, 974, 90));
+    EXPECT_EQ(form->MenueStrip->geometry(), QRect(0, 30, 974, 90));
+    EXPECT_EQ(form->MenueBar->geometry(), QRect(0, 0, 974, 90)) << "the ribbon fits: no scrolling";
+    EXPECT_FALSE(form->MenueStrip->RightArrow()->isVisible());
     EXPECT_EQ(form->IconButtonNeu->geometry(), QRect(0, 0, 29, 29));
     EXPECT_EQ(form->IconButtonSave->geometry(), QRect(90, 0, 29, 29));
     EXPECT_EQ(form->IconButtonExtras->geometry(), QRect(945, 0, 29, 29));

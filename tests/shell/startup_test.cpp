@@ -5,6 +5,7 @@
 #include "framework/core/uBRControls.h"
 #include "framework/core/uRunSheet.h"
 #include "framework/widgets/IconButton.h"
+#include "framework/widgets/uRibbonScroller.h"
 #include "framework/widgets/uTabBar.h"
 #include "ports/uBRPort.h"
 #include "shell/uFileHandling.h"
@@ -14,11 +15,15 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QEventLoop>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QScreen>
 #include <QStackedWidget>
 #include <QTimer>
+#include <QToolButton>
 
 namespace {
 
@@ -51,6 +56,33 @@ TEST_F(StartupTest, WindowAndItsRightEdgeControlsLieOnTheScreen)
         EXPECT_TRUE(form->rect().contains(QRect(control->mapTo(form.get(), QPoint(0, 0)), control->size())))
             << control->objectName().toStdString();
     EXPECT_EQ(form->Menue->width(), form->width());
+
+    // Every control of every ribbon page can be scrolled into view with the
+    // strip's arrows and then takes a click where it shows; at the design
+    // width nothing needs scrolling.
+    TRibbonScroller* strip = form->MenueStrip;
+    const bool narrow = form->width() < TMainForm::DesignWidth;
+    EXPECT_EQ(strip->RightArrow()->isVisible(), narrow);
+    for (int page = 0; page < form->MenueBar->count(); ++page) {
+        form->MenueBar->setCurrentIndex(page);
+        QWidget* shown = form->MenueBar->widget(page);
+        for (QWidget* control : shown->findChildren<QWidget*>()) {
+            if (!control->isVisibleTo(shown) || control->width() == 0 ||
+                !(qobject_cast<QAbstractButton*>(control) || qobject_cast<QComboBox*>(control) ||
+                  qobject_cast<QLineEdit*>(control) || qobject_cast<QPlainTextEdit*>(control)))
+                continue;
+            const auto centre = [&] { return control->mapTo(form.get(), control->rect().center()); };
+            for (QToolButton* arrow : {strip->LeftArrow(), strip->RightArrow()})
+                for (int i = 0;
+                     i < 50 && form->childAt(centre()) != control && !control->isAncestorOf(form->childAt(centre())) &&
+                     arrow->isVisible() && arrow->isEnabled();
+                     ++i)
+                    arrow->click();
+            QWidget* hit = form->childAt(centre());
+            EXPECT_TRUE(hit == control || control->isAncestorOf(hit))
+                << "page " << page << ": " << control->objectName().toStdString() << " cannot be reached";
+        }
+    }
 }
 
 TEST_F(StartupTest, StateAfterStartWithoutSettingsOrArguments)
