@@ -3,7 +3,8 @@
 // when BRENLO_BENCH_MARKS names a file. real time: from the settings being
 // applied to the command line's project being loaded; growth_mb: resident
 // memory once ready, over the same program with an empty project. Load time
-// and memory must grow linearly with N. The CTest smoke (no
+// and memory must grow linearly with N: time_vs_tenth and growth_vs_tenth
+// compare a size with the one ten times smaller. The CTest smoke (no
 // BRENLO_BENCH_WINDOW set) runs the smallest size only.
 #include <benchmark/benchmark.h>
 
@@ -17,6 +18,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <map>
+#include <utility>
 #include <string>
 
 namespace {
@@ -122,17 +124,28 @@ void BM_LoadProject(benchmark::State& state)
     }
     const double empty = EmptyProgramMb();
     double growth = 0;
+    double seconds = 0;
     for (auto _ : state) {
         TLoadRun run(elements);
         if (!run.Run()) {
             state.SkipWithError("the program did not become ready");
             return;
         }
-        state.SetIterationTime(run.LoadSeconds());
+        seconds = run.LoadSeconds();
+        state.SetIterationTime(seconds);
         growth = run.ResidentMb - empty;
     }
     state.counters["growth_mb"] = growth;
     state.counters["kb_per_element"] = elements > 0 ? growth * 1024 / elements : 0;
+    // Linear growth: the largest project against the one ten times smaller
+    // (measured just before it), in time and in memory.
+    static std::map<int, std::pair<double, double>> last;
+    last[elements] = {seconds, growth};
+    if (const auto smaller = last.find(elements / 10); smaller != last.end() && smaller->second.first > 0 &&
+                                                        smaller->second.second > 0) {
+        state.counters["time_vs_tenth"] = seconds / smaller->second.first;
+        state.counters["growth_vs_tenth"] = growth / smaller->second.second;
+    }
 }
 BENCHMARK(BM_LoadProject)
     ->ArgName("elements")
