@@ -382,8 +382,13 @@ bool TFileLoad::LoadProject()
     if (!file.OpenRead(FileName)) {
         return false;
     }
-    TLoadScope scope(file);
-    file.LoadSections(LoadStepHook);
+    {
+        TLoadScope scope(file);
+        file.LoadSections(LoadStepHook);
+    }
+    if (AfterLoadHook) {
+        AfterLoadHook();
+    }
     return !file.ReadFailed() && !file.Stopped();
 }
 

@@ -264,6 +264,8 @@ public:
     // program's own work going and answers false when the load must stop
     // (the program is asked to end).
     static inline std::function<bool()> LoadStepHook;
+    // Runs once a project load ended (read whole or not).
+    static inline std::function<void()> AfterLoadHook;
     // Shows a message to the user.
     static inline std::function<void(std::string_view)> MessageHook;
 

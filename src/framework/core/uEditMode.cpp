@@ -564,7 +564,10 @@ TEditComp::TEditComp(TEditPanel* panel, TBRElement* element) : QWidget(panel), E
 {
     FPanel->HandleList.push_back(this);
     setGeometry(element->geometry());
-    FPanel->raise();
+    // The panel stays above the elements. Raising it scans the sheet's
+    // children: a load raises every sheet's panel once, when it is done.
+    if (!TFileLoad::Loading)
+        FPanel->raise();
     show();
 }
 

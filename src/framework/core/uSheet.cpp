@@ -312,6 +312,10 @@ void TSheet::BuildFLSet()
                       &TSheet::OnBackground<TColor, &TSheetBckgnd::SetRunColor>);
     TFLEColor::Create("editColor", &TSheet::OnBackground<TColor, &TSheetBckgnd::GetEditColor>,
                       &TSheet::OnBackground<TColor, &TSheetBckgnd::SetEditColor>);
+    TFileLoad::AfterLoadHook = [] {
+        for (TSheet* sheet : SheetList())
+            sheet->EditPanel->raise();
+    };
     TFileLoad::SheetWalk = [] {
         std::vector<TFLSheetItem> walk;
         for (TSheet* sheet : SheetList()) {

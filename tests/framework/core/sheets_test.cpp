@@ -320,6 +320,9 @@ TEST_F(SheetFileTest, ThreeSheetsSaveAndLoadWithTheirOwnElements)
     NewProject();
     ASSERT_TRUE(TFileLoad::LoadProject());
     ASSERT_EQ(TSheet::SheetList().size(), 3u);
+    // A load raises each sheet's edit panel once, above all its elements.
+    for (TSheet* sheet : TSheet::SheetList())
+        EXPECT_EQ(sheet->children().last(), sheet->EditPanel);
     EXPECT_EQ(TSheet::CurrentSheet(), Sheet(2));
     EXPECT_EQ(Strip.Captions, (std::vector<QString>{"Kessel", "Pumpe", "Tank"}));
     const std::vector<std::vector<std::string>> expected{{"a1", "a2"}, {"b1", "owner"}, {"c1"}};
