@@ -3,6 +3,7 @@
 #include "foundation/uFileLoad.h"
 #include "foundation/uFileNames.h"
 #include "foundation/uGlobalSettings.h"
+#include "foundation/uTextCaps.h"
 #include "framework/widgets/uTabBar.h"
 #include "shell/uFileHandling.h"
 #include "shell/uInit.h"
@@ -106,7 +107,9 @@ void TGlobalSettingsSection::GetLanguage(std::string& value)
 
 void TGlobalSettingsSection::SetLanguage(std::string& value)
 {
-    TLanguage::LangCode = value.substr(0, LangCodeLength);
+    // Cut as stored: a code cut inside a character would be saved as a byte
+    // that reads back as another character.
+    TLanguage::LangCode = uTextCaps::CapUtf8(value, LangCodeLength);
     if (TLanguage::LangCode != "nn" && SwitchLanguage) {
         TEngineStateKeeper keep;
         SwitchLanguage(TLanguage::LangCode);
