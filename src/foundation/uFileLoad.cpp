@@ -544,15 +544,25 @@ bool TFLEColor::Parse(std::string_view text, TColor& value) const
     return ok;
 }
 
-std::string TFLEString::Format(const std::string& value) const
+namespace {
+
+// A text as a file line keeps it: a line break would split the line, so the
+// breaks become blanks, and the line's trailing blanks and control
+// characters are not written. A double quote inside stays; the reader takes
+// everything between the first and the last quote.
+std::string StoredText(std::string_view value)
 {
-    // A text that holds a line break would split its line: the breaks become
-    // blanks. A double quote inside stays; the reader takes everything
-    // between the first and the last quote.
     std::string text(TrimRight(value));
     std::ranges::replace_if(
         text, [](char c) { return c == '\r' || c == '\n'; }, ' ');
-    return '"' + text + '"';
+    return text;
+}
+
+} // namespace
+
+std::string TFLEString::Format(const std::string& value) const
+{
+    return '"' + StoredText(value) + '"';
 }
 
 bool TFLEString::Parse(std::string_view text, std::string& value) const
@@ -560,7 +570,9 @@ bool TFLEString::Parse(std::string_view text, std::string& value) const
     if (text.empty() || text.front() != '"' || text.back() != '"') {
         return false;
     }
-    value = text.size() >= 2 ? uTextCaps::CapLength(text.substr(1, text.size() - 2)) : std::string();
+    // Read as it will be written again, so that what a load sets (and what
+    // the setters derive from it) is what the next save writes.
+    value = text.size() >= 2 ? StoredText(uTextCaps::CapLength(text.substr(1, text.size() - 2))) : std::string();
     return true;
 }
 

@@ -347,6 +347,9 @@ TEST_F(FileLoadTest, ValueTextsReadAsTheTableSays)
         // Stored as valid UTF-8: each bad byte becomes one replacement
         // character (three bytes), so what is kept is what is saved.
         {"text \"\xff\xfe#5\"", [](auto& o) { return o.Text == "\xef\xbf\xbd\xef\xbf\xbd#5"; }},
+        // Read as the file writes it again: carriage returns as blanks,
+        // without trailing blanks and control characters.
+        {"text \"a\rb \x01\r\"", [](auto& o) { return o.Text == "a b"; }},
         // A text entry keeps at most 1024 characters.
         {"text \"" + std::string(5000, 'x') + "\"", [](auto& o) { return o.Text == std::string(1024, 'x'); }},
         {"text \"" + std::string(1023, 'x') + "\xf0\x9f\x98\x80\"",
