@@ -129,7 +129,6 @@ public:
     bool TransmitThreadExists() const { return TransmitThread != nullptr; }
     bool TimersActive() const { return RefreshTimer.isActive() || FlushTimer.isActive(); }
 
-    int ShownState = 0;
     // Held while queueing; taken after the receive lock, before the queue's.
     std::recursive_mutex SendLock;
     TStringIntExtendBuffer SendQueue{QueueStep};
@@ -142,6 +141,8 @@ signals:
 
 private:
     enum class TPhase { Idle, Connecting, Disconnecting };
+
+    int ShownState = 0; // what ShowStateAgain shows
 
     void ConnectSteps();
     void FinishConnect(bool portsConnected);

@@ -135,7 +135,7 @@ void TLanguage::UpdateAll()
         settings->LangUpdate();
     // New captions may widen the ribbon's pages.
     if (TMainForm* form = TGlobal::MainForm())
-        form->MenueStrip->Refit();
+        form->MenueStrip->Relayout();
     // The connection status is a text like every other.
     if (TRunCycle* cycle = TGlobal::Cycle())
         cycle->ShowStateAgain();

@@ -164,7 +164,7 @@ TMainForm::TMainForm(QWidget* parent) : QWidget(parent)
     BuildViewPanels();
     BuildExtrasMenu();
     LayoutRightEdge();
-    MenueStrip->Refit();
+    MenueStrip->Relayout();
 }
 
 TMainForm::~TMainForm() = default;

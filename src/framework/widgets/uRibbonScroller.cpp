@@ -36,32 +36,9 @@ int TRibbonScroller::ContentWidth() const
     return widest;
 }
 
-int TRibbonScroller::MaxOffset() const
-{
-    const int overflow = ContentWidth() - width();
-    return overflow > 0 ? overflow + 2 * ArrowWidth : 0;
-}
-
 void TRibbonScroller::ScrollBy(int dx)
 {
     FOffset += dx;
-    Relayout();
-}
-
-void TRibbonScroller::EnsureVisible(const QWidget* widget)
-{
-    if (!FContent || !FContent->isAncestorOf(widget))
-        return;
-    if (MaxOffset() == 0)
-        return;
-    // Between the arrows the strip shows the ribbon from Offset on.
-    const int left = widget->mapTo(FContent, QPoint(0, 0)).x();
-    const int right = left + widget->width();
-    const int shown = width() - 2 * ArrowWidth;
-    if (left < FOffset)
-        FOffset = left;
-    else if (right > FOffset + shown)
-        FOffset = right - shown;
     Relayout();
 }
 
@@ -69,11 +46,14 @@ void TRibbonScroller::Relayout()
 {
     if (!FContent)
         return;
-    const int maxOffset = MaxOffset();
+    // Overflowing, the ribbon scrolls until its right end stands just left
+    // of the right arrow; the pages move, the ribbon keeps at least the
+    // strip's width.
+    const int widest = ContentWidth();
+    const int maxOffset = widest > width() ? widest - width() + 2 * ArrowWidth : 0;
     FOffset = std::clamp(FOffset, 0, maxOffset);
-    // The pages move; the ribbon keeps at least the strip's width.
     const int shift = maxOffset > 0 ? ArrowWidth - FOffset : 0;
-    FContent->setGeometry(shift, 0, std::max(width(), ContentWidth()), height());
+    FContent->setGeometry(shift, 0, std::max(width(), widest), height());
     FLeft->setGeometry(0, 0, ArrowWidth, height());
     FRight->setGeometry(width() - ArrowWidth, 0, ArrowWidth, height());
     FLeft->setVisible(maxOffset > 0);
@@ -93,7 +73,7 @@ void TRibbonScroller::wheelEvent(QWheelEvent* event)
 {
     const QPoint delta = event->angleDelta();
     const int steps = (delta.x() != 0 ? delta.x() : delta.y()) / 120;
-    if (steps == 0 || MaxOffset() == 0) {
+    if (steps == 0 || FRight->isHidden()) { // the ribbon fits
         event->ignore();
         return;
     }

@@ -18,18 +18,8 @@ public:
 
     // The ribbon (its child widgets are the pages) becomes the strip's.
     void SetContent(QWidget* content);
-    QWidget* Content() const { return FContent; }
-    // How far the ribbon is scrolled, in pixels from its left end.
-    int Offset() const { return FOffset; }
-    // The widest page's extent: the right end of its rightmost control.
-    int ContentWidth() const;
-    // Scrolls by the distance, within the ribbon's ends.
-    void ScrollBy(int dx);
-    // Scrolls as little as needed to show the whole of the widget (a
-    // control on the ribbon) between the arrows.
-    void EnsureVisible(const QWidget* widget);
     // Lays the strip out again after the pages changed (built, translated).
-    void Refit() { Relayout(); }
+    void Relayout();
     QToolButton* LeftArrow() const { return FLeft; }
     QToolButton* RightArrow() const { return FRight; }
 
@@ -38,9 +28,9 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
-    // The largest offset: the ribbon's right end just left of the right arrow.
-    int MaxOffset() const;
-    void Relayout();
+    // The widest page's extent: the right end of its rightmost control.
+    int ContentWidth() const;
+    void ScrollBy(int dx);
 
     QWidget* FContent = nullptr;
     QToolButton* FLeft;
