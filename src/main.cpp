@@ -2,6 +2,7 @@
 // and the event loop. Everything else is built by the start-up routine.
 #include "shell/uCloseSignal.h"
 #include "shell/uFileHandling.h"
+#include "shell/uGuiStack.h"
 #include "shell/uInit.h"
 #include "shell/uMain.h"
 
@@ -29,6 +30,7 @@ public:
 
 int main(int argc, char** argv)
 {
+    uGuiStack::Raise();
     QApplication app(argc, argv);
     QApplication::setApplicationName(TFileHandling::ApplicationTitle());
     int result = 0;
