@@ -3,6 +3,7 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <limits>
 
 namespace uGuiStack {
 
@@ -12,7 +13,7 @@ std::size_t Raise()
     if (::getrlimit(RLIMIT_STACK, &limit) != 0)
         return 0;
     if (limit.rlim_cur == RLIM_INFINITY)
-        return WantedBytes;
+        return std::numeric_limits<std::size_t>::max();
     rlim_t wanted = WantedBytes;
     if (limit.rlim_max != RLIM_INFINITY)
         wanted = std::min(wanted, limit.rlim_max);

@@ -15,7 +15,8 @@ namespace uGuiStack {
 inline constexpr std::size_t WantedBytes = std::size_t{64} << 20;
 
 // Raises the soft stack limit to WantedBytes (at most to the hard limit,
-// never lower than it is); the limit in effect afterwards.
+// never lower than it is); the limit in effect afterwards, the largest
+// size when there is none.
 std::size_t Raise();
 
 } // namespace uGuiStack

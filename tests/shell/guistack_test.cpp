@@ -7,6 +7,8 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
+
 namespace {
 
 // Sets the soft stack limit for the test and puts the old one back after it.
