@@ -1,7 +1,5 @@
 #include "shell/uFileHandling.h"
 
-#include "shell/uCloseSignal.h"
-
 #include "foundation/uFileLoad.h"
 #include "foundation/uFileNames.h"
 #include "foundation/uRunCycle.h"

@@ -568,7 +568,6 @@ void TTabLeiste::FinishRename()
     TTab* tab = FRenameTab.data();
     FRenameTab.clear();
     RenameEdit->hide();
-    RenameEdit->setMaxLength(uTextCaps::MaxTextLength);
     if (!tab)
         return;
     tab->SetCaption(RenameEdit->text());
