@@ -6,6 +6,8 @@
 // and memory must grow linearly with N: time_vs_tenth and growth_vs_tenth
 // compare a size with the one ten times smaller. The CTest smoke (no
 // BRENLO_BENCH_WINDOW set) runs the smallest size only.
+#include "support/program_probe.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -19,7 +21,7 @@
 #include <cstdlib>
 #include <map>
 #include <utility>
-#include <string>
+#include <vector>
 
 namespace {
 
@@ -57,53 +59,35 @@ public:
         Process.start(QStringLiteral(BRENLO_PROGRAM), {QStringLiteral("p.brlo")});
         if (!Process.waitForStarted(10000))
             return false;
-        for (int i = 0; i < 60000 && Process.state() == QProcess::Running; ++i) { // 10 minutes
-            ReadMarks();
-            if (Marks.count("ready"))
-                break;
-            QThread::msleep(10);
+        bool ready = false;
+        for (int i = 0; i < 60000 && !ready && Process.state() == QProcess::Running; ++i) { // 10 minutes
+            ready = !MarkTimes("ready").empty();
+            if (!ready)
+                QThread::msleep(10);
         }
-        if (!Marks.count("ready"))
+        if (!ready)
             return false;
-        ResidentMb = ReadResidentMb();
+        ResidentMb = uProgramProbe::ResidentMb(Process.processId());
         ::kill(static_cast<pid_t>(Process.processId()), SIGTERM);
         Process.waitForFinished(60000);
         return true;
     }
     double LoadSeconds() const
     {
-        const auto from = Marks.find("TGlobalSettings.ApplyAtStart");
-        const auto to = Marks.find("TCmdArgs.Evaluate");
-        return from == Marks.end() || to == Marks.end() ? 0 : (to->second - from->second) / 1e9;
+        const std::vector<long long> from = MarkTimes("TGlobalSettings.ApplyAtStart");
+        const std::vector<long long> to = MarkTimes("TCmdArgs.Evaluate");
+        return from.empty() || to.empty() ? 0 : (to.back() - from.back()) / 1e9;
     }
     double ResidentMb = 0;
 
 private:
-    void ReadMarks()
+    std::vector<long long> MarkTimes(const char* name) const
     {
-        QFile file(Dir.filePath(QStringLiteral("marks")));
-        if (!file.open(QIODevice::ReadOnly))
-            return;
-        for (const QByteArray& line : file.readAll().split('\n')) {
-            const QList<QByteArray> parts = line.split(' ');
-            if (parts.size() == 2)
-                Marks[parts[0].toStdString()] = parts[1].toLongLong();
-        }
-    }
-    double ReadResidentMb() const
-    {
-        QFile status(QStringLiteral("/proc/%1/status").arg(Process.processId()));
-        if (!status.open(QIODevice::ReadOnly))
-            return 0;
-        for (const QByteArray& line : status.readAll().split('\n'))
-            if (line.startsWith("VmRSS:"))
-                return line.mid(6).trimmed().split(' ').front().toDouble() / 1024;
-        return 0;
+        return uProgramProbe::MarkTimes(Dir.filePath(QStringLiteral("marks")), name);
     }
 
     QTemporaryDir Dir;
     QProcess Process;
-    std::map<std::string, long long> Marks;
 };
 
 double EmptyProgramMb()

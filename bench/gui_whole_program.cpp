@@ -7,6 +7,7 @@
 // BRENLO_BENCH_WINDOW seconds (1 when unset, as under the CTest smoke;
 // ./scripts/bench sets 60).
 #include "ports/uUDPBlockSocket.h"
+#include "support/program_probe.h"
 #include "support/udp_device.h"
 
 #include <benchmark/benchmark.h>
@@ -158,15 +159,7 @@ public:
     // The times of every mark of that name written so far, in order.
     std::vector<long long> MarkTimes(const char* name) const
     {
-        std::vector<long long> times;
-        QFile file(Dir.filePath(QStringLiteral("marks")));
-        if (file.open(QIODevice::ReadOnly))
-            for (const QByteArray& line : file.readAll().split('\n')) {
-                const QList<QByteArray> parts = line.split(' ');
-                if (parts.size() == 2 && parts[0] == name)
-                    times.push_back(parts[1].toLongLong());
-            }
-        return times;
+        return uProgramProbe::MarkTimes(Dir.filePath(QStringLiteral("marks")), name);
     }
     // The time of the first mark of that name; 0 when it did not come
     // within the time.
@@ -213,16 +206,7 @@ public:
         }
         return threads;
     }
-    double ResidentMb() const
-    {
-        QFile status(QStringLiteral("/proc/%1/status").arg(Pid()));
-        if (!status.open(QIODevice::ReadOnly))
-            return 0;
-        for (const QByteArray& line : status.readAll().split('\n'))
-            if (line.startsWith("VmRSS:"))
-                return line.mid(6).trimmed().split(' ').front().toDouble() / 1024.0;
-        return 0;
-    }
+    double ResidentMb() const { return uProgramProbe::ResidentMb(Pid()); }
 
     long long Spawned = 0;
 
