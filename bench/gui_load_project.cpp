@@ -1,5 +1,5 @@
 // Loading a large project: the real program (offscreen) is started on a
-// project of N numeric displays and measured through the marks it writes
+// project of N numeric displays, or of N sheets, and measured through the marks it writes
 // when BRENLO_BENCH_MARKS names a file. real time: from the settings being
 // applied to the command line's project being loaded; growth_mb: resident
 // memory once ready, over the same program with an empty project. Load time
@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <map>
@@ -27,12 +28,16 @@ namespace {
 
 class TLoadRun {
 public:
-    explicit TLoadRun(int elements)
+    // A project of one sheet with that many displays, or of that many
+    // empty sheets.
+    TLoadRun(int elements, int sheets)
     {
         QFile file(Dir.filePath(QStringLiteral("p.brlo")));
         if (!file.open(QIODevice::WriteOnly))
             return;
         file.write("BRSHEET\nname \"S\"\n");
+        for (int i = 1; i < sheets; ++i)
+            file.write(QStringLiteral("BRSHEET\nname \"S%1\"\n").arg(i).toUtf8());
         for (int i = 0; i < elements; ++i)
             file.write(QStringLiteral("BRNUMERICDISP\nsource \"#%1\"\nposition x=%2 y=%3\n")
                            .arg(i % 1000)
@@ -93,16 +98,18 @@ private:
 double EmptyProgramMb()
 {
     static const double mb = [] {
-        TLoadRun empty(0);
+        TLoadRun empty(0, 0);
         return empty.Run() ? empty.ResidentMb : 0.0;
     }();
     return mb;
 }
 
-void BM_LoadProject(benchmark::State& state)
+// One size: elements displays, or sheets sheets; last holds the figures of
+// the sizes measured so far.
+void MeasureLoad(benchmark::State& state, int elements, int sheets, std::map<int, std::pair<double, double>>& last)
 {
-    const int elements = static_cast<int>(state.range(0));
-    if (elements > 1000 && !std::getenv("BRENLO_BENCH_WINDOW")) {
+    const int size = std::max(elements, sheets);
+    if (size > 1000 && !std::getenv("BRENLO_BENCH_WINDOW")) {
         state.SkipWithError("the larger projects run under ./scripts/bench only");
         return;
     }
@@ -110,7 +117,7 @@ void BM_LoadProject(benchmark::State& state)
     double growth = 0;
     double seconds = 0;
     for (auto _ : state) {
-        TLoadRun run(elements);
+        TLoadRun run(elements, sheets);
         if (!run.Run()) {
             state.SkipWithError("the program did not become ready");
             return;
@@ -120,16 +127,28 @@ void BM_LoadProject(benchmark::State& state)
         growth = run.ResidentMb - empty;
     }
     state.counters["growth_mb"] = growth;
-    state.counters["kb_per_element"] = elements > 0 ? growth * 1024 / elements : 0;
+    state.counters[elements > 0 ? "kb_per_element" : "kb_per_sheet"] = size > 0 ? growth * 1024 / size : 0;
     // Linear growth: the largest project against the one ten times smaller
     // (measured just before it), in time and in memory.
-    static std::map<int, std::pair<double, double>> last;
-    last[elements] = {seconds, growth};
-    if (const auto smaller = last.find(elements / 10); smaller != last.end() && smaller->second.first > 0 &&
-                                                        smaller->second.second > 0) {
+    last[size] = {seconds, growth};
+    if (const auto smaller = last.find(size / 10); smaller != last.end() && smaller->second.first > 0 &&
+                                                    smaller->second.second > 0) {
         state.counters["time_vs_tenth"] = seconds / smaller->second.first;
         state.counters["growth_vs_tenth"] = growth / smaller->second.second;
     }
+}
+
+void BM_LoadProject(benchmark::State& state)
+{
+    static std::map<int, std::pair<double, double>> last;
+    MeasureLoad(state, static_cast<int>(state.range(0)), 1, last);
+}
+
+// Each sheet adds, names and activates a tab of the strip below the sheets.
+void BM_LoadSheets(benchmark::State& state)
+{
+    static std::map<int, std::pair<double, double>> last;
+    MeasureLoad(state, 0, static_cast<int>(state.range(0)), last);
 }
 BENCHMARK(BM_LoadProject)
     ->ArgName("elements")
@@ -145,6 +164,13 @@ BENCHMARK(BM_LoadProject)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    benchmark::RegisterBenchmark("BM_LoadProject", BM_LoadSheets)
+        ->ArgName("sheets")
+        ->Arg(1000)
+        ->Arg(10000)
+        ->UseManualTime()
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

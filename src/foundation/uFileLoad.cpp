@@ -1,12 +1,12 @@
 #include "foundation/uFileLoad.h"
 
 #include "foundation/uConvert.h"
+#include "foundation/uRegularFile.h"
 #include "foundation/uSettings.h"
 #include "foundation/uStrSearch.h"
 #include "foundation/uTextCaps.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QSaveFile>
 
 #include <algorithm>
@@ -137,6 +137,11 @@ void TSectionFile::ClearSets()
 bool TSectionFile::OpenWrite(std::string_view fileName)
 {
     CloseFile();
+    // A FIFO or device in the file's place is never written to: writing in
+    // place (the fallback below) would wait for a reader for good.
+    if (uRegularFile::IsSpecial(FromUtf8(fileName))) {
+        return false;
+    }
     auto file = std::make_unique<QSaveFile>(FromUtf8(fileName));
     // A directory that cannot hold the temporary file: write the target in
     // place rather than not at all.
@@ -159,12 +164,8 @@ bool TSectionFile::OpenRead(std::string_view fileName)
     if (TrimRight(fileName).empty()) {
         return false;
     }
-    const QString name = FromUtf8(fileName);
-    if (QFileInfo(name).isDir()) {
-        return false;
-    }
-    auto file = std::make_unique<QFile>(name);
-    if (!file->open(QIODevice::ReadOnly)) {
+    auto file = std::make_unique<QFile>();
+    if (!uRegularFile::OpenRead(*file, FromUtf8(fileName))) {
         return false;
     }
     in_ = std::move(file);

@@ -5,6 +5,7 @@
 #include <QTime>
 
 #include "foundation/uFileLoad.h"
+#include "foundation/uPictureCache.h"
 
 #include <QString>
 
@@ -18,7 +19,7 @@ std::size_t DirectoryEnd(std::string_view name)
 
 QImage ReadImage(const std::string& name)
 {
-    return QImage(QString::fromStdString(name));
+    return uPictureCache::Open(QString::fromStdString(name));
 }
 
 } // namespace

@@ -23,7 +23,8 @@ std::string MakeAbsolutePath(std::string_view name);
 
 // Opens a picture by its stored name: a name without a directory is looked
 // for in ProjectPath first, then in the working directory. A null image when
-// the name is empty or no file reads.
+// the name is empty or no regular file reads. Uses of one file share one
+// decoded picture.
 QImage OpenPicture(std::string_view storedName);
 
 // The line that starts each recording in a record file, LF included:

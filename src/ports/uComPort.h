@@ -16,6 +16,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class TComPort;
@@ -89,14 +90,17 @@ public:
     void SetBaudrate(int& value) { Baudrate = value; }
     void GetDatabit(int& value) { value = Databit; }
     void SetDatabit(int& value) { Databit = value; }
-    // Written as the one-letter text; read as its first character. An empty
-    // text keeps the letter the port has.
+    // Written as the one-letter text; read as its first character. A text
+    // that does not start with a parity letter (an empty one, or one whose
+    // first character is any other, "Éven" say) keeps the letter the port
+    // has, so the port always holds a letter it can configure and write.
     void GetParity(std::string& value) { value = std::string(1, Parity); }
     void SetParity(std::string& value)
     {
-        if (!value.empty())
+        if (!value.empty() && std::string_view(ParityLetters).find(value.front()) != std::string_view::npos)
             Parity = value.front();
     }
+    static constexpr const char* ParityLetters = "NEOMS";
     void GetStopbit(int& value) { value = Stopbit; }
     void SetStopbit(int& value) { Stopbit = value; }
 

@@ -151,17 +151,14 @@ THTTPUrl THTTPUrl::Parse(std::string_view url)
 class THTTPExchange {
 public:
     explicit THTTPExchange(THTTPSend& client) : Client(client) {}
-    ~THTTPExchange()
-    {
-        if (Fd >= 0 && Owned)
-            ::close(Fd);
-    }
+    ~THTTPExchange() { CloseSocket(); }
 
     bool Run(std::string_view method, const THTTPUrl& url);
     // The reading half on a socket that the caller connected and keeps.
     bool ReadFrom(int fd, std::string_view method);
 
 private:
+    void CloseSocket();
     bool Open(const THTTPUrl& url);
     bool ConnectTo(const uNetResolve::TAddress& address);
     // Waits for the socket (events) or an abort; true when the socket is ready.
@@ -186,6 +183,15 @@ private:
     std::size_t Pos = 0; // first unused byte of In
     bool Eof = false;
 };
+
+void THTTPExchange::CloseSocket()
+{
+    if (Fd < 0 || !Owned)
+        return;
+    Client.SetSocket(-1);
+    ::close(Fd);
+    Fd = -1;
+}
 
 bool THTTPExchange::Run(std::string_view method, const THTTPUrl& url)
 {
@@ -254,11 +260,13 @@ bool THTTPExchange::Open(const THTTPUrl& url)
 
 bool THTTPExchange::ConnectTo(const uNetResolve::TAddress& address)
 {
-    if (Fd >= 0)
-        ::close(Fd);
+    CloseSocket();
     Fd = ::socket(address.Family(), SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (Fd < 0)
         return false;
+    Client.SetSocket(Fd);
+    if (Client.Aborted())
+        return false; // the abort came before the socket could be shut down
     if (::connect(Fd, address.Get(), address.Length) == 0)
         return true;
     if (errno != EINPROGRESS || !WaitFor(POLLOUT))
@@ -311,6 +319,14 @@ bool THTTPExchange::Fill()
     }
     std::array<char, 4096> buffer;
     while (true) {
+        // A reply that keeps coming never makes the socket wait, so the
+        // abort is looked for before every read, not only in the wait.
+        if (Client.BeforeRead)
+            Client.BeforeRead();
+        if (Client.Aborted()) {
+            Eof = true;
+            return false;
+        }
         const ssize_t n = ::recv(Fd, buffer.data(), buffer.size(), 0);
         if (n > 0) {
             In.append(buffer.data(), static_cast<std::size_t>(n));
@@ -493,6 +509,12 @@ void THTTPSend::EndRequest()
     Running = false;
 }
 
+void THTTPSend::SetSocket(int fd)
+{
+    std::lock_guard<std::mutex> guard(StateLock);
+    Socket = fd;
+}
+
 void THTTPSend::Close()
 {
     {
@@ -510,6 +532,10 @@ void THTTPSend::Abort()
     AbortFlag.store(true, std::memory_order_release);
     const std::uint64_t one = 1;
     (void)!::write(WakeFd, &one, sizeof one);
+    // Shut down, not closed: the number stays the exchange's until it
+    // closes the socket itself, so no other file can take it meanwhile.
+    if (Socket >= 0)
+        ::shutdown(Socket, SHUT_RDWR);
 }
 
 template <class F>

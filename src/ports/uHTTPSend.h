@@ -14,6 +14,7 @@
 // not followed: every call is exactly one request.
 #include <atomic>
 #include <cstddef>
+#include <functional>
 #include <limits>
 #include <mutex>
 #include <string>
@@ -36,6 +37,9 @@ public:
     std::string Document;
     // Reply body bytes kept in Document; the rest is read and discarded.
     std::size_t MaxDocument = std::numeric_limits<std::size_t>::max();
+    // Called before each read of the socket; tests hold the reader back
+    // with it, as a slow or busy machine does.
+    std::function<void()> BeforeRead;
 
     // Empties the document and the reply state; keeps name and password.
     void Clear();
@@ -54,8 +58,9 @@ public:
     // The status code of the last reply, 0 when none arrived.
     int ResultCode() const { return Status; }
 
-    // Any thread: ends the running request at once; HTTPMethod returns false.
-    // Without a running request nothing happens.
+    // Any thread: ends the running request at once and shuts its socket
+    // down, also while the reply is still streaming in; HTTPMethod returns
+    // false. Without a running request nothing happens.
     void Abort();
     // Closing the client's socket from another thread means the same.
     void CloseSocket() { Abort(); }
@@ -73,6 +78,9 @@ private:
     // False when the client is closed.
     bool BeginRequest();
     void EndRequest();
+    // The running request's socket, which Abort shuts down; -1 for none.
+    // The exchange clears it before it closes the socket.
+    void SetSocket(int fd);
     // Runs one exchange between BeginRequest and EndRequest; a failure
     // leaves no status and no document.
     template <class F>
@@ -82,6 +90,7 @@ private:
     int Status = 0;
     std::mutex StateLock;
     bool Running = false;
+    int Socket = -1;
     bool Closed = false;
     std::atomic<bool> AbortFlag{false};
 };

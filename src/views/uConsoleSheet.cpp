@@ -4,6 +4,7 @@
 #include "foundation/uFileLoad.h"
 #include "foundation/uFileNames.h"
 #include "foundation/uNotifys.h"
+#include "foundation/uRegularFile.h"
 #include "views/uViewColours.h"
 
 #include <QCheckBox>
@@ -323,7 +324,7 @@ void TCons::OpenRecord()
     // as on a first opening, so that the record is not lost.
     const bool append = FOpenedBefore && RecordText.exists();
     const QIODevice::OpenMode mode = append ? QIODevice::Append : QIODevice::Truncate;
-    if (!RecordText.open(QIODevice::WriteOnly | mode)) {
+    if (!uRegularFile::OpenWrite(RecordText, QString::fromStdString(name), QIODevice::WriteOnly | mode)) {
         uDebugLog::DebugLn("File open error");
         return;
     }

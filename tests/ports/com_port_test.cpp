@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -47,17 +48,29 @@ TEST(ComPort, DefaultsAndDescription)
     EXPECT_EQ(port.GetDescription(), "COM5 | 115200");
 }
 
-TEST(ComPort, EmptyParityKeepsTheLetter)
+// The first character of the text when it is a parity letter; any other
+// text keeps the letter the port has (a new port's "N").
+TEST(ComPort, ParityTakesOnlyAParityLetter)
 {
+    const std::pair<std::string, char> rows[] = {
+        {"E", 'E'}, {"Odd", 'O'}, {"M", 'M'}, {"S", 'S'}, {"N", 'N'}, {"", 'N'},
+        {"\xC3\x89ven", 'N'}, {"\xC3", 'N'}, {"\xEF\xBF\xBD", 'N'}, {"e", 'N'}, {"X", 'N'}, {" E", 'N'},
+    };
+    for (const auto& [given, kept] : rows) {
+        TComPort port;
+        std::string text = given;
+        port.SetParity(text);
+        EXPECT_EQ(port.Parity, kept) << given;
+        port.GetParity(text);
+        EXPECT_EQ(text, std::string(1, kept)) << given;
+    }
     TComPort port;
     std::string text = "E";
     port.SetParity(text);
-    EXPECT_EQ(port.Parity, 'E');
-    text.clear();
-    port.SetParity(text);
-    EXPECT_EQ(port.Parity, 'E');
-    port.GetParity(text);
-    EXPECT_EQ(text, "E");
+    for (std::string other : {"", "\xC3\x89ven"}) {
+        port.SetParity(other);
+        EXPECT_EQ(port.Parity, 'E');
+    }
 }
 
 class ComPortSection : public PortSectionFixture {
@@ -106,6 +119,23 @@ TEST_F(ComPortSection, LoadingRestoresEveryField)
     EXPECT_EQ(port->Filter.FilterLow, 100);
     EXPECT_EQ(port->Filter.FilterHigh, 200);
     EXPECT_EQ(port->FLSet, TComPort::ComSet);
+}
+
+// "Éven" in a file loads as the default letter and saves as it, so the
+// second round trip gives the first one's file.
+TEST_F(ComPortSection, AParityTextOfAnotherCharacterSurvivesRoundTrips)
+{
+    WriteFile("BRCOMPORT\nparity \"\xC3\x89ven\"\n");
+    ASSERT_TRUE(TFileLoad::LoadProject());
+    ASSERT_EQ(TBRPort::PortCount(), 1);
+    EXPECT_EQ(dynamic_cast<TComPort*>(TBRPort::PortAt(0))->Parity, 'N');
+    ASSERT_TRUE(TFileLoad::SaveProject());
+    const std::string first = FileText();
+    EXPECT_NE(first.find("parity \"N\"\n"), std::string::npos) << first;
+    TBRPort::FreeAll();
+    ASSERT_TRUE(TFileLoad::LoadProject());
+    ASSERT_TRUE(TFileLoad::SaveProject());
+    EXPECT_EQ(FileText(), first);
 }
 
 TEST_F(ComPortSection, HandEditedValues)

@@ -124,6 +124,40 @@ TEST(TimeoutThread, AbortsAHeldRequestAfterItsDeadline)
     EXPECT_EQ(watchdog.TimeoutCount(), 1);
 }
 
+// A reply that keeps coming faster than the client reads it (the reader is
+// held back between reads, as on a busy machine) never lets the socket wait:
+// the deadline still ends the request within 200 ms, and the next request
+// runs as usual.
+TEST(TimeoutThread, AbortsAnEndlessReplyAtItsDeadline)
+{
+    THTTPTestServer server;
+    TReply endless;
+    endless.Endless = true;
+    server.Script(endless);
+    THTTPSend http;
+    http.MaxDocument = 256;
+    std::atomic<int> reads {0};
+    http.BeforeRead = [&reads] {
+        ++reads;
+        std::this_thread::sleep_for(1ms);
+    };
+    TTimeoutThread watchdog([&] { http.Abort(); });
+    http.Document = "#1F1;";
+    const auto start = std::chrono::steady_clock::now();
+    watchdog.Arm(500);
+    const bool ok = http.HTTPMethod("POST", server.Url());
+    watchdog.Disarm();
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(watchdog.TimeoutCount(), 1);
+    EXPECT_GE(took, 495ms);
+    EXPECT_LE(took, 700ms);
+    EXPECT_GT(reads.load(), 10) << "the reply did not stream";
+    EXPECT_TRUE(server.WaitForDone(1));
+    http.BeforeRead = nullptr;
+    EXPECT_TRUE(http.HTTPMethod("GET", server.Url()));
+}
+
 TEST(TimeoutThread, StopsAtOnceEvenWhileArmed)
 {
     std::atomic<int> fired {0};

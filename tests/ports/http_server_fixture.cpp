@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cerrno>
 #include <cstring>
 #include <stdexcept>
 
@@ -284,7 +285,10 @@ void THTTPTestServer::Serve(int client)
         return;
     std::string head = "HTTP/1.1 " + std::to_string(reply.Status) + " " + Reason(reply.Status) + "\r\n";
     head += "Content-Type: text/plain\r\nConnection: close\r\n";
-    if (reply.Chunked) {
+    if (reply.Endless) {
+        SendAll(client, head + "Transfer-Encoding: chunked\r\n\r\n");
+        SendEndless(client);
+    } else if (reply.Chunked) {
         head += "Transfer-Encoding: chunked\r\n\r\n";
         const std::size_t half = reply.Body.size() / 2;
         auto chunk = [](std::string_view part) {
@@ -302,5 +306,35 @@ void THTTPTestServer::Serve(int client)
     } else {
         head += "Content-Length: " + std::to_string(reply.Body.size()) + "\r\n\r\n";
         SendAll(client, head + reply.Body);
+    }
+}
+
+void THTTPTestServer::SendEndless(int client)
+{
+    // Whole chunks, sent round and round from an offset, so a partial send
+    // keeps the framing.
+    std::string block;
+    for (int i = 0; i < 64; ++i)
+        block += "1000\r\n" + std::string(0x1000, 'x') + "\r\n";
+    std::size_t offset = 0;
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < limit) {
+        {
+            std::lock_guard<std::mutex> guard(Lock);
+            if (Stopping)
+                return;
+        }
+        const ssize_t n =
+            ::send(client, block.data() + offset, block.size() - offset, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n > 0) {
+            offset = (offset + static_cast<std::size_t>(n)) % block.size();
+            continue;
+        }
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
+            pollfd p {client, POLLOUT, 0};
+            (void)::poll(&p, 1, 50);
+            continue;
+        }
+        return; // the client left
     }
 }

@@ -26,6 +26,7 @@ public:
         std::chrono::milliseconds Delay {0};
         bool Hold = false;    // no answer until Release(), the client leaves, or the server stops
         bool Chunked = false; // body in two chunks
+        bool Endless = false; // a chunked body that never ends, sent as fast as the client takes it
     };
 
     struct TRequest {
@@ -61,6 +62,8 @@ public:
 private:
     void Run();
     void Serve(int client);
+    // Sends chunks until the client leaves, the server stops or 30 s passed.
+    void SendEndless(int client);
     bool ReadRequest(int client, TRequest& request);
     // Waits until the delay passed, a release, the client left or a stop;
     // true when the reply should still be sent.

@@ -4,11 +4,17 @@
 // pauses the flood for 50 ms, disconnects and waits 100 ms. The run lasts
 // BRENLO_SOAK_SECONDS (10 s when unset); ./scripts/harden runs it longer in
 // a plain, an AddressSanitizer and a ThreadSanitizer build.
+//
+// UDP may drop datagrams when the receiving socket's buffer is full (a busy
+// machine), so a missing frame counts as the kernel's only up to the
+// socket's drop count; beyond it, and any duplicate or reordered frame,
+// fails.
 #include "support/pty_fixture.h"
 #include "support/thread_count.h"
 
 #include "foundation/uNotifys.h"
 #include "ports/uComPort.h"
+#include "support/udp_losses.h"
 #include "support/udp_peer_fixture.h"
 
 #include <QCoreApplication>
@@ -42,7 +48,11 @@ constexpr int FirstChannel = 50;
 constexpr int Channels = 50;
 constexpr int SendChannel = 7;
 
-// A listener that records every sequence number it is given.
+// A listener that records every sequence number it is given, in the order
+// given. With HoldBackPort set it holds the receiving thread back once, at
+// the next 4000th frame, until the kernel drops frames for that port's
+// socket (3 s at most); DiscardOne drops one frame
+// the socket delivered, as a faulty program would.
 class TSeqListener final : public TBRElement {
 public:
     explicit TSeqListener(QWidget* owner) : TBRElement(owner)
@@ -53,9 +63,17 @@ public:
     void SetValue(double value) override
     {
         TBRElement::SetValue(value);
+        const auto seq = static_cast<long long>(value);
+        if (seq % 4000 == 0)
+            if (const int port = HoldBackPort.exchange(0); port > 0)
+                HoldUntilTheKernelDrops(port);
+        if (seq > 100 && DiscardOne.exchange(false))
+            return;
         std::lock_guard<std::mutex> lock(Lock);
-        Seen.push_back(static_cast<long long>(value));
+        Seen.push_back(seq);
     }
+    static inline std::atomic<int> HoldBackPort{0};
+    static inline std::atomic<bool> DiscardOne{false};
     static std::vector<long long> Take()
     {
         std::lock_guard<std::mutex> lock(Lock);
@@ -65,6 +83,14 @@ public:
     }
 
 private:
+    static void HoldUntilTheKernelDrops(int port)
+    {
+        const long long before = uUdpLosses::SocketState(port).Drops;
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        while (uUdpLosses::SocketState(port).Drops == before && std::chrono::steady_clock::now() < limit)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+
     static inline std::mutex Lock;
     static inline std::vector<long long> Seen;
 };
@@ -157,7 +183,14 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 
+    // Runs connection cycles for the time, each flooded for floodMs; the
+    // kernel's drops over all of them, and what failed.
+    void RunSoak(int seconds, int floodMs = 500);
+
     TDeviceSim Flood;
+    long long KernelDrops = 0;
+    long long Missing = 0;
+    std::vector<std::string> Failures;
     std::atomic<bool> Done{false};
     std::atomic<bool> Sending{false};
     std::atomic<bool> Idle{true};
@@ -169,10 +202,9 @@ protected:
     qint64 LongestClose = 0;
 };
 
-TEST_F(SoakTest, ConnectRunDisconnectUnderTraffic)
+void SoakTest::RunSoak(int seconds, int floodMs)
 {
-    const char* asked = std::getenv("BRENLO_SOAK_SECONDS");
-    const int seconds = asked ? std::max(1, std::atoi(asked)) : 10;
+    const int localPort = std::stoi(Port->Port);
     std::thread flood([this] { FloodLoop(); });
     std::thread sender([this] { SendLoop(); });
     std::thread reader([this] { ReadLoop(); });
@@ -217,25 +249,32 @@ TEST_F(SoakTest, ConnectRunDisconnectUnderTraffic)
             EXPECT_TRUE(Terminal.Connected.load()) << "the other port keeps the bus connected";
             PumpFor(300);
         } else {
-            PumpFor(500);
+            PumpFor(floodMs);
         }
         PauseFlood();
         const long long last = LastSent.load();
         PumpFor(50);
+        // What the socket still holds is read before the disconnect.
+        QElapsedTimer drain;
+        drain.start();
+        while (uUdpLosses::SocketState(localPort).Queued > 0 && drain.elapsed() < 3000)
+            PumpOnce();
+        const long long drops = uUdpLosses::SocketState(localPort).Drops;
+        KernelDrops += drops;
         States.clear();
         Terminal.Disconnect();
         EXPECT_EQ(States, std::vector<int>{0});
-        // Every frame sent while connected came exactly once.
+        // Every frame sent while connected came exactly once and in order,
+        // apart from those the kernel dropped.
         std::vector<long long> seen = TSeqListener::Take();
-        std::sort(seen.begin(), seen.end());
-        EXPECT_EQ(std::adjacent_find(seen.begin(), seen.end()), seen.end()) << "a frame came twice";
-        EXPECT_TRUE(seen.empty() || seen.front() > 0) << "the lost device's cut frame was completed";
-        std::vector<long long> missing;
-        for (long long s = first; s <= last; ++s)
-            if (!std::binary_search(seen.begin(), seen.end(), s))
-                missing.push_back(s);
-        EXPECT_TRUE(missing.empty()) << missing.size() << " of " << (last - first + 1) << " frames lost, first "
-                                     << missing.front();
+        EXPECT_TRUE(std::all_of(seen.begin(), seen.end(), [](long long s) { return s > 0; }))
+            << "the lost device's cut frame was completed";
+        std::erase_if(seen, [](long long s) { return s <= 0; });
+        long long missing = 0;
+        const std::string verdict = uUdpLosses::Verdict(seen, first, last, drops, missing);
+        Missing += missing;
+        if (!verdict.empty())
+            Failures.push_back("cycle " + std::to_string(cycles) + ": " + verdict);
         // Nothing is dispatched after the disconnect.
         Sending.store(true);
         PumpFor(100);
@@ -266,13 +305,67 @@ TEST_F(SoakTest, ConnectRunDisconnectUnderTraffic)
     }
     EXPECT_GT(Received.size(), 0u);
     std::printf("%d cycles, %zu frames sent by the program, %zu received (%zu of them reported as not accepted); a "
-                "lost serial device closed after at most %lld ms\n",
-                cycles, Accepted.size(), Received.size(), unreported, static_cast<long long>(LongestClose));
+                "lost serial device closed after at most %lld ms; incoming frames missing: %lld, dropped by the "
+                "kernel: %lld\n",
+                cycles, Accepted.size(), Received.size(), unreported, static_cast<long long>(LongestClose), Missing,
+                KernelDrops);
     if (!Sanitized && cycles > 10) {
         const long lastKb = ResidentKb();
         std::printf("resident after cycle 10: %ld kB, after cycle %d: %ld kB\n", tenthKb, cycles, lastKb);
         EXPECT_LE(lastKb - tenthKb, 5 * 1024);
     }
+}
+
+TEST_F(SoakTest, ConnectRunDisconnectUnderTraffic)
+{
+    const char* asked = std::getenv("BRENLO_SOAK_SECONDS");
+    RunSoak(asked ? std::max(1, std::atoi(asked)) : 10);
+    for (const std::string& failure : Failures)
+        ADD_FAILURE() << failure;
+}
+
+// A receiver held back on purpose: the kernel drops frames, and the soak
+// passes and names them.
+TEST_F(SoakTest, FramesTheKernelDroppedAreNamedNotFailed)
+{
+    TSeqListener::HoldBackPort = std::stoi(Port->Port);
+    RunSoak(3, 2500);
+    TSeqListener::HoldBackPort = 0;
+    for (const std::string& failure : Failures)
+        ADD_FAILURE() << failure;
+    EXPECT_GT(KernelDrops, 0) << "the held-back receiver made the kernel drop nothing";
+    EXPECT_GT(Missing, 0);
+}
+
+// A listener that discards one frame the socket delivered: the cycle fails
+// although the kernel dropped nothing.
+TEST_F(SoakTest, AFrameTheProgramLostFails)
+{
+    TSeqListener::DiscardOne = true;
+    RunSoak(1);
+    TSeqListener::DiscardOne = false;
+    EXPECT_FALSE(Failures.empty()) << "a frame the socket delivered was lost unnoticed";
+}
+
+TEST(SoakVerdict, MissingFramesBeyondTheKernelsDropsDuplicatesAndReordersFail)
+{
+    struct Row {
+        std::vector<long long> seen;
+        long long drops;
+        bool passes;
+    };
+    const Row rows[] = {
+        {{1, 2, 3, 4, 5}, 0, true}, {{1, 2, 4, 5}, 1, true},        {{1, 2, 4, 5}, 0, false},    {{2, 5}, 3, true},
+        {{2, 5}, 2, false},         {{1, 2, 2, 3, 4, 5}, 5, false}, {{1, 3, 2, 4, 5}, 5, false}, {{}, 5, true},
+    };
+    for (const Row& row : rows) {
+        long long missing = 0;
+        const std::string verdict = uUdpLosses::Verdict(row.seen, 1, 5, row.drops, missing);
+        EXPECT_EQ(verdict.empty(), row.passes) << verdict;
+    }
+    long long missing = 0;
+    EXPECT_EQ(uUdpLosses::Verdict({1, 2, 4, 5}, 1, 5, 0, missing), "1 of 5 frames lost, first 3; the kernel dropped 0");
+    EXPECT_EQ(missing, 1);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "foundation/uFileLoad.h"
 #include "foundation/uFileNames.h"
 #include "foundation/uNotifys.h"
+#include "foundation/uRegularFile.h"
 #include "foundation/uTextCaps.h"
 #include "foundation/uTickCount.h"
 #include "framework/core/uControlTexts.h"
@@ -414,12 +415,11 @@ void TBRFileRec::StreamStart()
     FRows.Clear();
     const std::string name = ResolvedFileName();
     uDebugLog::DebugLn("Filename:", name);
-    FFile.setFileName(QString::fromStdString(name));
     const bool creating = !FFileCreated;
     // A file deleted since the last stop fails the append until a reset.
     const QIODevice::OpenMode mode = creating ? QIODevice::WriteOnly | QIODevice::Truncate
                                               : QIODevice::WriteOnly | QIODevice::Append | QIODevice::ExistingOnly;
-    if (!FFile.open(mode)) {
+    if (!uRegularFile::OpenWrite(FFile, QString::fromStdString(name), mode)) {
         uDebugLog::DebugLn("File open error");
         return;
     }

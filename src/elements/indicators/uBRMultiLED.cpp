@@ -60,7 +60,12 @@ QImage TLEDBar::Render(int width, int height, int bits, std::uint32_t value, TCo
             column(x--, frame);
         }
     }
-    // No mark over the right end: it would cut a notch out of the LED there.
+    // The right end's mark: a 4 x 4 square in the frame colour in the
+    // bottom-right corner (a line's end point is not drawn).
+    for (int k = 1; k <= 4; ++k)
+        for (int y = height - 4; y < height; ++y)
+            if (width - k >= 0 && y >= 0)
+                image.setPixel(width - k, y, frame);
     return image;
 }
 

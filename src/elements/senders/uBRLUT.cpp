@@ -4,6 +4,7 @@
 #include "foundation/uDebugLog.h"
 #include "foundation/uFileLoad.h"
 #include "foundation/uFileNames.h"
+#include "foundation/uRegularFile.h"
 #include "framework/core/uControlTexts.h"
 #include "framework/core/uEditMode.h"
 #include "framework/propedit/uEEChoiceEntries.h"
@@ -15,6 +16,7 @@
 #include "framework/propedit/uPropertyEditor.h"
 #include "framework/widgets/uBuiltInImages.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QPainter>
 #include <QPixmap>
@@ -32,26 +34,87 @@ constexpr double RowTolerance = 1e-8;
 
 } // namespace
 
+namespace {
+
+// Splits a device's bytes into lines ending at LF, CRLF or a lone CR,
+// holding at most one row's length and one read block at a time.
+class TLineSplitter {
+public:
+    enum TResult { Line, End, TooLong };
+
+    explicit TLineSplitter(QIODevice& source) : FSource(source) {}
+
+    // The next line, valid until the next call.
+    TResult Next(std::string_view& line)
+    {
+        for (;;) {
+            const std::size_t end = FBuffer.find_first_of("\r\n", FPos);
+            if (end != std::string::npos && !(FBuffer[end] == '\r' && end + 1 == FBuffer.size() && !FEnd)) {
+                if (end - FPos > TLutTable::MaxRowBytes)
+                    return TooLong;
+                line = std::string_view(FBuffer).substr(FPos, end - FPos);
+                const bool crlf = FBuffer.compare(end, 2, "\r\n") == 0;
+                FPos = end + (crlf ? 2 : 1);
+                return Line;
+            }
+            if (end == std::string::npos && FBuffer.size() - FPos > TLutTable::MaxRowBytes)
+                return TooLong;
+            if (FEnd) {
+                if (FPos >= FBuffer.size())
+                    return End;
+                line = std::string_view(FBuffer).substr(FPos);
+                FPos = FBuffer.size();
+                return Line;
+            }
+            Refill();
+        }
+    }
+
+private:
+    void Refill()
+    {
+        FBuffer.erase(0, FPos);
+        FPos = 0;
+        const std::size_t kept = FBuffer.size();
+        FBuffer.resize(kept + Block);
+        const qint64 n = FSource.read(FBuffer.data() + kept, Block);
+        FBuffer.resize(kept + static_cast<std::size_t>(std::max<qint64>(n, 0)));
+        FEnd = n <= 0;
+    }
+
+    static constexpr qint64 Block = 64 * 1024;
+    QIODevice& FSource;
+    std::string FBuffer;
+    std::size_t FPos = 0;
+    bool FEnd = false;
+};
+
+} // namespace
+
 bool TLutTable::Read(std::string_view text, bool& failed)
+{
+    QByteArray bytes = QByteArray::fromRawData(text.data(), static_cast<qsizetype>(text.size()));
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return Read(buffer, failed);
+}
+
+bool TLutTable::Read(QIODevice& source, bool& failed)
 {
     failed = false;
     std::vector<double> xs;
     std::vector<double> ys;
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        std::size_t end = text.find_first_of("\r\n", pos);
-        if (end == std::string_view::npos)
-            end = text.size();
-        const std::string_view line = text.substr(pos, end - pos);
-        // A line ends at LF, CRLF or a lone CR.
-        pos = end + (text.substr(end, 2) == "\r\n" ? 2 : 1);
-        if (line.empty())
+    TLineSplitter lines(source);
+    std::string_view line;
+    for (;;) {
+        const TLineSplitter::TResult next = lines.Next(line);
+        if (next == TLineSplitter::End || (next == TLineSplitter::Line && line.empty()))
             break; // the first empty line ends the table
-        const std::size_t p = line.find_first_of(" \t");
         bool okX = false;
         bool okY = false;
         double x = 0;
         double y = 0;
+        const std::size_t p = next == TLineSplitter::Line ? line.find_first_of(" \t") : std::string_view::npos;
         if (p != std::string_view::npos) {
             x = uConvert::TextToReal(line.substr(0, p), okX);
             y = uConvert::TextToReal(line.substr(p + 1), okY);
@@ -323,15 +386,14 @@ bool TBRLUT::LoadLutFile(TLutTable& table)
         table.Clear();
         return false;
     }
-    QFile file(QString::fromStdString(uFileNames::MakeAbsolutePath(FFileName.toStdString())));
-    if (!file.open(QIODevice::ReadOnly)) {
+    QFile file;
+    if (!uRegularFile::OpenRead(file, QString::fromStdString(uFileNames::MakeAbsolutePath(FFileName.toStdString())))) {
         FStatus = Tr(ubrlut::slutfehleroeffnen);
         table.Clear();
         return false;
     }
-    const QByteArray bytes = file.readAll();
     bool failed = false;
-    const bool read = table.Read(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), failed);
+    const bool read = table.Read(file, failed);
     if (failed)
         FStatus = Tr(ubrlut::slutfehlerladen);
     return read;

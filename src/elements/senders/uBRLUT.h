@@ -10,6 +10,7 @@
 #include "framework/core/uBRControls.h"
 #include "framework/core/uElementClass.h"
 
+#include <QIODevice>
 #include <QLabel>
 
 #include <memory>
@@ -51,11 +52,15 @@ inline constexpr TKeyedText Texts[] = {
 // range, so that finding a row is a bucket computation and a short walk.
 class TLutTable {
 public:
-    // Reads "X<blank or TAB>Y" lines (either decimal mark); the first empty
-    // line ends the table. Lines end at LF, CRLF or a lone CR. False, with
-    // the rows emptied, on a line that does not read (`failed` set) or when
-    // there is no row.
+    // Reads "X<blank or TAB>Y" lines (either decimal mark) one at a time;
+    // the first empty line ends the table. Lines end at LF, CRLF or a lone
+    // CR. False, with the rows emptied, on a line that does not read
+    // (`failed` set) or when there is no row. A line longer than
+    // MaxRowBytes fails as it is met, without being kept, so that a file of
+    // any size costs no more than its rows.
+    bool Read(QIODevice& source, bool& failed);
     bool Read(std::string_view text, bool& failed);
+    static constexpr std::size_t MaxRowBytes = 1024;
     // No rows and no index: a table that answers not-a-number.
     void Clear();
     // Strictly ascending X.

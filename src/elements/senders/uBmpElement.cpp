@@ -16,15 +16,15 @@
 
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
 
 #include <algorithm>
 
 // --- image and caption ---
 
-TBmpImage::TBmpImage(QWidget* parent) : QLabel(parent)
+TBmpImage::TBmpImage(QWidget* parent) : QWidget(parent)
 {
-    setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    setScaledContents(false);
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
@@ -33,9 +33,16 @@ bool TBmpImage::Load(std::string_view file, const QString& builtIn)
     const QImage image = file.empty() ? uBuiltInImages::Find(builtIn) : uFileNames::OpenPicture(file);
     if (image.isNull())
         return false;
-    FPicture = QPixmap::fromImage(image);
-    setPixmap(FPicture);
+    FPicture = image;
+    update();
     return true;
+}
+
+void TBmpImage::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    painter.setClipRect(event->rect());
+    painter.drawImage(QPoint(0, 0), FPicture);
 }
 
 TBmpCaption::TBmpCaption(QWidget* parent) : QLabel(parent)

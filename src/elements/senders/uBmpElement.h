@@ -24,7 +24,7 @@ class TEEEintrag;
 
 // One picture of an element, shown unscaled from the top-left corner and cut
 // off at the control's edge. It lets the mouse through to what lies below.
-class TBmpImage : public QLabel {
+class TBmpImage : public QWidget {
 public:
     explicit TBmpImage(QWidget* parent);
     // The picture of the file (a bare name is looked for in the project
@@ -34,8 +34,12 @@ public:
     bool Load(std::string_view file, const QString& builtIn);
     QSize PictureSize() const { return FPicture.size(); }
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
-    QPixmap FPicture;
+    // Shared with every other use of the same file.
+    QImage FPicture;
 };
 
 // The caption on top of the pictures: it covers the inner area and hands

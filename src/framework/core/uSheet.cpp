@@ -98,9 +98,10 @@ void TSheet::SetName(std::string& value)
 
 int TSheet::IndexInList() const
 {
+    // From the end: a sheet being loaded is the last one.
     const auto& list = SheetList();
-    const auto found = std::find(list.begin(), list.end(), this);
-    return found == list.end() ? -1 : static_cast<int>(found - list.begin());
+    const auto found = std::find(list.rbegin(), list.rend(), this);
+    return found == list.rend() ? -1 : static_cast<int>(list.rend() - found) - 1;
 }
 
 void TSheet::RemoveElement(TBRElement* element)
@@ -315,6 +316,8 @@ void TSheet::BuildFLSet()
     TFileLoad::AfterLoadHook = [] {
         for (TSheet* sheet : SheetList())
             sheet->EditPanel->raise();
+        if (TElementContext* context = Context(); context && context->TabStrip)
+            context->TabStrip->FinishLoad();
     };
     TFileLoad::SheetWalk = [] {
         std::vector<TFLSheetItem> walk;

@@ -5,6 +5,7 @@
 #include "foundation/uConvert.h"
 #include "foundation/uDebugLog.h"
 #include "foundation/uFileNames.h"
+#include "foundation/uPictureCache.h"
 #include "framework/core/uEditMode.h"
 #include "framework/core/uElementContext.h"
 #include "framework/core/uSheet.h"
@@ -192,15 +193,17 @@ void TSheetBckgnd::ResizePicture()
     EffWidth = static_cast<int>(uConvert::RoundHalfEven(w));
     EffHeight = static_cast<int>(uConvert::RoundHalfEven(h));
     uDebugLog::DebugLn("ResizePicture:W/H:", std::to_string(EffWidth), "/", std::to_string(EffHeight));
-    QImage scaled(EffWidth, EffHeight, QImage::Format_ARGB32_Premultiplied);
-    if (scaled.isNull())
-        return; // the allocation failed
-    scaled.fill(Qt::transparent);
-    QPainter painter(&scaled);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(QRect(0, 0, EffWidth, EffHeight), Picture);
-    painter.end();
-    Bitmap = std::move(scaled);
+    // Sheets that show one picture at one size share the drawn copy.
+    Bitmap = uPictureCache::Derived(Picture, QSize(EffWidth, EffHeight), [this] {
+        QImage scaled(EffWidth, EffHeight, QImage::Format_ARGB32_Premultiplied);
+        if (scaled.isNull())
+            return scaled; // the allocation failed
+        scaled.fill(Qt::transparent);
+        QPainter painter(&scaled);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRect(0, 0, EffWidth, EffHeight), Picture);
+        return scaled;
+    });
 }
 
 void TSheetBckgnd::UpdateSizeEdits()

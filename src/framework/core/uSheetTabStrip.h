@@ -26,6 +26,8 @@ public:
     virtual void SetTabColor(TColor color) = 0;
     // Back to a single active first tab.
     virtual void ResetTabs() = 0;
+    // A project load ended: the strip lays out what the load added.
+    virtual void FinishLoad() {}
 
     std::function<void()> OnChange;           // the active tab changed
     std::function<void()> OnNew;              // a tab was appended

@@ -2,6 +2,7 @@
 
 #include "foundation/uDebugLog.h"
 #include "foundation/uDrawHelpers.h"
+#include "foundation/uFileLoad.h"
 #include "foundation/uTextCaps.h"
 #include "framework/core/uElementContext.h"
 #include "framework/core/uSheet.h"
@@ -21,6 +22,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -472,7 +474,9 @@ void TTabLeiste::SetActiveTab(int index)
     ActivateTab(FActiveIndex, true);
     setUpdatesEnabled(true);
     RightArrow->raise();
-    if (FActiveIndex > LastVisible)
+    if (TFileLoad::Loading)
+        FArrangeAfterLoad = true;
+    else if (FActiveIndex > LastVisible)
         ScrollTo(FirstForLast(FActiveIndex));
     PublishState();
     if (OnChange)
@@ -618,8 +622,21 @@ void TTabLeiste::UpdateTabWidths()
 
 void TTabLeiste::Arrange()
 {
+    if (TFileLoad::Loading) {
+        FArrangeAfterLoad = true;
+        return;
+    }
     UpdateTabWidths();
     ScrollTo(FirstVisible);
+}
+
+void TTabLeiste::FinishLoad()
+{
+    if (!std::exchange(FArrangeAfterLoad, false))
+        return;
+    Arrange();
+    if (FActiveIndex > LastVisible)
+        ScrollTo(FirstForLast(FActiveIndex));
 }
 
 void TTabLeiste::ScrollTo(int first)

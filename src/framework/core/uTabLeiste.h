@@ -130,7 +130,12 @@ public:
 
     // --- layout ---
     void UpdateTabWidths();
+    // Measures the tabs and shows those that fit from FirstVisible on.
+    // While a project loads, each sheet adds, names and activates a tab,
+    // and arranging each time would measure every tab once per sheet: the
+    // strip is arranged once when the load ends (FinishLoad).
     void Arrange();
+    void FinishLoad() override;
     void ScrollTo(int first);
     int FirstForLast(int last) const;
     int FirstToShow(int target) const;
@@ -168,6 +173,7 @@ public:
     QLineEdit* RenameEdit = nullptr;
     int FirstVisible = 0;
     int LastVisible = 0;
+    bool FArrangeAfterLoad = false;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -58,10 +58,11 @@ TEST(LedBarPaint, ColumnsGapsAndWholeLeds)
     }
     EXPECT_EQ(row, std::string(18, 'L') + "||" + std::string(18, 'D') + "||" + std::string(18, 'L') + "||" +
                        std::string(19, 'D') + "||" + std::string(19, 'L'));
-    // Every LED whole, the rightmost one's lower corner too.
+    // The right end's mark: the bottom-right 4 x 4 pixels in the frame
+    // colour, the rest of the rightmost LED lit.
     for (int x = 81; x < 100; ++x)
         for (int y = 0; y < 10; ++y)
-            EXPECT_EQ(image.pixel(x, y), litRgb) << x << "," << y;
+            EXPECT_EQ(image.pixel(x, y), x >= 96 && y >= 6 ? frameRgb : litRgb) << x << "," << y;
     // Too narrow for its LEDs: what falls left of the row is clipped.
     EXPECT_EQ(TLEDBar::Render(5, 4, 8, 0xFF, lit, dark, frame).width(), 5);
 }
@@ -87,22 +88,28 @@ TEST_F(MultiLedTest, NewBarSectionAndLayout)
 }
 
 // The element as drawn, at its default size and at a small one: the
-// rightmost LED's rectangle is all in its colour.
-TEST_F(MultiLedTest, TheRightmostLedIsDrawnWhole)
+// bottom-right 4 x 4 pixels of the LED row are the end mark in the frame
+// colour, the rest of the rightmost LED is in its LED or off colour.
+TEST_F(MultiLedTest, TheRightmostLedEndsInTheCornerMark)
 {
-    Bar->SetValue(1);
-    Pump();
-    for (const QSize size : {QSize(200, 40), QSize(60, 20)}) {
-        Bar->resize(size);
-        const QImage image = Bar->grab().toImage();
-        const QRect row = Bar->LedRow->geometry();
-        const int bits = Bar->LedRow->Bits;
-        const int width = (row.width() - 2 * (bits - 1) + bits - 1) / bits; // the first LED takes the rest
-        const QRgb lit = uDrawHelpers::ToQColor(Bar->LedRow->LedColor).rgb();
-        for (int x = row.right() - width + 1; x <= row.right(); ++x)
-            for (int y = row.top(); y <= row.bottom(); ++y)
-                ASSERT_EQ(image.pixel(x, y), lit) << size.width() << ": " << x << "," << y;
-    }
+    for (const auto& [value, colourOf] :
+         std::vector<std::pair<double, TColor TLEDBar::*>>{{1, &TLEDBar::LedColor}, {0, &TLEDBar::OffColor}})
+        for (const QSize size : {QSize(200, 40), QSize(60, 20)}) {
+            Bar->SetValue(value);
+            Pump();
+            Bar->resize(size);
+            const QImage image = Bar->grab().toImage();
+            const QRect row = Bar->LedRow->geometry();
+            const int bits = Bar->LedRow->Bits;
+            const int width = (row.width() - 2 * (bits - 1) + bits - 1) / bits; // the first LED takes the rest
+            const QRgb led = uDrawHelpers::ToQColor(Bar->LedRow->*colourOf).rgb();
+            const QRgb frame = uDrawHelpers::ToQColor(Bar->LedRow->FrameColor).rgb();
+            for (int x = row.right() - width + 1; x <= row.right(); ++x)
+                for (int y = row.top(); y <= row.bottom(); ++y) {
+                    const bool mark = x > row.right() - 4 && y > row.bottom() - 4;
+                    ASSERT_EQ(image.pixel(x, y), mark ? frame : led) << size.width() << ": " << x << "," << y;
+                }
+        }
 }
 
 TEST_F(MultiLedTest, EveryValueReachesTheRowThroughItsMessage)

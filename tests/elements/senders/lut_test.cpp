@@ -13,6 +13,8 @@
 #include <memory>
 #include <random>
 
+#include <sys/stat.h>
+
 namespace {
 
 constexpr double Nan = std::numeric_limits<double>::quiet_NaN();
@@ -167,6 +169,43 @@ TEST(LutTable, ReadsLinesUpToTheFirstEmptyOne)
     }
 }
 
+// Lines are read one at a time from the file: a line longer than any row
+// fails as it is met (also one that never ends), and the line ends are
+// found across the reader's blocks.
+TEST(LutTable, ReadsLongFilesLineByLine)
+{
+    const std::string longLine(TLutTable::MaxRowBytes + 1, '1');
+    std::string manyRows;
+    std::vector<double> xs;
+    for (int i = 0; i < 20000; ++i) { // well over one read block, CR LF split at block ends
+        manyRows += std::to_string(i) + " 1\r\n";
+        xs.push_back(i);
+    }
+    struct Row {
+        std::string text;
+        std::size_t rows;
+        bool failed;
+    };
+    const Row rows[] = {
+        {"1 2\n" + longLine + " 2\n", 0, true},
+        {"1 2\n" + std::string(3 * 65536, '\0'), 0, true},
+        {"1" + std::string(TLutTable::MaxRowBytes - 2, ' ') + "2\n", 1, false},
+        {manyRows, 20000, false},
+        {manyRows + "\r\n" + longLine, 20000, false},
+    };
+    for (const Row& r : rows) {
+        TLutTable table;
+        bool failed = false;
+        EXPECT_EQ(table.Read(r.text, failed), r.rows > 0) << r.text.size();
+        EXPECT_EQ(failed, r.failed) << r.text.size();
+        EXPECT_EQ(table.X.size(), r.rows) << r.text.size();
+    }
+    TLutTable table;
+    bool failed = false;
+    ASSERT_TRUE(table.Read(manyRows, failed));
+    EXPECT_EQ(table.X, xs);
+}
+
 class LutTest : public ElementClassTest {
 protected:
     void SetUp() override
@@ -279,6 +318,15 @@ TEST_F(LutTest, TheViewerCaptionTellsWhatTheFileHolds)
     t->SetFileName(name);
     EXPECT_EQ(Caption(t), "Wertetabelle: Anforderungen erfüllt.");
     EXPECT_EQ(t->ShownTable().Y, std::vector<double>{6});
+    // Only a regular file is read: a FIFO without a writer, a device and a
+    // directory are files that cannot be opened, and none of them waits.
+    const QString fifo = QDir(Project.path()).filePath("fifo");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString& special : {fifo, QStringLiteral("/dev/zero"), Project.path()}) {
+        name = special.toStdString();
+        t->SetFileName(name);
+        EXPECT_EQ(Caption(t), "Wertetabelle: Fehler beim Öffnen der Datei.") << name;
+    }
 }
 
 TEST_F(LutTest, FormulasCallTheTableByItsName)

@@ -1,0 +1,136 @@
+// Files named by a project as outside input, with the built program as a
+// process (offscreen): a FIFO, device or directory in a file's place never
+// blocks the program, a table file of any size is read in bounded memory,
+// and one picture used many times is decoded once.
+#include "support/program_process.h"
+
+#include <QImage>
+
+#include <string>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+class OutsideFilesTest : public ProgramProcessTest {
+protected:
+    // Starts the program and expects it ready within 5 s and ended within
+    // 3 s of SIGTERM; the peak memory.
+    double ReadyAndEnded(const QStringList& arguments, const std::string& what)
+    {
+        Start(arguments);
+        EXPECT_TRUE(WaitForMark("ready", 5000)) << what << ": not ready within 5 s";
+        const double peak = PeakMb();
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_TRUE(Terminate(3000)) << what << ": no end within 3 s of SIGTERM";
+        EXPECT_LT(clock.elapsed(), 3000) << what;
+        return peak;
+    }
+    void MakeFifo(const QString& name) const
+    {
+        ASSERT_EQ(::mkfifo(QFile::encodeName(PathOf(name)).constData(), 0600), 0) << name.toStdString();
+    }
+};
+
+// A FIFO without a writer in every place a project, the settings or the
+// command line names a file.
+TEST_F(OutsideFilesTest, AFifoInAFilesPlaceNeverBlocks)
+{
+    MakeFifo(QStringLiteral("fifo"));
+    const QByteArray sheet = "BRSHEET\nname \"S\"\n";
+    struct Row {
+        const char* what;
+        QByteArray project; // empty: the FIFO is the project
+    };
+    const Row rows[] = {
+        {"table", sheet + "BRLUT\ndenom \"T\"\nfilename \"fifo\"\n"},
+        {"sheet background", "BRSHEET\nname \"S\"\npicFile \"fifo\"\npicMode orig\n"},
+        {"picture", sheet + "BRPICTURE\npicQty 1\npicFile1 \"fifo\"\n"},
+        {"bitmap button", sheet + "BRBMPBUTTON\nfileImageUp \"fifo\"\n"},
+        {"bitmap switch", sheet + "BRBmpSwitch\nfileImage1 \"fifo\"\n"},
+        {"bitmap slider", sheet + "BRBmpSlider\nfileImage1 \"fifo\"\n"},
+        {"recorder file", sheet + "BRFILEREC\nfile \"fifo\"\n"},
+        {"project", {}},
+    };
+    for (const Row& row : rows) {
+        QString project = QStringLiteral("fifo");
+        if (!row.project.isEmpty()) {
+            project = QStringLiteral("p.brlo");
+            WriteFile(project, row.project);
+        }
+        for (const QStringList& options :
+             {QStringList{}, QStringList{QStringLiteral("-runmode"), QStringLiteral("-connect")}})
+            ReadyAndEnded(QStringList{project} + options, row.what + (" " + options.join(' ').toStdString()));
+    }
+    // The settings file itself, read at start and written at the end.
+    WriteFile(QStringLiteral("p.brlo"), sheet);
+    QFile::remove(PathOf(QStringLiteral("brenlo.settings")));
+    MakeFifo(QStringLiteral("brenlo.settings"));
+    ReadyAndEnded({QStringLiteral("p.brlo")}, "settings file");
+}
+
+// A device or a huge file as the table: the first line that cannot be a row
+// ends the reading, so memory stays that of an empty project.
+TEST_F(OutsideFilesTest, ATableFileOfAnySizeIsReadInBoundedMemory)
+{
+    {
+        QFile sparse(PathOf(QStringLiteral("sparse.txt")));
+        ASSERT_TRUE(sparse.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(sparse.resize(1LL << 30));
+    }
+    const QByteArray sheet = "BRSHEET\nname \"S\"\n";
+    WriteFile(QStringLiteral("empty.brlo"), sheet);
+    const QStringList run{QStringLiteral("-runmode"), QStringLiteral("-connect")};
+    const double empty = ReadyAndEnded(QStringList{QStringLiteral("empty.brlo")} + run, "empty project");
+    for (const char* table : {"/dev/zero", "/dev/urandom", "sparse.txt"}) {
+        WriteFile(QStringLiteral("t.brlo"), sheet + "BRLUT\ndenom \"T\"\nfilename \"" + table + "\"\n");
+        const double peak = ReadyAndEnded(QStringList{QStringLiteral("t.brlo")} + run, table);
+        EXPECT_LT(peak - empty, 50) << table << ": peak " << peak << " MB against " << empty << " MB";
+    }
+}
+
+// One picture file that decodes to 64 MB, used by eight bitmap buttons, by
+// eight picture elements with ten pictures each, and as the background of
+// eight sheets: each project's peak stays within 1.5 times that of one use.
+TEST_F(OutsideFilesTest, APictureUsedManyTimesIsDecodedOnce)
+{
+    {
+        QImage big(4000, 4000, QImage::Format_ARGB32);
+        big.fill(QColor(40, 90, 160));
+        ASSERT_TRUE(big.save(PathOf(QStringLiteral("big.png"))));
+    }
+    const auto repeat = [](int times, const QByteArray& text) {
+        QByteArray out;
+        for (int i = 0; i < times; ++i)
+            out += text;
+        return out;
+    };
+    QByteArray tenPictures = "BRPICTURE\npicQty 10\n";
+    for (int i = 1; i <= 10; ++i)
+        tenPictures += "picFile" + QByteArray::number(i) + " \"big.png\"\n";
+    const QByteArray sheet = "BRSHEET\nname \"S\"\n";
+    const QByteArray button = "BRBMPBUTTON\nfileImageUp \"big.png\"\n";
+    const QByteArray background = "BRSHEET\nname \"S\"\npicFile \"big.png\"\npicMode orig\n";
+    struct Row {
+        const char* what;
+        QByteArray once;
+        QByteArray often;
+    };
+    const Row rows[] = {
+        {"bitmap buttons", sheet + button, sheet + repeat(8, button)},
+        {"picture elements", sheet + "BRPICTURE\npicQty 1\npicFile1 \"big.png\"\n", sheet + repeat(8, tenPictures)},
+        {"sheet backgrounds", background, repeat(8, background)},
+    };
+    const QStringList run{QStringLiteral("-runmode")};
+    for (const Row& row : rows) {
+        WriteFile(QStringLiteral("once.brlo"), row.once);
+        WriteFile(QStringLiteral("often.brlo"), row.often);
+        const double once = ReadyAndEnded(QStringList{QStringLiteral("once.brlo")} + run, row.what);
+        const double often = ReadyAndEnded(QStringList{QStringLiteral("often.brlo")} + run, row.what);
+        EXPECT_LE(often, 1.5 * once) << row.what << ": " << often << " MB against " << once << " MB for one use";
+    }
+}
+
+} // namespace
