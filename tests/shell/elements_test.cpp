@@ -3,6 +3,7 @@
 // reset, and the project-file sets.
 #include "support/shell_fixture.h"
 
+#include "elements/uElementCatalogue.h"
 #include "foundation/uFileLoad.h"
 #include "foundation/uRunCycle.h"
 #include "foundation/uTerminal.h"
@@ -11,15 +12,17 @@
 #include "framework/core/uRunSheet.h"
 #include "framework/core/uSheet.h"
 #include "framework/core/uTabLeiste.h"
+#include "framework/propedit/uPropertyEditor.h"
 #include "framework/widgets/uTabBar.h"
 #include "ports/uBRPort.h"
 #include "shell/uInit.h"
 #include "shell/uShellElements.h"
+#include "support/mouse_events.h"
 
 #include <QCheckBox>
 
-#include <functional>
 #include <QLineEdit>
+#include <functional>
 
 namespace {
 
@@ -100,20 +103,21 @@ TEST_F(ElementRoadTest, TabSequenceWithCompileStates)
         else
             ClickTab(std::stoi(a.substr(4)));
     };
-    Play({
-             {"tab 0", 0, false, false, states, true},
-             {"connect", 0, false, true, normal, false},
-             {"tab 2", 2, false, true, normal, false},
-             {"tab 0", 0, false, true, normal, false},
-             {"disconnect", 0, false, false, normal, false},
-             {"tab 3", 3, false, false, normal, false},
-             {"tab 0", 0, false, false, states, true},
-             {"tab 1", 1, true, false, normal, true},
-             {"tab 0", 0, false, false, states, true},
-             {"connect", 0, false, true, normal, false},
-             {"tab 1", 1, true, false, normal, true},
-         },
-         act, [this] { return Frames(); }, Off);
+    Play(
+        {
+            {"tab 0", 0, false, false, states, true},
+            {"connect", 0, false, true, normal, false},
+            {"tab 2", 2, false, true, normal, false},
+            {"tab 0", 0, false, true, normal, false},
+            {"disconnect", 0, false, false, normal, false},
+            {"tab 3", 3, false, false, normal, false},
+            {"tab 0", 0, false, false, states, true},
+            {"tab 1", 1, true, false, normal, true},
+            {"tab 0", 0, false, false, states, true},
+            {"connect", 0, false, true, normal, false},
+            {"tab 1", 1, true, false, normal, true},
+        },
+        act, [this] { return Frames(); }, Off);
 }
 
 TEST_F(ElementRoadTest, CompileStateCheckBoxShowsAndHidesTheStates)
@@ -194,6 +198,43 @@ TEST_F(ElementRoadTest, ProjectFileSetsInRegistrationOrder)
     ASSERT_GE(names.size(), 5U);
     EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 5),
               (std::vector<std::string>{"BRSHEET", "BRGENERAL", "BRCOMPORT", "BRUDPPORT", "BRURLPORT"}));
+}
+
+// Every class's add-menu item on the edit tab, as a user picks it: the new
+// element shows on the edit panel as the user sees it (not the bare
+// background), and a click on it opens it in the property editor.
+TEST_F(ShellTest, EveryAddedElementShowsOnTheEditPanelAndOpensOnAClick)
+{
+    ClickTab(1);
+    Settle();
+    TSheet* sheet = TSheet::CurrentSheet();
+    ASSERT_TRUE(TEditPanel::EditMode());
+    for (const TElementClass& c : uElementCatalogue::Classes()) {
+        if (!c.Available())
+            continue;
+        SCOPED_TRACE(c.ClassName);
+        TSheet::DeleteElements(sheet);
+        Settle();
+        const QImage bare = sheet->EditPanel->grab().toImage();
+        const std::size_t before = sheet->Elements.size();
+        form->AddElementItems.at(static_cast<std::size_t>(c.Number - 1))->trigger();
+        Settle();
+        ASSERT_GT(sheet->Elements.size(), before);
+        TBRElement* added = sheet->Elements.at(before);
+        const QRect place = added->geometry().intersected(sheet->EditPanel->rect());
+        ASSERT_FALSE(place.isEmpty());
+        const QImage shown = sheet->EditPanel->grab().toImage();
+        EXPECT_NE(shown.copy(place), bare.copy(place)) << "the new element does not show";
+        TPropertyEditor::CurrentElement = TFLObjectRef();
+        QWidget* target = sheet->EditPanel->childAt(place.center());
+        ASSERT_NE(target, nullptr) << "nothing to click at the new element's place";
+        const QPoint at = target->mapFrom(sheet->EditPanel, place.center());
+        uMouseEvents::Press(target, Qt::LeftButton, at);
+        uMouseEvents::Release(target, Qt::LeftButton, at);
+        Settle();
+        EXPECT_TRUE(TPropertyEditor::CurrentElement == TFLObjectRef(added)) << "a click does not open it";
+    }
+    TSheet::DeleteElements(sheet);
 }
 
 } // namespace

@@ -40,9 +40,10 @@ TBRBmpSlider::TBRBmpSlider(QWidget* owner) : TBRBmpElement(owner, SliderLook, Ro
     std::string denom = Tr(ubrbmpslider::sbmpsliname).toStdString();
     SetDenom(denom);
     UpdateLabels();
-    TEditComp::CreateForElement(this);
     ShowAnim = true;
+    // Sized by its pictures before its edit handle takes its place.
     PanelResize(this);
+    TEditComp::CreateForElement(this);
 }
 
 TBRElement* TBRBmpSlider::ElemCreate()

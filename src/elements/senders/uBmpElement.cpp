@@ -148,8 +148,12 @@ void TBRBmpElement::PanelResize(QObject*)
     const int fw = FrameWidth;
     const QSize picture = FImages[1]->PictureSize();
     const QSize size(picture.width() + 2 * fw, picture.height() + 2 * fw);
-    if (this->size() != size)
+    if (this->size() != size) {
         resize(size);
+        // The edit handle takes the new size too: it is what edit mode
+        // shows and what a click there selects.
+        NotifyChanged(this);
+    }
     LayOut();
     Caption->setGeometry(fw, fw, std::max(width() - 2 * fw, 0), std::max(height() - 2 * fw, 0));
     FLayingOut = false;

@@ -458,7 +458,9 @@ void TTabLeiste::ActivateTab(int index, bool active)
     tab->Active = active;
     const int shift = active ? -Overlap : Overlap;
     tab->setGeometry(tab->x() + shift, tab->y(), tab->width() - shift, tab->height());
-    if (active)
+    // Raising compares the tab with all its siblings: a load raises the
+    // active tab once, when it arranges the strip.
+    if (active && !TFileLoad::Loading)
         tab->raise();
     tab->update();
 }
@@ -469,15 +471,22 @@ void TTabLeiste::SetActiveTab(int index)
         return;
     PrevIndex = FActiveIndex;
     FActiveIndex = index;
-    setUpdatesEnabled(false);
-    ActivateTab(PrevIndex, false);
-    ActivateTab(FActiveIndex, true);
-    setUpdatesEnabled(true);
-    RightArrow->raise();
-    if (TFileLoad::Loading)
+    // Switching updates off and on walks every tab, and raising compares
+    // with every tab; while a project loads nothing of the strip is shown
+    // before it is arranged anyway.
+    if (TFileLoad::Loading) {
+        ActivateTab(PrevIndex, false);
+        ActivateTab(FActiveIndex, true);
         FArrangeAfterLoad = true;
-    else if (FActiveIndex > LastVisible)
-        ScrollTo(FirstForLast(FActiveIndex));
+    } else {
+        setUpdatesEnabled(false);
+        ActivateTab(PrevIndex, false);
+        ActivateTab(FActiveIndex, true);
+        setUpdatesEnabled(true);
+        RightArrow->raise();
+        if (FActiveIndex > LastVisible)
+            ScrollTo(FirstForLast(FActiveIndex));
+    }
     PublishState();
     if (OnChange)
         OnChange();
@@ -634,6 +643,8 @@ void TTabLeiste::FinishLoad()
 {
     if (!std::exchange(FArrangeAfterLoad, false))
         return;
+    if (TTab* active = Tab(FActiveIndex))
+        active->raise();
     Arrange();
     if (FActiveIndex > LastVisible)
         ScrollTo(FirstForLast(FActiveIndex));

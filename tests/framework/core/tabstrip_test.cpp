@@ -561,3 +561,36 @@ TEST_F(TabStripTest, RandomCommandsKeepStripAndSheetsInStep)
         }
     }
 }
+
+// A load adds, names and activates a tab for each sheet but arranges the
+// strip once, at its end: the strip then looks as if each step had arranged
+// it, with the last sheet's tab active and shown.
+TEST_F(TabStripTest, ALoadArrangesTheStripOnceItEnds)
+{
+    const auto build = [this](bool loading) {
+        TFileLoad::Loading = loading;
+        Strip->resize(400, 20);
+        for (int i = 1; i < 30; ++i) {
+            Strip->AddTab();
+            Strip->SetCaption(i, QStringLiteral("Blatt %1").arg(i));
+            Strip->SetActiveTab(i);
+        }
+        TFileLoad::Loading = false;
+        Strip->FinishLoad();
+        return std::make_tuple(Lefts(), Widths(), Strip->ActiveIndex(), Strip->FirstVisible, Strip->LastVisible,
+                               Strip->children().indexOf(Strip->Tab(Strip->ActiveIndex())));
+    };
+    const auto loaded = build(true);
+    EXPECT_EQ(std::get<2>(loaded), 29);
+    EXPECT_GT(std::get<3>(loaded), 0) << "scrolled to the active tab";
+    EXPECT_EQ(std::get<4>(loaded), 29);
+    EXPECT_NE(std::get<0>(loaded)[29], -1) << "the active tab is shown";
+    Strip->ResetTabs();
+    while (TSheet::SheetList().size() > 1)
+        delete TSheet::SheetList().back();
+    const auto stepwise = build(false);
+    EXPECT_EQ(std::get<0>(loaded), std::get<0>(stepwise));
+    EXPECT_EQ(std::get<1>(loaded), std::get<1>(stepwise));
+    EXPECT_EQ(std::get<3>(loaded), std::get<3>(stepwise));
+    EXPECT_EQ(std::get<4>(loaded), std::get<4>(stepwise));
+}
