@@ -312,10 +312,11 @@ void THTTPTestServer::Serve(int client)
 void THTTPTestServer::SendEndless(int client)
 {
     // Whole chunks, sent round and round from an offset, so a partial send
-    // keeps the framing.
+    // keeps the framing. One-byte chunks cost the client far more to read
+    // than the server to send, so the client never finds the socket empty.
     std::string block;
-    for (int i = 0; i < 64; ++i)
-        block += "1000\r\n" + std::string(0x1000, 'x') + "\r\n";
+    for (int i = 0; i < 0x8000; ++i)
+        block += "1\r\nx\r\n";
     std::size_t offset = 0;
     const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (std::chrono::steady_clock::now() < limit) {
