@@ -8,6 +8,8 @@
 #include <QComboBox>
 #include <QLabel>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int LabelX = 24;
@@ -42,7 +44,10 @@ TFormGlobalSettings::TFormGlobalSettings(QWidget* parent) : QWidget(parent)
     CheckBoxLoadLastProject = new QCheckBox(this);
     uTextBindings::Caption(CheckBoxLoadLastProject, tformglobalsettings::checkboxloadlastproject);
     CheckBoxLoadLastProject->setObjectName(QStringLiteral("CheckBoxLoadLastProject"));
-    CheckBoxLoadLastProject->setGeometry(ControlX, 62, ControlWidth, CheckBoxLoadLastProject->sizeHint().height());
+    // The box reaches to the form's right margin, so that its caption has
+    // room in every language and font, not only the laid-out width.
+    CheckBoxLoadLastProject->setGeometry(ControlX, 62, std::max(ControlWidth, DesignWidth - ControlX - 6),
+                                         CheckBoxLoadLastProject->sizeHint().height());
     LabelModeOnStart = RowLabel(this, tformglobalsettings::labelmodeonstart, 96);
     ComboBoxModeOnStart = RowList(this, "ComboBoxModeOnStart", 96);
     LangUpdate();

@@ -271,7 +271,21 @@ TPortBox::TPortBox(TInterfaceSheet& sheet, TBRPort& port, int kind)
 void TPortBox::UpdatePB()
 {
     InfoLabel->setText(Summary());
+    // One line where the summary fits beside the lamp; a longer one (wide
+    // addresses) wraps at its blanks, and the box grows to hold it.
+    InfoLabel->setWordWrap(false);
     InfoLabel->adjustSize();
+    const int room = width() - InfoLabel->x() - LedWidth - 2;
+    if (InfoLabel->width() > room) {
+        InfoLabel->setWordWrap(true);
+        InfoLabel->resize(room, InfoLabel->heightForWidth(room));
+    }
+    const int height = std::max(BoxHeight, InfoLabel->y() + InfoLabel->height() + 5);
+    if (height != this->height()) {
+        resize(width(), height);
+        Led->resize(LedWidth, height);
+        Sheet.Relayout();
+    }
     const TChannelFilter& f = Port.Filter;
     FilterLabel->setText(f.FilterActive
                              ? QString::number(f.FilterLow) + QStringLiteral(" - ") + QString::number(f.FilterHigh)

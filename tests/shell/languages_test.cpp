@@ -13,19 +13,25 @@
 #include "framework/core/uEditMode.h"
 #include "framework/core/uSheet.h"
 #include "framework/core/uSheetBckgnd.h"
+#include "framework/propedit/uEESubEntries.h"
 #include "framework/propedit/uPropertyEditor.h"
 #include "framework/widgets/EmbeddedModalForm.h"
 #include "framework/widgets/IconButton.h"
 #include "framework/widgets/uRibbonButton.h"
 #include "framework/widgets/uTabBar.h"
+#include "ports/uComPort.h"
+#include "ports/uUDPPort.h"
+#include "ports/uURLPort.h"
 #include "shell/uAbout.h"
 #include "shell/uFileHandling.h"
 #include "shell/uGlobalSettingsForm.h"
 #include "shell/uInit.h"
 #include "shell/uLangUpdate.h"
 #include "shell/uTextCatalogue.h"
+#include "views/uInterfaceSheet.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -38,6 +44,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTimer>
 #include <QTranslator>
 
 #include <map>
@@ -342,6 +349,24 @@ private:
 
 // Every visible label, check box, group title and button whose text does not
 // fit its width, by its path and text.
+// The part of the widget that its ancestors leave visible, up to the root
+// or a scroll area's viewport (whose content may scroll), in its own
+// coordinates.
+QRect VisiblePart(QWidget* w, QWidget* root)
+{
+    QRect visible = w->rect();
+    QPoint offset;
+    for (QWidget* child = w; child != root && child->parentWidget(); child = child->parentWidget()) {
+        QWidget* parent = child->parentWidget();
+        offset += child->pos();
+        if (qobject_cast<QAbstractScrollArea*>(parent->parentWidget()) &&
+            parent == static_cast<QAbstractScrollArea*>(parent->parentWidget())->viewport())
+            break;
+        visible &= parent->rect().translated(-offset);
+    }
+    return visible;
+}
+
 std::string TooNarrow(QWidget* root)
 {
     std::string out;
@@ -350,7 +375,10 @@ std::string TooNarrow(QWidget* root)
             continue;
         QString text;
         int needed = 0;
-        int width = w->width();
+        int neededHeight = 0;
+        const QRect shown = VisiblePart(w, root);
+        int width = std::min(w->width(), shown.right() + 1) - std::max(0, shown.left());
+        const int height = std::min(w->height(), shown.bottom() + 1) - std::max(0, shown.top());
         if (auto* label = qobject_cast<QLabel*>(w)) {
             if (label->wordWrap() || label->text().isEmpty() || label->text().contains(QLatin1Char('<')))
                 continue;
@@ -360,25 +388,30 @@ std::string TooNarrow(QWidget* root)
             for (const QString& line : text.split(QLatin1Char('\n')))
                 widest = std::max(widest, label->fontMetrics().horizontalAdvance(line));
             needed = widest + m.left() + m.right() + 2 * label->margin();
+            neededHeight = label->fontMetrics().height() * static_cast<int>(text.count(QLatin1Char('\n')) + 1) +
+                           m.top() + m.bottom();
         } else if (auto* box = qobject_cast<QCheckBox*>(w)) {
             text = box->text();
             needed = box->sizeHint().width();
+            neededHeight = box->fontMetrics().height();
         } else if (auto* group = qobject_cast<QGroupBox*>(w)) {
             text = group->title();
             needed = group->fontMetrics().horizontalAdvance(text) + 8;
+            neededHeight = group->fontMetrics().height();
         } else if (auto* button = qobject_cast<QPushButton*>(w)) {
             text = button->text();
             needed = button->fontMetrics().horizontalAdvance(text) + 6;
+            neededHeight = button->fontMetrics().height();
         } else {
             continue;
         }
-        if (text.isEmpty() || needed <= width)
+        if (text.isEmpty() || (needed <= width && neededHeight <= height))
             continue;
         std::string path;
         for (QObject* o = w; o && o != root; o = o->parent())
             path = "/" + std::string(o->metaObject()->className()) + ":" + o->objectName().toStdString() + path;
-        out += path + " \"" + text.toStdString() + "\" needs " + std::to_string(needed) + ", has " +
-               std::to_string(width) + "\n";
+        out += path + " \"" + text.toStdString() + "\" needs " + std::to_string(needed) + " x " +
+               std::to_string(neededHeight) + ", has " + std::to_string(width) + " x " + std::to_string(height) + "\n";
     }
     return out;
 }
@@ -413,6 +446,95 @@ TEST_F(LanguageTest, NoTextIsCutAfterASwitch)
         showEverything();
         EXPECT_EQ(TooNarrow(form.get()), "") << code << ", the property editor";
     }
+}
+
+// In each language, every page a user can open: every listing and sub-page
+// of every element class in the catalogue (found from the listings' own
+// rows), the sheet background, the general settings, and a port box of
+// every kind with the default and with the longest valid addresses. Every
+// text there is shown whole in the program's font.
+TEST_F(LanguageTest, NoCaptionIsCutOnAnyPage)
+{
+    ClickTab(1);
+    Settle();
+    form->BitBtnComClick();
+    form->BitBtnUDPClick();
+    form->BitBtnURLClick();
+    auto* interface = TGlobal::InterfaceSheet()->findChild<TInterfaceSheet*>();
+    ASSERT_NE(interface, nullptr);
+    const auto longest = [] {
+        for (int i = 0; i < TBRPort::PortCount(); ++i) {
+            TBRPort* port = TBRPort::PortAt(i);
+            if (auto* udp = dynamic_cast<TUDPPort*>(port)) {
+                udp->Ip = udp->ClientIp = "255.255.255.255";
+                udp->Port = udp->ClientPort = "65535";
+            } else if (auto* com = dynamic_cast<TComPort*>(port)) {
+                com->Port = "/dev/ttyUSB10";
+                com->Baudrate = 4000000;
+            } else if (auto* url = dynamic_cast<TURLPort*>(port)) {
+                url->Url = "http://255.255.255.255:65535/";
+            }
+        }
+    };
+    std::string cut;
+    const auto check = [&](const std::string& where) {
+        Settle();
+        const std::string found = TooNarrow(form.get());
+        if (!found.empty())
+            cut += where + ":\n" + found;
+    };
+    const auto walkListing = [&](TEEListing* listing, const TFLObjectRef& object, const std::string& where) {
+        TEEListing::ShowListing(listing, object);
+        check(where);
+        for (TEEEintrag* entry : listing->Entries) {
+            TEESubListing* sub = nullptr;
+            if (auto* lister = dynamic_cast<TEEESubLister*>(entry))
+                sub = lister->SubListing;
+            else if (auto* curve = dynamic_cast<TEEEEingColSub*>(entry))
+                sub = curve->SubListing;
+            if (!sub || entry->isHidden())
+                continue;
+            TEESubListing::Show(sub);
+            check(where + " > " +
+                  Listed(listing,
+                         static_cast<std::size_t>(std::find(listing->Entries.begin(), listing->Entries.end(), entry) -
+                                                  listing->Entries.begin()))
+                      .toStdString());
+            TEESubListing::HideAll();
+            TEEListing::ShowListing(listing, object);
+        }
+    };
+    for (const char* code : {"de", "en", "zh"}) {
+        ASSERT_TRUE(TLanguage::SetLanguage(code));
+        ClickTab(1);
+        Settle();
+        for (const TElementClass& c : uElementCatalogue::Classes()) {
+            if (!c.Available())
+                continue;
+            TSheet::DeleteElements(TSheet::CurrentSheet());
+            TBRElement* element = c.ElemCreate();
+            walkListing(element->GetEditorListing(), element, std::string(code) + " " + c.ClassName);
+        }
+        TSheet::DeleteElements(TSheet::CurrentSheet());
+        form->ButtonHintergrundClick();
+        walkListing(TSheetBckgnd::Listing(), &TSheet::CurrentSheet()->Background, std::string(code) + " background");
+        TPropertyEditor::CloseEditor();
+        QTimer::singleShot(0, form.get(), [&] {
+            check(std::string(code) + " general settings");
+            TGlobal::ModalHost()->ButtonClose()->click();
+        });
+        form->MenuItem_SettingsClick();
+        Settle();
+        ClickTab(4);
+        for (TPortBox* box : interface->BoxList())
+            box->UpdatePB();
+        check(std::string(code) + " port boxes");
+        longest();
+        for (TPortBox* box : interface->BoxList())
+            box->UpdatePB();
+        check(std::string(code) + " port boxes, longest addresses");
+    }
+    EXPECT_EQ(cut, "");
 }
 
 // The status shows the text of the state it is in, in the new language at

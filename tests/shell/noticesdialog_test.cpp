@@ -171,7 +171,8 @@ TEST_F(SettingsDialogTest, LaidOutAsDesigned)
         EXPECT_EQ(row.Label->text(), row.Text);
         EXPECT_EQ(row.Control->x(), 256) << row.Text;
         EXPECT_EQ(row.Control->y(), row.Y) << row.Text;
-        EXPECT_EQ(row.Control->width(), 160) << row.Text;
+        // The check box reaches to the form's margin: room for its caption.
+        EXPECT_EQ(row.Control->width(), row.Control == f.CheckBoxLoadLastProject ? 442 - 256 - 6 : 160) << row.Text;
     }
     EXPECT_EQ(f.CheckBoxLoadLastProject->text(), "Letztes Projekt laden");
     EXPECT_EQ(f.ComboBoxDecSep->count(), 3);

@@ -74,8 +74,14 @@ TEST_F(InterfaceSheetTest, BoxesStackAndRestack)
     TComPort::PortCreate();
     TUDPPort& udp = TUDPPort::PortCreate();
     TURLPort::PortCreate();
-    EXPECT_EQ(Tops(), (std::vector<int>{1, 57, 113}));
-    EXPECT_EQ(Sheet.Frame->height(), 169);
+    // The UDP box's summary of the default addresses is wider than the box:
+    // it wraps, and the box grows by the second line.
+    const int udpHeight = Box(1)->height();
+    EXPECT_GT(udpHeight, 55);
+    EXPECT_EQ(Box(1)->InfoLabel->geometry().bottom() + 1 + 5, udpHeight);
+    EXPECT_EQ(Box(1)->Led->height(), udpHeight);
+    EXPECT_EQ(Tops(), (std::vector<int>{1, 57, 58 + udpHeight}));
+    EXPECT_EQ(Sheet.Frame->height(), 58 + udpHeight + 56);
     EXPECT_EQ(Box(0)->geometry(), QRect(0, 1, 352, 55));
     EXPECT_EQ(Box(0)->TitleLabel->text(), QStringLiteral("Serielle Schnittstelle"));
     EXPECT_EQ(Box(1)->TitleLabel->text(), QStringLiteral("IP/UDP Socket"));

@@ -131,6 +131,7 @@ void LoadRows(const TEEListing* listing, const TFLObjectRef& element)
     const std::vector<TEEEintrag*> rows = listing->Entries;
     for (TEEEintrag* row : rows) {
         row->LoadValue(element);
+        row->FitCaptions();
     }
 }
 
@@ -624,6 +625,37 @@ QLabel* TEEEintrag::MakeLabel(int x, int y, int w, int h, const QString& text)
     auto* label = new QLabel(text, this);
     label->setGeometry(x, y, w, h);
     return label;
+}
+
+void TEEEintrag::FitCaptions()
+{
+    const QList<QWidget*> controls = findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    for (QWidget* control : controls) {
+        auto* label = qobject_cast<QLabel*>(control);
+        if (!label || label->isHidden() || label->text().isEmpty())
+            continue;
+        const QMargins m = label->contentsMargins();
+        int needed = 0;
+        for (const QString& line : label->text().split(QLatin1Char('\n')))
+            needed = std::max(needed, label->fontMetrics().horizontalAdvance(line));
+        needed += m.left() + m.right() + 2 * label->margin();
+        // Up to the next control that shares the label's line.
+        int end = std::max(width(), TPropertyEditor::RowWidth);
+        for (const QWidget* other : controls)
+            if (other != label && !other->isHidden() && other->x() > label->x() &&
+                other->y() < label->y() + label->height() && label->y() < other->y() + other->height())
+                end = std::min(end, other->x() - 2);
+        const int room = std::max(end - label->x(), label->width());
+        if (needed <= label->width() && !label->wordWrap())
+            continue;
+        if (needed <= room) {
+            label->setWordWrap(false);
+            label->resize(needed, label->height());
+        } else {
+            label->setWordWrap(true);
+            label->resize(room, std::max(label->height(), label->heightForWidth(room)));
+        }
+    }
 }
 
 void TEEEintrag::SetCheckCaption(QCheckBox* box, const QString& caption, int laidOutWidth)

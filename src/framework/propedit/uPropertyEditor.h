@@ -204,6 +204,11 @@ public:
     int Index = 0;
 
     virtual void LoadValue(const TFLObjectRef& element);
+    // Gives every caption of the row the room its text needs in the
+    // program's font: the laid-out width is the least, a label grows up to
+    // the next control on its line (or the row's end), and wraps only where
+    // that is not room enough.
+    void FitCaptions();
     // Writes Index into TFileLoad::EntryIndex when the row is indexed.
     void ApplyIndex() const;
     void SetRowColor(TColor color);
