@@ -201,8 +201,9 @@ TEST_F(ElementRoadTest, ProjectFileSetsInRegistrationOrder)
 }
 
 // Every class's add-menu item on the edit tab, as a user picks it: the new
-// element shows on the edit panel as the user sees it (not the bare
-// background), and a click on it opens it in the property editor.
+// element shows on the sheet in edit mode as the user sees it (under the
+// edit panel; not the bare background), and a click on it opens it in the
+// property editor.
 TEST_F(ShellTest, EveryAddedElementShowsOnTheEditPanelAndOpensOnAClick)
 {
     ClickTab(1);
@@ -215,7 +216,7 @@ TEST_F(ShellTest, EveryAddedElementShowsOnTheEditPanelAndOpensOnAClick)
         SCOPED_TRACE(c.ClassName);
         TSheet::DeleteElements(sheet);
         Settle();
-        const QImage bare = sheet->EditPanel->grab().toImage();
+        const QImage bare = sheet->grab().toImage();
         const std::size_t before = sheet->Elements.size();
         form->AddElementItems.at(static_cast<std::size_t>(c.Number - 1))->trigger();
         Settle();
@@ -223,7 +224,7 @@ TEST_F(ShellTest, EveryAddedElementShowsOnTheEditPanelAndOpensOnAClick)
         TBRElement* added = sheet->Elements.at(before);
         const QRect place = added->geometry().intersected(sheet->EditPanel->rect());
         ASSERT_FALSE(place.isEmpty());
-        const QImage shown = sheet->EditPanel->grab().toImage();
+        const QImage shown = sheet->grab().toImage();
         EXPECT_NE(shown.copy(place), bare.copy(place)) << "the new element does not show";
         TPropertyEditor::CurrentElement = TFLObjectRef();
         QWidget* target = sheet->EditPanel->childAt(place.center());

@@ -46,13 +46,17 @@ public:
 // with its panel).
 struct TMark {
     TMark(TEditComp* handle, TMarkFrame* frame) : Handle(handle), Frame(frame) {}
-    TMark(TMark&& other) noexcept : Handle(other.Handle), Frame(other.Frame) { other.Frame.clear(); }
+    TMark(TMark&& other) noexcept : Handle(other.Handle), Frame(other.Frame), Origin(other.Origin)
+    {
+        other.Frame.clear();
+    }
     TMark& operator=(TMark&& other) noexcept
     {
         if (this != &other) {
             delete Frame.data();
             Handle = other.Handle;
             Frame = other.Frame;
+            Origin = other.Origin;
             other.Frame.clear();
         }
         return *this;
@@ -63,6 +67,7 @@ struct TMark {
 
     QPointer<TEditComp> Handle;
     QPointer<TMarkFrame> Frame;
+    QPoint Origin; // the element's place when the mouse went down
 };
 
 // One editor for all sheets.
@@ -271,6 +276,7 @@ void TEditPanel::SetEditMode(bool on)
         sheet->EditPanel->setVisible(on);
         if (on)
             sheet->EditPanel->raise();
+        sheet->update(); // its colour changes with the mode
     }
     if (!on)
         UnmarkAll();
@@ -449,6 +455,9 @@ void TEditPanel::HandleMouseDown(TEditComp* handle, QMouseEvent* event)
     state.RightDown = event->button() == Qt::RightButton;
     state.DragStart = InCurrentSheet(event);
     state.Dragging = false;
+    for (TMark& mark : state.Marks)
+        if (mark.Handle)
+            mark.Origin = mark.Handle->Element->pos();
 }
 
 void TEditPanel::EditMouseMove(QMouseEvent* event)
@@ -471,13 +480,15 @@ void TEditPanel::EditMouseMove(QMouseEvent* event)
         TEditComp* handle = mark.Handle.data();
         if (!handle)
             continue;
-        int x = handle->Element->x() + dx;
-        int y = handle->Element->y() + dy;
+        int x = mark.Origin.x() + dx;
+        int y = mark.Origin.y() + dy;
         if (grid) {
             x = DragGrid(x);
             y = DragGrid(y);
         }
+        // The handle shows the element itself, so the element goes along.
         handle->move(x, y);
+        handle->Element->move(x, y);
         if (mark.Frame)
             mark.Frame->hide();
     }
@@ -539,13 +550,9 @@ void TEditPanel::mouseReleaseEvent(QMouseEvent* event)
 
 void TEditPanel::paintEvent(QPaintEvent*)
 {
-    if (!Background)
-        return;
-    QPainter painter(this);
-    painter.fillRect(rect(), uDrawHelpers::ToQColor(Background->EditColor));
-    // Copied 1:1 to the top-left corner; the panel clips it.
-    if (!Background->Bitmap.isNull())
-        painter.drawImage(QPoint(0, 0), Background->Bitmap);
+    // Nothing: the panel lies over the sheet to take the mouse, and the
+    // sheet below paints the edit colour and picture and its elements show
+    // through, so what edit mode shows costs what run mode does.
 }
 
 // --- TEditComp ---
@@ -580,32 +587,17 @@ TEditComp::~TEditComp()
                 marks.end());
 }
 
-// A project load sets each element's properties one by one and every set
-// lands here; the picture is therefore only marked stale and taken when it
-// is needed (the handle is painted, in edit mode), not once per property.
 void TEditComp::SyncToElement()
 {
     setGeometry(Element->geometry());
-    FSnapshotStale = true;
-    update();
-}
-
-const QPixmap& TEditComp::Snapshot()
-{
-    if (FSnapshotStale) {
-        FSnapshot = Element->grab();
-        FSnapshotStale = false;
-    }
-    return FSnapshot;
 }
 
 void TEditComp::paintEvent(QPaintEvent*)
 {
-    const QPixmap& snapshot = Snapshot();
-    if (snapshot.isNull())
-        return;
-    QPainter painter(this);
-    painter.drawPixmap(0, 0, snapshot);
+    // Nothing: the handle is clear, and the element it lies on shows its
+    // current face through it. Taking a picture of each element (Qt's grab
+    // walks the whole window each time) and keeping it made edit mode cost
+    // the square of the widgets in view and a copy of every element.
 }
 
 void TEditComp::mousePressEvent(QMouseEvent* event)

@@ -97,10 +97,9 @@ public:
 
     TBRElement* const Element;
 
-    // Bounds := the element's bounds; the snapshot is taken again when next needed.
+    // Bounds := the element's bounds. The handle is clear: the element
+    // below it shows its current face through it.
     void SyncToElement();
-    // The element's look as the handle shows it, taken now if it went stale.
-    const QPixmap& Snapshot();
     TEditPanel* Panel() const noexcept { return FPanel; }
 
 protected:
@@ -112,6 +111,4 @@ protected:
 private:
     TEditComp(TEditPanel* panel, TBRElement* element);
     TEditPanel* const FPanel;
-    QPixmap FSnapshot;
-    bool FSnapshotStale = true;
 };

@@ -339,7 +339,11 @@ TFLSet* TSheet::FLSet()
 void TSheet::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), uDrawHelpers::ToQColor(Background.RunColor));
+    // Edit mode shows the sheet through its clear edit panel, in the edit
+    // colour.
+    const TElementContext* context = Context();
+    const bool edit = context && context->EditMode;
+    painter.fillRect(rect(), uDrawHelpers::ToQColor(edit ? Background.EditColor : Background.RunColor));
     // Copied 1:1 to the top-left corner; the client area clips it.
     if (!Background.Bitmap.isNull())
         painter.drawImage(QPoint(0, 0), Background.Bitmap);

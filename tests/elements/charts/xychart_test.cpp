@@ -195,9 +195,9 @@ TEST_F(XYChartTest, YMarksFollowTheRangeInBothCharts)
     }
 }
 
-// In edit mode the sheet shows each element's picture; a loaded chart's
-// picture shows its saved ranges and marks once its plot has replotted, as
-// the chart that was saved did.
+// In edit mode the sheet shows each element through its handle; a loaded
+// chart shows its saved ranges and marks once its plot has replotted, as the
+// chart that was saved did.
 TEST_F(XYChartTest, ALoadedChartShowsItsSavedAxesInEditMode)
 {
     TBRTimeChart::BuildFLSet();
@@ -216,9 +216,12 @@ TEST_F(XYChartTest, ALoadedChartShowsItsSavedAxesInEditMode)
         ASSERT_NE(loaded, nullptr);
         loaded->move(chart->pos());
         ASSERT_TRUE(loaded->EditHandle);
-        (void)loaded->EditHandle->Snapshot(); // painted before the plot's replot ran
+        chart->hide();
+        QWidget* sheet = loaded->parentWidget();
+        (void)sheet->grab(loaded->geometry()); // painted before the plot's replot ran
         QCoreApplication::processEvents();
-        EXPECT_EQ(loaded->EditHandle->Snapshot().toImage(), saved);
+        EXPECT_EQ(sheet->grab(loaded->geometry()).toImage(), saved);
+        chart->show();
         delete loaded;
     }
     TEditPanel::SetEditMode(false);

@@ -172,23 +172,17 @@ TEST_F(EditModeTest, PressesMarkAndFramesShowOnlyTheirRing)
     EXPECT_GE(TableHidden, 1);
 }
 
-// A project load changes each element once per property: the handle takes
-// its picture when it is needed, once, and at the element's latest size.
-TEST_F(EditModeTest, HandlePictureIsTakenWhenNeededNotOnEveryChange)
+// A project load changes each element once per property: the handle only
+// takes the element's bounds, and nothing paints the element for it.
+TEST_F(EditModeTest, AHandleTakesTheBoundsAndNoPicture)
 {
     auto* e = TBRElement::CreateOnCurrentSheet<TPaintCountProbe>();
     for (int i = 0; i < 20; ++i) {
         e->resize(30 + i, 20);
         TBRElement::NotifyChanged(e);
+        EXPECT_EQ(H(e)->geometry(), e->geometry());
     }
     EXPECT_EQ(e->Paints, 0);
-    EXPECT_EQ(H(e)->Snapshot().deviceIndependentSize().toSize(), QSize(49, 20));
-    EXPECT_EQ(e->Paints, 1);
-    H(e)->Snapshot();
-    EXPECT_EQ(e->Paints, 1);
-    e->resize(25, 15);
-    TBRElement::NotifyChanged(e);
-    EXPECT_EQ(H(e)->Snapshot().deviceIndependentSize().toSize(), QSize(25, 15));
 }
 
 TEST_F(EditModeTest, AHundredMarksAtMost)
@@ -232,7 +226,9 @@ TEST_F(EditModeTest, DragsMoveFromFivePixelsAndCtrlSnapsTowardZero)
     }
 }
 
-TEST_F(EditModeTest, HandlesFollowTheDragAndElementsMoveOnRelease)
+// The handles are clear, so the marked elements go along with the drag and
+// the user sees them move.
+TEST_F(EditModeTest, HandlesAndElementsFollowTheDragAndStayOnRelease)
 {
     Click(P[0]);
     Click(P[1], Qt::LeftButton, Qt::ControlModifier);
@@ -240,9 +236,17 @@ TEST_F(EditModeTest, HandlesFollowTheDragAndElementsMoveOnRelease)
     Mouse(H(P[1]), QEvent::MouseMove, QPoint(25, 15), Qt::LeftButton);
     EXPECT_EQ(H(P[0])->pos(), QPoint(30, 30));
     EXPECT_EQ(H(P[1])->pos(), QPoint(130, 30));
-    EXPECT_EQ(P[0]->pos(), QPoint(10, 20)); // not yet
+    EXPECT_EQ(P[0]->pos(), QPoint(30, 30));
+    EXPECT_EQ(P[1]->pos(), QPoint(130, 30));
+    EXPECT_EQ(P[2]->pos(), QPoint(210, 20)); // not marked
     EXPECT_TRUE(TEditPanel::MarkFrame(0)->isHidden());
-    Mouse(H(P[1]), QEvent::MouseButtonRelease, QPoint(25, 15), Qt::LeftButton);
+    // The handle under the mouse moved: later events reach it at the same
+    // sheet points through their global positions.
+    const auto at = [this](QPoint onSheet) { return H(P[1])->mapFromGlobal(Sheet(0)->mapToGlobal(onSheet)); };
+    Mouse(H(P[1]), QEvent::MouseMove, at({125, 30}), Qt::LeftButton); // back a little
+    EXPECT_EQ(P[0]->pos(), QPoint(20, 25));
+    Mouse(H(P[1]), QEvent::MouseMove, at({135, 35}), Qt::LeftButton);
+    Mouse(H(P[1]), QEvent::MouseButtonRelease, at({135, 35}), Qt::LeftButton);
     EXPECT_EQ(P[0]->pos(), QPoint(30, 30));
     EXPECT_EQ(P[1]->pos(), QPoint(130, 30));
     EXPECT_EQ(P[2]->pos(), QPoint(210, 20));
@@ -413,7 +417,9 @@ TEST_F(EditModeTest, ElementsOfAnotherSheetAreFramedOnTheirOwnSheet)
     EXPECT_EQ(P[0]->x(), 20);
 }
 
-TEST_F(EditModeTest, EditPanelPaintsEditColourThenThePictureUnscaled)
+// What the user sees of a sheet in edit mode: the edit colour, the picture
+// unscaled at the top left, over it the clear edit panel.
+TEST_F(EditModeTest, EditModeShowsTheEditColourThenThePictureUnscaled)
 {
     TSheet* sheet = Sheet(0);
     for (TBRElement* p : P)
@@ -422,19 +428,27 @@ TEST_F(EditModeTest, EditPanelPaintsEditColourThenThePictureUnscaled)
     QImage picture(900, 30, QImage::Format_RGB32);
     picture.fill(Qt::blue);
     sheet->Background.Bitmap = picture;
-    const QImage shot = sheet->EditPanel->grab().toImage();
+    ASSERT_TRUE(TEditPanel::EditMode());
+    const QImage shot = sheet->grab().toImage();
     ASSERT_EQ(shot.size(), QSize(800, 600));
     EXPECT_EQ(shot.pixelColor(799, 29), QColor(Qt::blue));
     EXPECT_EQ(shot.pixelColor(0, 30), QColor(Qt::red));
 }
 
+// The handle lies over its element and shows its current face: a change
+// of the element shows at once, with no picture to take again.
 TEST_F(EditModeTest, HandlesShowTheElementsFace)
 {
+    ASSERT_TRUE(TEditPanel::EditMode());
     TColor green = 0x00FF00;
     P[0]->SetBckGndColor(green);
-    const QImage face = H(P[0])->grab().toImage();
+    EXPECT_EQ(H(P[0])->geometry(), P[0]->geometry());
+    const QImage face = Sheet(0)->grab(H(P[0])->geometry()).toImage();
     EXPECT_EQ(face.size(), P[0]->size());
     EXPECT_EQ(face.pixelColor(20, 15), QColor(0, 255, 0));
+    TColor blue = 0xFF0000;
+    P[0]->SetBckGndColor(blue);
+    EXPECT_EQ(Sheet(0)->grab(H(P[0])->geometry()).toImage().pixelColor(20, 15), QColor(0, 0, 255));
 }
 
 // --- the element clipboard ---
