@@ -9,17 +9,23 @@
 #include "foundation/uTerminal.h"
 #include "framework/core/uBRControls.h"
 #include "framework/core/uEditMode.h"
+#include "framework/core/uElementContext.h"
 #include "framework/core/uRunSheet.h"
 #include "framework/core/uSheet.h"
+#include "framework/core/uSheetScroller.h"
 #include "framework/core/uTabLeiste.h"
 #include "framework/propedit/uPropertyEditor.h"
 #include "framework/widgets/uTabBar.h"
 #include "ports/uBRPort.h"
 #include "shell/uInit.h"
 #include "shell/uShellElements.h"
+#include "shell/uViewMode.h"
 #include "support/mouse_events.h"
 
 #include <QCheckBox>
+#include <QFile>
+#include <QScrollBar>
+#include <QWheelEvent>
 
 #include <QLineEdit>
 #include <functional>
@@ -236,6 +242,168 @@ TEST_F(ShellTest, EveryAddedElementShowsOnTheEditPanelAndOpensOnAClick)
         EXPECT_TRUE(TPropertyEditor::CurrentElement == TFLObjectRef(added)) << "a click does not open it";
     }
     TSheet::DeleteElements(sheet);
+}
+
+// A panel laid out on a large screen, opened on a small one: the sheet
+// scrolls to every element, with real wheel and mouse events delivered
+// through the application to whatever lies under the pointer.
+class SheetScrollTest : public ShellTest {
+protected:
+    static constexpr TColor Magenta = 0xFF00FF;
+
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        form->resize(800, 480);
+        form->show();
+        Settle();
+    }
+    static TSheetScroller* Scroller() { return TElementContext::Current()->Scroller(); }
+    // A display in magenta at the place, on the current sheet.
+    static TBRElement* Far(int x, int y)
+    {
+        TBRElement* e = uElementCatalogue::Find("TBRNumericDisp")->ElemCreate();
+        TColor colour = Magenta;
+        e->SetBckGndColor(colour);
+        e->move(x, y);
+        TBRElement::NotifyChanged(e);
+        e->show();
+        Settle();
+        return e;
+    }
+    // Whether the window as shown holds the magenta element.
+    bool Shown() const
+    {
+        const QImage shot = form->grab().toImage();
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                if (shot.pixelColor(x, y) == QColor(255, 0, 255))
+                    return true;
+        return false;
+    }
+    // One wheel notch at the middle of the visible sheet area, delivered to
+    // the widget under the pointer and passed on to its parents until one
+    // takes it, as the application passes on a real wheel's event.
+    void Wheel(QPoint delta, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        QWidget* area = Scroller()->viewport();
+        const QPoint global = area->mapToGlobal(area->rect().center());
+        QWidget* target = area->childAt(area->rect().center());
+        for (QWidget* w = target ? target : area; w; w = w->parentWidget()) {
+            QWheelEvent event(w->mapFromGlobal(QPointF(global)), QPointF(global), QPoint(), delta, Qt::NoButton, mods,
+                              Qt::NoScrollPhase, false);
+            QApplication::sendEvent(w, &event);
+            if (event.isAccepted())
+                break;
+        }
+        Settle();
+    }
+    // Wheels until the bar stops moving (bounded).
+    void WheelToTheEnd(QPoint delta, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        QScrollBar* bar = (delta.x() != 0 || mods & Qt::ShiftModifier) ? Scroller()->horizontalScrollBar()
+                                                                       : Scroller()->verticalScrollBar();
+        for (int i = 0; i < 500; ++i) {
+            const int before = bar->value();
+            Wheel(delta, mods);
+            if (bar->value() == before)
+                break;
+        }
+    }
+};
+
+TEST_F(SheetScrollTest, AFarElementIsReachedByTheWheelInRunAndEditMode)
+{
+    EXPECT_FALSE(Scroller()->verticalScrollBar()->isVisible()) << "no bar while everything is in view";
+    EXPECT_FALSE(Scroller()->horizontalScrollBar()->isVisible());
+    TBRElement* far = Far(1500, 1000);
+    for (const int tab : {0, 1}) {
+        SCOPED_TRACE(tab == 0 ? "run mode" : "edit mode");
+        ClickTab(tab);
+        Settle();
+        Scroller()->ScrollHome();
+        Settle();
+        EXPECT_TRUE(Scroller()->verticalScrollBar()->isVisible());
+        EXPECT_TRUE(Scroller()->horizontalScrollBar()->isVisible());
+        EXPECT_FALSE(Shown());
+        WheelToTheEnd({0, -120});
+        EXPECT_FALSE(Shown()) << "only down, not yet right";
+        WheelToTheEnd({0, -120}, Qt::ShiftModifier);
+        EXPECT_TRUE(Shown()) << "the far element after scrolling";
+        WheelToTheEnd({120, 0}); // a sideways wheel, back to the left
+        EXPECT_EQ(Scroller()->horizontalScrollBar()->value(), 0);
+        // Positions stay sheet coordinates at any scroll position.
+        EXPECT_EQ(far->pos(), QPoint(1500, 1000));
+    }
+    // The background colour fills the view at every scroll position.
+    ClickTab(0);
+    WheelToTheEnd({0, -120});
+    WheelToTheEnd({0, -120}, Qt::ShiftModifier);
+    const QImage shot = Scroller()->grab().toImage();
+    const QColor run = uDrawHelpers::ToQColor(TSheet::CurrentSheet()->Background.RunColor);
+    EXPECT_EQ(shot.pixelColor(5, 5), run);
+    EXPECT_EQ(shot.pixelColor(Scroller()->viewport()->width() - 5, 5), run);
+    TFileLoad::FileName = QDir(dir.path()).filePath(QStringLiteral("far.brlo")).toStdString();
+    ASSERT_TRUE(TFileLoad::SaveProject());
+    QFile saved(QString::fromStdString(TFileLoad::FileName));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(saved.readAll().contains("position x=1500 y=1000")) << "saved at its sheet coordinates";
+}
+
+TEST_F(SheetScrollTest, AnElementDraggedPastTheBottomIsFoundAgain)
+{
+    ClickTab(1);
+    Settle();
+    TBRElement* e = Far(100, 100);
+    QWidget* handle = e->EditHandle.data();
+    ASSERT_NE(handle, nullptr);
+    QWidget* area = Scroller()->viewport();
+    const auto send = [&](QEvent::Type type, QPoint global) {
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, handle->mapFromGlobal(QPointF(global)), QPointF(global), Qt::LeftButton, held,
+                          Qt::NoModifier);
+        QApplication::sendEvent(handle, &event);
+        Settle();
+    };
+    const QPoint start = handle->mapToGlobal(handle->rect().center());
+    send(QEvent::MouseButtonPress, start);
+    // Down to the visible area's bottom edge and past it: the sheet scrolls
+    // after the drag.
+    const QPoint below = area->mapToGlobal(QPoint(start.x() - area->mapToGlobal(QPoint()).x(), area->height() + 30));
+    for (int i = 0; i < 20; ++i)
+        send(QEvent::MouseMove, below);
+    send(QEvent::MouseButtonRelease, below);
+    EXPECT_GT(e->y(), area->height()) << "moved past the visible area's bottom";
+    EXPECT_GT(Scroller()->verticalScrollBar()->value(), 0) << "the drag scrolled after it";
+    EXPECT_TRUE(Shown()) << "and the element is in view";
+    // Back to the top: out of view; down again with the wheel: found.
+    Scroller()->ScrollHome();
+    Settle();
+    EXPECT_FALSE(Shown());
+    WheelToTheEnd({0, -120});
+    EXPECT_TRUE(Shown());
+    EXPECT_EQ(TEditPanel::Mark(0), e->EditHandle.data());
+    EXPECT_EQ(TEditPanel::MarkFrame(0)->geometry(), handle->geometry().adjusted(-3, -3, 3, 3))
+        << "the mark frame stays on its handle";
+}
+
+// Full window and full screen give the sheets more room, and still scroll.
+TEST_F(SheetScrollTest, FullWindowAndFullScreenScrollToo)
+{
+    Far(2500, 1800);
+    for (const bool screen : {false, true}) {
+        SCOPED_TRACE(screen ? "full screen" : "full window");
+        screen ? TViewMode::EnterFullScreen() : TViewMode::EnterFullWindow();
+        Settle();
+        Scroller()->ScrollHome();
+        Settle();
+        EXPECT_FALSE(Shown());
+        WheelToTheEnd({0, -120});
+        WheelToTheEnd({0, -120}, Qt::ShiftModifier);
+        EXPECT_TRUE(Shown());
+        screen ? TViewMode::LeaveFullScreen() : TViewMode::LeaveFullWindow();
+        Settle();
+    }
 }
 
 } // namespace

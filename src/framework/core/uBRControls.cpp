@@ -538,12 +538,20 @@ void TBRElement::paintEvent(QPaintEvent*)
 
 void TBRElement::resizeEvent(QResizeEvent* event)
 {
-    // Taking a snapshot of a hidden widget repeats its resize event; only a
-    // real change of size re-lays out the element.
+    // A hidden widget may get its resize event again when shown; only a real
+    // change of size re-lays out the element.
     if (event->size() == FLaidOutSize)
         return;
     FLaidOutSize = event->size();
     PanelResize(this);
+    if (auto* sheet = dynamic_cast<TSheet*>(parentWidget()))
+        sheet->ContentChanged();
+}
+
+void TBRElement::moveEvent(QMoveEvent*)
+{
+    if (auto* sheet = dynamic_cast<TSheet*>(parentWidget()))
+        sheet->ContentChanged();
 }
 
 // --- sub-elements ---

@@ -204,6 +204,7 @@ protected:
 
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     // Flags the element and its context for the next refresh tick.
     void MarkChanged();
 

@@ -6,6 +6,7 @@
 #include "framework/core/uElementContext.h"
 #include "framework/core/uRunSheet.h"
 #include "framework/core/uSheet.h"
+#include "framework/core/uSheetScroller.h"
 #include "framework/propedit/uPropertyEditor.h"
 
 #include <QMouseEvent>
@@ -492,6 +493,10 @@ void TEditPanel::EditMouseMove(QMouseEvent* event)
         if (mark.Frame)
             mark.Frame->hide();
     }
+    // A drag past the visible area's edge scrolls the sheet after it.
+    if (const TElementContext* context = Context())
+        if (TSheetScroller* scroller = context->Scroller())
+            scroller->FollowDrag(event->globalPosition().toPoint());
 }
 
 void TEditPanel::HandleMouseUp(TEditComp* handle, QMouseEvent* event)

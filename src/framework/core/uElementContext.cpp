@@ -3,6 +3,7 @@
 #include "foundation/uTerminal.h"
 #include "framework/core/uBRControls.h"
 #include "framework/core/uSheet.h"
+#include "framework/core/uSheetScroller.h"
 
 #include <QEvent>
 
@@ -31,8 +32,8 @@ public:
 private:
     void FollowHost()
     {
-        for (TSheet* sheet : FContext.SheetList)
-            sheet->PlaceInHost();
+        if (TSheetScroller* scroller = FContext.Scroller())
+            scroller->FollowHost();
     }
 
     TElementContext& FContext;
@@ -45,6 +46,7 @@ TElementContext::TElementContext(QWidget* hostForm) : FHostForm(hostForm)
     TElementContext* expected = nullptr;
     TheContext.compare_exchange_strong(expected, this);
     if (FHostForm) {
+        FScroller = new TSheetScroller(FHostForm);
         auto* filter = new THostFilter(*this);
         filter->setParent(FHostForm);
         FHostForm->installEventFilter(filter);
@@ -52,10 +54,21 @@ TElementContext::TElementContext(QWidget* hostForm) : FHostForm(hostForm)
     }
 }
 
+TSheetScroller* TElementContext::Scroller() const noexcept
+{
+    return static_cast<TSheetScroller*>(FScroller.data());
+}
+
+QWidget* TElementContext::SheetParent() const
+{
+    return FScroller ? Scroller()->SheetParent() : FHostForm;
+}
+
 TElementContext::~TElementContext()
 {
     while (!SheetList.empty())
         delete SheetList.back();
+    delete FScroller.data();
     delete FHostFilter.data();
     TElementContext* expected = this;
     TheContext.compare_exchange_strong(expected, nullptr);

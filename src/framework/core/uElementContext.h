@@ -16,6 +16,7 @@
 
 class TBRElement;
 class TSheet;
+class TSheetScroller;
 class TSheetTabStrip;
 
 class TElementContext {
@@ -31,6 +32,10 @@ public:
     static TElementContext* Current() noexcept;
 
     QWidget* HostForm() const noexcept { return FHostForm; }
+    // The scroll box the sheets lie in (null without a host form).
+    TSheetScroller* Scroller() const noexcept;
+    // The parent of the sheets: the scroll box's viewport, or the host form.
+    QWidget* SheetParent() const;
 
     // Sheets (GUI thread).
     std::vector<TSheet*> SheetList;
@@ -51,7 +56,7 @@ public:
 
     // Neighbours; each may be absent. The terminal is uTerminal::Terminal().
     TSheetTabStrip* TabStrip = nullptr;
-    std::function<void()> CloseEditor; // closes the property editor
+    std::function<void()> CloseEditor;      // closes the property editor
     std::function<void()> HideChannelTable; // hides the channel table view
 
     static bool TerminalConnected();
@@ -70,5 +75,6 @@ public:
 private:
     QWidget* FHostForm;
     QPointer<QObject> FHostFilter;
+    QPointer<QWidget> FScroller;
     std::unordered_map<std::uint64_t, TBRElement*> FLive;
 };

@@ -7,8 +7,10 @@
 #include "framework/core/uEditMode.h"
 #include "framework/core/uElementContext.h"
 #include "framework/core/uRunSheet.h"
+#include "framework/core/uSheetScroller.h"
 #include "framework/core/uSheetTabStrip.h"
 
+#include <QChildEvent>
 #include <QPainter>
 #include <QPointer>
 
@@ -19,7 +21,7 @@ namespace {
 TFLSet* SheetSet = nullptr;
 
 // Height of the band below the sheets that the tab strip takes.
-constexpr int TabStripBand = 21;
+constexpr int TabStripBand = TSheetScroller::TabStripBand;
 
 TElementContext* Context()
 {
@@ -160,8 +162,7 @@ void TSheet::SetFirstSheetFree(bool free)
 
 TSheet* TSheet::CreateInHost()
 {
-    QWidget* host = Context()->HostForm();
-    auto* sheet = new TSheet(host);
+    auto* sheet = new TSheet(Context()->SheetParent());
     sheet->PlaceInHost();
     Context()->NewestSheet = sheet;
     return sheet;
@@ -174,6 +175,8 @@ void TSheet::InitSheets()
     sheet->show();
     Context()->CurrentSheet = sheet;
     Context()->FirstSheetFree = true;
+    if (TSheetScroller* scroller = Context()->Scroller())
+        scroller->ScrollHome(); // a new project starts at the top left
 }
 
 void TSheet::ConnectTabStrip(TSheetTabStrip& strip)
@@ -202,6 +205,12 @@ void TSheet::SheetChange()
         context->CurrentSheet->hide();
     TSheet* sheet = context->SheetList[static_cast<std::size_t>(index)];
     context->CurrentSheet = sheet;
+    // Another sheet starts at the top left; while a load switches sheets
+    // the load's end does this once.
+    if (TSheetScroller* scroller = context->Scroller(); scroller && !TFileLoad::Loading) {
+        scroller->Fit();
+        scroller->ScrollHome();
+    }
     sheet->show();
     if (hadKeys)
         sheet->setFocus();
@@ -318,6 +327,10 @@ void TSheet::BuildFLSet()
             sheet->EditPanel->raise();
         if (TElementContext* context = Context(); context && context->TabStrip)
             context->TabStrip->FinishLoad();
+        if (TSheetScroller* scroller = Context() ? Context()->Scroller() : nullptr) {
+            scroller->Fit();
+            scroller->ScrollHome();
+        }
     };
     TFileLoad::SheetWalk = [] {
         std::vector<TFLSheetItem> walk;
@@ -354,7 +367,10 @@ void TSheet::PlaceInHost()
     const QWidget* host = parentWidget();
     if (!host)
         return;
-    setGeometry(0, 0, host->width(), host->height() - TabStripBand);
+    if (const TSheetScroller* scroller = Context() ? Context()->Scroller() : nullptr)
+        setGeometry(QRect(QPoint(0, 0), scroller->VisibleSize()));
+    else
+        setGeometry(0, 0, host->width(), host->height() - TabStripBand);
     // A hidden sheet gets its resize event only when shown; the panel must
     // fit at once.
     EditPanel->setGeometry(rect());
@@ -364,4 +380,19 @@ void TSheet::resizeEvent(QResizeEvent*)
 {
     if (EditPanel)
         EditPanel->setGeometry(rect());
+}
+
+void TSheet::ContentChanged()
+{
+    const TElementContext* context = Context();
+    if (context && context->CurrentSheet == this)
+        if (TSheetScroller* scroller = context->Scroller())
+            scroller->ScheduleFit();
+}
+
+void TSheet::childEvent(QChildEvent* event)
+{
+    QWidget::childEvent(event);
+    if (event->type() == QEvent::ChildAdded || event->type() == QEvent::ChildRemoved)
+        ContentChanged();
 }

@@ -69,9 +69,14 @@ public:
     // section lines and element sections fill.
     static TSheet* CreateOnLoad();
 
+    // An element came, went, moved or changed its size: the scroll box
+    // fits the current sheet to its elements again.
+    void ContentChanged();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void childEvent(QChildEvent* event) override;
 
 private:
     static TSheet* CreateInHost();

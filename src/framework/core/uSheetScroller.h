@@ -1,0 +1,52 @@
+#pragma once
+// The scroll box the sheets lie in: it covers the host form above the tab
+// strip, and the current sheet is as large as its elements reach (at least
+// the visible area) and moves under it. Scroll bars show when an element
+// reaches beyond the visible area and only then; the wheel scrolls
+// vertically, Shift+wheel and a sideways wheel horizontally. Positions of
+// elements stay sheet coordinates whatever the scroll position. A sheet
+// switch, a load and a new project start at the top left.
+#include <QAbstractScrollArea>
+
+class TSheet;
+
+class TSheetScroller : public QAbstractScrollArea {
+public:
+    // The band at the host's bottom that the tab strip keeps.
+    static constexpr int TabStripBand = 21;
+    static constexpr int WheelStep = 20; // pixels a wheel line scrolls
+
+    explicit TSheetScroller(QWidget* host);
+
+    // The widget the sheets are children of.
+    QWidget* SheetParent() const { return viewport(); }
+    // The visible area's size as the last fit found it (Qt lays out the
+    // viewport of a hidden scroll area only when it is shown).
+    QSize VisibleSize() const { return FVisible; }
+    // Follows the host's size.
+    void FollowHost();
+    // Sizes the current sheet to its elements and sets the scroll ranges;
+    // keeps the scroll position where it can.
+    void Fit();
+    // Fit once the events in hand are done; nothing while a project loads
+    // (the load fits when it ends).
+    void ScheduleFit();
+    // Back to the top left.
+    void ScrollHome();
+    // While a drag runs: scrolls towards a mouse position (global) that left
+    // the visible area.
+    void FollowDrag(QPoint global);
+
+    // The area the elements of the sheet reach, from the sheet's origin.
+    static QSize ContentExtent(const TSheet& sheet);
+
+protected:
+    void scrollContentsBy(int dx, int dy) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    void PlaceSheet();
+    bool FFitPending = false;
+    QSize FVisible;
+};
