@@ -4,8 +4,12 @@
 // applied to the command line's project being loaded; growth_mb: resident
 // memory once ready, over the same program with an empty project. Load time
 // and memory must grow linearly with N: time_vs_tenth and growth_vs_tenth
-// compare a size with the one ten times smaller. The CTest smoke (no
-// BRENLO_BENCH_WINDOW set) runs the smallest size only.
+// compare a size with the one ten times smaller. The first look at the
+// loaded sheet on the edit tab (the program's start tab) is the time from
+// "ready" to the window's first paint ("shown"), for 1,000 and 10,000
+// displays all in view and for 10,000 spread over a sheet 20 times the view;
+// time_vs_1000 compares a case with the 1,000 case. The CTest smoke (no
+// BRENLO_BENCH_WINDOW set) runs the smallest sizes only.
 #include "support/program_probe.h"
 
 #include <benchmark/benchmark.h>
@@ -28,9 +32,9 @@ namespace {
 
 class TLoadRun {
 public:
-    // A project of one sheet with that many displays, or of that many
-    // empty sheets.
-    TLoadRun(int elements, int sheets)
+    // A project of one sheet with that many displays (in view, or spread
+    // over a sheet 20 times the view), or of that many empty sheets.
+    TLoadRun(int elements, int sheets, bool spread = false)
     {
         QFile file(Dir.filePath(QStringLiteral("p.brlo")));
         if (!file.open(QIODevice::WriteOnly))
@@ -38,11 +42,13 @@ public:
         file.write("BRSHEET\nname \"S\"\n");
         for (int i = 1; i < sheets; ++i)
             file.write(QStringLiteral("BRSHEET\nname \"S%1\"\n").arg(i).toUtf8());
+        // Spread: 100 columns over 5,700 pixels and 100 rows over 3,100, about
+        // sqrt(20) times the visible area's width and height each way.
         for (int i = 0; i < elements; ++i)
             file.write(QStringLiteral("BRNUMERICDISP\nsource \"#%1\"\nposition x=%2 y=%3\n")
                            .arg(i % 1000)
-                           .arg(i % 40 * 20)
-                           .arg(i / 40 % 30 * 20)
+                           .arg(spread ? i % 100 * 57 : i % 40 * 20)
+                           .arg(spread ? i / 100 % 100 * 31 : i / 40 % 30 * 20)
                            .toUtf8());
     }
     ~TLoadRun()
@@ -66,7 +72,7 @@ public:
             return false;
         bool ready = false;
         for (int i = 0; i < 60000 && !ready && Process.state() == QProcess::Running; ++i) { // 10 minutes
-            ready = !MarkTimes("ready").empty();
+            ready = !MarkTimes("ready").empty() && !MarkTimes("shown").empty();
             if (!ready)
                 QThread::msleep(10);
         }
@@ -76,6 +82,13 @@ public:
         ::kill(static_cast<pid_t>(Process.processId()), SIGTERM);
         Process.waitForFinished(60000);
         return true;
+    }
+    // From ready to the first paint: the first look at the loaded sheet.
+    double FirstLookSeconds() const
+    {
+        const std::vector<long long> from = MarkTimes("ready");
+        const std::vector<long long> to = MarkTimes("shown");
+        return from.empty() || to.empty() ? 0 : (to.back() - from.back()) / 1e9;
     }
     double LoadSeconds() const
     {
@@ -131,8 +144,8 @@ void MeasureLoad(benchmark::State& state, int elements, int sheets, std::map<int
     // Linear growth: the largest project against the one ten times smaller
     // (measured just before it), in time and in memory.
     last[size] = {seconds, growth};
-    if (const auto smaller = last.find(size / 10); smaller != last.end() && smaller->second.first > 0 &&
-                                                    smaller->second.second > 0) {
+    if (const auto smaller = last.find(size / 10);
+        smaller != last.end() && smaller->second.first > 0 && smaller->second.second > 0) {
         state.counters["time_vs_tenth"] = seconds / smaller->second.first;
         state.counters["growth_vs_tenth"] = growth / smaller->second.second;
     }
@@ -143,6 +156,40 @@ void BM_LoadProject(benchmark::State& state)
     static std::map<int, std::pair<double, double>> last;
     MeasureLoad(state, static_cast<int>(state.range(0)), 1, last);
 }
+
+// The first look at the loaded sheet on the edit tab.
+void BM_EditModeFirstLook(benchmark::State& state)
+{
+    const int elements = static_cast<int>(state.range(0));
+    const bool spread = state.range(1) != 0;
+    if ((elements > 1000 || spread) && !std::getenv("BRENLO_BENCH_WINDOW")) {
+        state.SkipWithError("the larger projects run under ./scripts/bench only");
+        return;
+    }
+    double seconds = 0;
+    for (auto _ : state) {
+        TLoadRun run(elements, 1, spread);
+        if (!run.Run()) {
+            state.SkipWithError("the program did not become ready");
+            return;
+        }
+        seconds = run.FirstLookSeconds();
+        state.SetIterationTime(seconds);
+    }
+    static double thousand = 0;
+    if (elements == 1000 && !spread)
+        thousand = seconds;
+    else if (thousand > 0)
+        state.counters["time_vs_1000"] = seconds / thousand;
+}
+BENCHMARK(BM_EditModeFirstLook)
+    ->ArgNames({"elements", "spread"})
+    ->Args({1000, 0})
+    ->Args({10000, 0})
+    ->Args({10000, 1})
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 // Each sheet adds, names and activates a tab of the strip below the sheets.
 void BM_LoadSheets(benchmark::State& state)
