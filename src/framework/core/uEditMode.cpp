@@ -363,8 +363,23 @@ void TEditPanel::Paste()
 {
     bool success = false;
     TBRElement* element = TCopyPaste::Paste(success);
-    if (success && element && TSheet::IndexOfElement(element) >= 0)
-        element->Clone();
+    if (!success || !element || TSheet::IndexOfElement(element) < 0)
+        return;
+    TSheet* sheet = TSheet::CurrentSheet();
+    const std::size_t before = sheet ? sheet->Elements.size() : 0;
+    element->Clone();
+    // The copy lands at the visible area's top left: the sheet's (0, 0)
+    // unless the sheet is scrolled, where (0, 0) would be out of view.
+    const QPoint corner = sheet ? -sheet->pos() : QPoint();
+    if (!sheet || corner.isNull())
+        return;
+    for (std::size_t i = before; i < sheet->Elements.size(); ++i) {
+        TBRElement* copy = sheet->Elements[i];
+        if (copy->Attached)
+            continue;
+        copy->move(copy->pos() + corner);
+        TBRElement::NotifyChanged(copy);
+    }
 }
 
 void TEditPanel::CopyPopup()

@@ -2,6 +2,7 @@
 
 #include "framework/core/uCopyPaste.h"
 #include "framework/core/uRunSheet.h"
+#include "framework/core/uSheetScroller.h"
 #include "framework/propedit/uEENumEntries.h"
 #include "framework/propedit/uEETitleEntries.h"
 #include "framework/propedit/uPropertyEditor.h"
@@ -13,6 +14,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QScrollBar>
 
 #include <algorithm>
 #include <iterator>
@@ -479,6 +481,27 @@ TEST_F(EditModeTest, PasteClonesTheElementAsItIsNowOntoTheCurrentSheet)
     }
     EXPECT_EQ(TEditPanel::MarkCount(), 1);
     EXPECT_EQ(TEditPanel::Mark(0), H(P[0]));
+}
+
+// On a scrolled sheet a paste lands at the visible area's top left, in sheet
+// coordinates; unscrolled that is (0, 0).
+TEST_F(EditModeTest, APasteLandsAtTheTopLeftOfTheVisibleArea)
+{
+    P[2]->move(1500, 1200);
+    TBRElement::NotifyChanged(P[2]);
+    TSheetScroller* scroller = Context->Scroller();
+    scroller->Fit();
+    scroller->horizontalScrollBar()->setValue(200);
+    scroller->verticalScrollBar()->setValue(300);
+    ASSERT_EQ(Sheet(0)->pos(), QPoint(-200, -300));
+    TEditPanel::MarkElement(P[1]);
+    Key(Qt::Key_C, Qt::ControlModifier);
+    const std::size_t before = Sheet(0)->Elements.size();
+    Key(Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(Sheet(0)->Elements.size(), before + 1);
+    TBRElement* copy = Sheet(0)->Elements.back();
+    EXPECT_EQ(copy->pos(), QPoint(200, 300));
+    EXPECT_EQ(copy->EditHandle->geometry(), copy->geometry());
 }
 
 // Ctrl+V straight after choosing another sheet's tab: the keys stay with the
