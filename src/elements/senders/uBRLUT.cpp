@@ -32,10 +32,6 @@ namespace {
 constexpr double IndexTolerance = 1e-6;
 constexpr double RowTolerance = 1e-8;
 
-} // namespace
-
-namespace {
-
 // Splits a device's bytes into lines ending at LF, CRLF or a lone CR,
 // holding at most one row's length and one read block at a time.
 class TLineSplitter {

@@ -16,7 +16,6 @@
 
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QPaintEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -38,11 +37,9 @@ bool TBmpImage::Load(std::string_view file, const QString& builtIn)
     return true;
 }
 
-void TBmpImage::paintEvent(QPaintEvent* event)
+void TBmpImage::paintEvent(QPaintEvent*)
 {
-    QPainter painter(this);
-    painter.setClipRect(event->rect());
-    painter.drawImage(QPoint(0, 0), FPicture);
+    QPainter(this).drawImage(QPoint(0, 0), FPicture);
 }
 
 TBmpCaption::TBmpCaption(QWidget* parent) : QLabel(parent)

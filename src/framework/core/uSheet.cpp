@@ -20,9 +20,6 @@ namespace {
 
 TFLSet* SheetSet = nullptr;
 
-// Height of the band below the sheets that the tab strip takes.
-constexpr int TabStripBand = TSheetScroller::TabStripBand;
-
 TElementContext* Context()
 {
     return TElementContext::Current();
@@ -175,8 +172,10 @@ void TSheet::InitSheets()
     sheet->show();
     Context()->CurrentSheet = sheet;
     Context()->FirstSheetFree = true;
-    if (TSheetScroller* scroller = Context()->Scroller())
-        scroller->ScrollHome(); // a new project starts at the top left
+    if (TSheetScroller* scroller = Context()->Scroller()) {
+        scroller->Fit(); // a new project starts at the top left
+        scroller->ScrollHome();
+    }
 }
 
 void TSheet::ConnectTabStrip(TSheetTabStrip& strip)
@@ -364,13 +363,11 @@ void TSheet::paintEvent(QPaintEvent*)
 
 void TSheet::PlaceInHost()
 {
-    const QWidget* host = parentWidget();
-    if (!host)
+    // A sheet has a parent only in a host form, whose scroll box it lies in.
+    const TSheetScroller* scroller = Context() ? Context()->Scroller() : nullptr;
+    if (!scroller || !parentWidget())
         return;
-    if (const TSheetScroller* scroller = Context() ? Context()->Scroller() : nullptr)
-        setGeometry(QRect(QPoint(0, 0), scroller->VisibleSize()));
-    else
-        setGeometry(0, 0, host->width(), host->height() - TabStripBand);
+    setGeometry(QRect(QPoint(0, 0), scroller->VisibleSize()));
     // A hidden sheet gets its resize event only when shown; the panel must
     // fit at once.
     EditPanel->setGeometry(rect());

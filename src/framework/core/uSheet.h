@@ -35,7 +35,8 @@ public:
         (Background.*Method)(value);
     }
 
-    // Fills the host form above the tab strip's band.
+    // Takes the scroll box's visible area at its top left (the scroll box
+    // covers the host form above the tab strip's band).
     void PlaceInHost();
 
     // Called by an element leaving the list.

@@ -77,6 +77,7 @@ void TSheetScroller::Fit()
         needH = content.width() > view.width() - barWidth;
     view -= QSize(needV ? barWidth : 0, needH ? barWidth : 0);
     FVisible = view;
+    FContent = content;
     horizontalScrollBar()->setPageStep(view.width());
     verticalScrollBar()->setPageStep(view.height());
     horizontalScrollBar()->setRange(0, std::max(content.width() - view.width(), 0));
@@ -122,10 +123,9 @@ void TSheetScroller::PlaceSheet()
     TSheet* sheet = Current();
     if (!sheet)
         return;
-    const QSize view = FVisible;
-    const QSize content = ContentExtent(*sheet);
+    // The extent the last fit found: scrolling moves the sheet, nothing more.
     sheet->setGeometry(-horizontalScrollBar()->value(), -verticalScrollBar()->value(),
-                       std::max(view.width(), content.width()), std::max(view.height(), content.height()));
+                       std::max(FVisible.width(), FContent.width()), std::max(FVisible.height(), FContent.height()));
     // A sheet not shown yet gets its resize event only when shown; its
     // edit panel must cover it at once.
     if (sheet->EditPanel)
@@ -146,11 +146,8 @@ void TSheetScroller::resizeEvent(QResizeEvent* event)
     if (!context)
         return;
     for (TSheet* sheet : context->SheetList)
-        if (sheet != context->CurrentSheet) {
-            sheet->setGeometry(QRect(QPoint(0, 0), FVisible));
-            if (sheet->EditPanel)
-                sheet->EditPanel->setGeometry(sheet->rect());
-        }
+        if (sheet != context->CurrentSheet)
+            sheet->PlaceInHost();
 }
 
 void TSheetScroller::wheelEvent(QWheelEvent* event)

@@ -49,4 +49,5 @@ private:
     void PlaceSheet();
     bool FFitPending = false;
     QSize FVisible;
+    QSize FContent; // the current sheet's extent at the last fit
 };
