@@ -6,7 +6,7 @@
 // and memory must grow linearly with N: time_vs_tenth and growth_vs_tenth
 // compare a size with the one ten times smaller. The first look at the
 // loaded sheet on the edit tab (the program's start tab) is the time from
-// "ready" to the window's first paint ("shown"), for 1,000 and 10,000
+// "ready" to the end of the window's first repaint after it ("looked"), for 1,000 and 10,000
 // displays all in view and for 10,000 spread over a sheet 20 times the view;
 // time_vs_1000 compares a case with the 1,000 case. The CTest smoke (no
 // BRENLO_BENCH_WINDOW set) runs the smallest sizes only.
@@ -58,8 +58,9 @@ public:
             Process.waitForFinished(5000);
         }
     }
-    // Starts the program and waits until it is ready; false on a failure.
-    bool Run()
+    // Starts the program and waits until it is ready and the mark `until`
+    // is written; false on a failure.
+    bool Run(const char* until = "shown")
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -72,7 +73,7 @@ public:
             return false;
         bool ready = false;
         for (int i = 0; i < 60000 && !ready && Process.state() == QProcess::Running; ++i) { // 10 minutes
-            ready = !MarkTimes("ready").empty() && !MarkTimes("shown").empty();
+            ready = !MarkTimes("ready").empty() && !MarkTimes(until).empty();
             if (!ready)
                 QThread::msleep(10);
         }
@@ -83,11 +84,12 @@ public:
         Process.waitForFinished(60000);
         return true;
     }
-    // From ready to the first paint: the first look at the loaded sheet.
+    // From ready to the end of the first repaint: the first look at the
+    // loaded sheet.
     double FirstLookSeconds() const
     {
         const std::vector<long long> from = MarkTimes("ready");
-        const std::vector<long long> to = MarkTimes("shown");
+        const std::vector<long long> to = MarkTimes("looked");
         return from.empty() || to.empty() ? 0 : (to.back() - from.back()) / 1e9;
     }
     double LoadSeconds() const
@@ -169,7 +171,7 @@ void BM_EditModeFirstLook(benchmark::State& state)
     double seconds = 0;
     for (auto _ : state) {
         TLoadRun run(elements, 1, spread);
-        if (!run.Run()) {
+        if (!run.Run("looked")) {
             state.SkipWithError("the program did not become ready");
             return;
         }

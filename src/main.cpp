@@ -13,17 +13,29 @@
 
 namespace {
 
-// Marks the main window's first paint once, for measuring start-up.
-class TFirstPaint final : public QObject {
+// For measuring: marks the main window's first paint ("shown") and the end
+// of its first repaint once the start-up is done ("looked": the first look
+// at the project the start-up loaded).
+class TPaintMarks final : public QObject {
 public:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint) {
+        if (event->type() == QEvent::Paint && !FShown) {
+            FShown = true;
             uBenchMarks::Mark("shown");
+        }
+        if (event->type() == QEvent::UpdateRequest && TGlobal::Ready()) {
+            // Handled here, so that the mark follows the repaint.
             watched->removeEventFilter(this);
+            const bool handled = watched->event(event);
+            uBenchMarks::Mark("looked");
+            return handled;
         }
         return QObject::eventFilter(watched, event);
     }
+
+private:
+    bool FShown = false;
 };
 
 } // namespace
@@ -38,8 +50,8 @@ int main(int argc, char** argv)
         TMainForm mainForm;
         TGlobal::Init(mainForm);
         TCloseSignal closeSignal(&mainForm);
-        TFirstPaint firstPaint;
-        mainForm.installEventFilter(&firstPaint);
+        TPaintMarks paintMarks;
+        mainForm.installEventFilter(&paintMarks);
         mainForm.show();
         result = QApplication::exec();
         TGlobal::Release();

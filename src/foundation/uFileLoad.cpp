@@ -383,6 +383,9 @@ bool TFileLoad::LoadProject()
     if (!file.OpenRead(FileName)) {
         return false;
     }
+    if (BeforeLoadHook) {
+        BeforeLoadHook();
+    }
     {
         TLoadScope scope(file);
         file.LoadSections(LoadStepHook);

@@ -264,6 +264,9 @@ public:
     // program's own work going and answers false when the load must stop
     // (the program is asked to end).
     static inline std::function<bool()> LoadStepHook;
+    // Runs once the project file is open, before its first section is read;
+    // AfterLoadHook follows.
+    static inline std::function<void()> BeforeLoadHook;
     // Runs once a project load ended (read whole or not).
     static inline std::function<void()> AfterLoadHook;
     // Shows a message to the user.

@@ -42,6 +42,8 @@
 #include "shell/uViewMode.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QGridLayout>
 #include <QPointer>
 #include <QTimer>
@@ -90,6 +92,7 @@ struct TObjects {
     int SecondInitCount = 0;
     int ShutdownCount = 0;
     bool SecondInitPending = false;
+    bool Ready = false;
 };
 
 TObjects& Objects()
@@ -222,6 +225,7 @@ void TGlobal::Init(TMainForm& form)
     o.Trace.clear();
     o.SecondInitCount = 0;
     o.ShutdownCount = 0;
+    o.Ready = false;
 
     uDebugLog::DebugLn("######");
     Step("Trace");
@@ -329,6 +333,10 @@ void TGlobal::SecondInit()
     if (!o.SecondInitPending)
         return;
     o.SecondInitPending = false;
+    // Idle means the window's pending show, first paint and activation are
+    // done: the project then loads into a window that is up, and Qt's walk
+    // over every widget on activation does not meet the project's elements.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     ++o.SecondInitCount;
     uDebugLog::DebugLn("SecondInit");
     Step("SecondInit");
@@ -346,6 +354,7 @@ void TGlobal::SecondInit()
     Step("TCmdArgs.Evaluate");
     uTrafficBinding::AdaptFontSizes();
     Step("AdaptFontSizes");
+    o.Ready = true;
     uBenchMarks::Mark("ready");
 }
 
@@ -473,6 +482,11 @@ const std::vector<std::string>& TGlobal::StartupTrace()
 int TGlobal::SecondInitCount()
 {
     return Objects().SecondInitCount;
+}
+
+bool TGlobal::Ready()
+{
+    return Objects().Ready;
 }
 
 int TGlobal::ShutdownCount()

@@ -50,5 +50,7 @@ public:
     // The steps that Init and SecondInit ran, in order (names of the calls).
     static const std::vector<std::string>& StartupTrace();
     static int SecondInitCount();
+    // True once the second stage has run to its end.
+    static bool Ready();
     static int ShutdownCount();
 };

@@ -387,6 +387,78 @@ TEST_F(SheetScrollTest, AnElementDraggedPastTheBottomIsFoundAgain)
         << "the mark frame stays on its handle";
 }
 
+// Out of the visible area an element and its handle are hidden, so that
+// Qt's walks over a window's shown widgets (first paint, activation) meet
+// only what is in view; what an element asks for itself still holds.
+TEST_F(SheetScrollTest, OnlyTheElementsInViewAreShown)
+{
+    ClickTab(1);
+    Settle();
+    TBRElement* near = Far(100, 100);
+    TBRElement* far = Far(1500, 1000);
+    TBRElement* hiding = Far(1500, 1100);
+    const auto shown = [](const TBRElement* e) { return e->isVisibleTo(e->parentWidget()); };
+    const auto handleShown = [](const TBRElement* e) { return !e->EditHandle->isHidden(); };
+    const auto toTheFarCorner = [this] {
+        WheelToTheEnd({0, -120});
+        WheelToTheEnd({0, -120}, Qt::ShiftModifier);
+    };
+    Scroller()->ScrollHome();
+    Settle();
+    EXPECT_TRUE(shown(near) && handleShown(near));
+    EXPECT_FALSE(shown(far) || handleShown(far)) << "out of view: element and handle hidden";
+    toTheFarCorner();
+    EXPECT_TRUE(shown(far) && handleShown(far)) << "scrolled into view";
+    EXPECT_FALSE(shown(near) || handleShown(near)) << "scrolled out of view";
+    // An element that hides itself (hidden in run mode, a picture's blank)
+    // stays hidden in view, and one that shows itself out of view waits
+    // until it comes into view.
+    hiding->hide();
+    Scroller()->ScrollHome();
+    Settle();
+    toTheFarCorner();
+    EXPECT_FALSE(shown(hiding)) << "hidden by itself, also in view";
+    Scroller()->ScrollHome();
+    Settle();
+    hiding->show();
+    EXPECT_FALSE(shown(hiding)) << "asked to show, but out of view";
+    toTheFarCorner();
+    EXPECT_TRUE(shown(hiding));
+    // A hidden element gets no move event: a new place from the property
+    // editor still brings it into view.
+    Scroller()->ScrollHome();
+    Settle();
+    ASSERT_FALSE(shown(far));
+    int x = 200;
+    int y = 150;
+    far->SetLeft(x);
+    far->SetTop(y);
+    Settle();
+    EXPECT_TRUE(shown(far) && handleShown(far)) << "moved into view";
+    EXPECT_EQ(far->EditHandle->geometry(), far->geometry());
+}
+
+// The element the user types into keeps the keys when scrolled out of view.
+TEST_F(SheetScrollTest, TheElementWithTheKeysStaysShown)
+{
+    ClickTab(0);
+    Settle();
+    TBRElement* typing = uElementCatalogue::Find("TBRStringSend")->ElemCreate();
+    typing->move(50, 50);
+    TBRElement::NotifyChanged(typing);
+    Far(100, 1500);
+    auto* edit = typing->findChild<QLineEdit*>();
+    ASSERT_NE(edit, nullptr);
+    form->activateWindow();
+    edit->setFocus();
+    Settle();
+    ASSERT_TRUE(edit->hasFocus());
+    WheelToTheEnd({0, -120});
+    ASSERT_GT(Scroller()->verticalScrollBar()->value(), 100);
+    EXPECT_TRUE(edit->hasFocus());
+    EXPECT_TRUE(typing->isVisibleTo(typing->parentWidget()));
+}
+
 // Full window and full screen give the sheets more room, and still scroll.
 TEST_F(SheetScrollTest, FullWindowAndFullScreenScrollToo)
 {

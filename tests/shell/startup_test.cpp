@@ -22,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QStackedWidget>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 
@@ -212,6 +213,45 @@ TEST(StartupOrder, SecondInitWaitsForTheEventLoop)
         form.show();
         QApplication::processEvents();
         EXPECT_EQ(TGlobal::SecondInitCount(), 1);
+        TGlobal::Release();
+    }
+    QDir::setCurrent(old);
+}
+
+// The second stage runs when the loop is idle: the window has been shown,
+// painted and activated, and the project it loads comes into a window that
+// is up (and Qt's walk over a window's widgets on activation does not meet
+// the project's elements).
+TEST(StartupOrder, TheWindowIsUpBeforeTheSecondStage)
+{
+    TGlobal::PauseMs = 0;
+    QTemporaryDir dir;
+    const QString old = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    {
+        TMainForm form;
+        TGlobal::Init(form);
+        struct TWatch : QObject {
+            int AtPaint = -1;
+            int AtActivation = -1;
+            bool eventFilter(QObject*, QEvent* event) override
+            {
+                if (event->type() == QEvent::Paint && AtPaint < 0)
+                    AtPaint = TGlobal::SecondInitCount();
+                if (event->type() == QEvent::WindowActivate && AtActivation < 0)
+                    AtActivation = TGlobal::SecondInitCount();
+                return false;
+            }
+        } watch;
+        form.installEventFilter(&watch);
+        form.show();
+        QTimer::singleShot(0, [] {}); // the loop's first turn, as exec starts it
+        for (int i = 0; i < 100 && TGlobal::SecondInitCount() == 0; ++i)
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+        EXPECT_EQ(TGlobal::SecondInitCount(), 1);
+        EXPECT_EQ(watch.AtPaint, 0) << "painted before the second stage";
+        EXPECT_EQ(watch.AtActivation, 0) << "activated before the second stage";
+        form.removeEventFilter(&watch);
         TGlobal::Release();
     }
     QDir::setCurrent(old);

@@ -446,8 +446,30 @@ void TBRElement::SetHiddenElementsVisible(bool visible)
 
 void TBRElement::NotifyChanged(TBRElement* element)
 {
-    if (element && element->EditHandle)
+    if (!element)
+        return;
+    if (element->EditHandle)
         element->EditHandle->SyncToElement();
+    // A hidden widget gets no move or resize event: the sheet looks again
+    // whether the element came into view.
+    if (!element->FInView && element->FSheet)
+        element->FSheet->ContentChanged();
+}
+
+void TBRElement::setVisible(bool visible)
+{
+    FWantsShown = visible;
+    QWidget::setVisible(visible && FInView);
+}
+
+void TBRElement::SetInView(bool inView)
+{
+    if (inView == FInView)
+        return;
+    FInView = inView;
+    QWidget::setVisible(FWantsShown && inView);
+    if (EditHandle)
+        EditHandle->setVisible(inView);
 }
 
 namespace {

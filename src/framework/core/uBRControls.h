@@ -165,6 +165,14 @@ public:
     std::uint64_t Serial() const noexcept { return FSerial; }
     // The sheet whose element list holds this element, or null.
     TSheet* Sheet() const noexcept { return FSheet; }
+
+    // Shown or hidden as the element asks for itself (hidden in run mode, a
+    // picture's blank); out of the sheet's visible area it stays hidden
+    // whatever it asks, and so does its edit handle: Qt visits every shown
+    // widget of a window on each activation and paint, wherever it lies.
+    void setVisible(bool visible) override;
+    void SetInView(bool inView);
+    bool InView() const noexcept { return FInView; }
     // Called by the sheet list only.
     void LeaveSheet() noexcept { FSheet = nullptr; }
 
@@ -218,6 +226,8 @@ private:
     TSheet* FSheet = nullptr;
     TLockedValue FValue;
     QSize FLaidOutSize{0, 0};
+    bool FWantsShown = false; // what the element last asked for
+    bool FInView = true;
 };
 
 // A hidden sub-element that forwards every value or text it receives to its

@@ -595,7 +595,7 @@ TEditComp::TEditComp(TEditPanel* panel, TBRElement* element) : QWidget(panel), E
     // children: a load raises every sheet's panel once, when it is done.
     if (!TFileLoad::Loading)
         FPanel->raise();
-    show();
+    setVisible(element->InView());
 }
 
 TEditComp::~TEditComp()

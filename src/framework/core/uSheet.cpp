@@ -10,6 +10,7 @@
 #include "framework/core/uSheetScroller.h"
 #include "framework/core/uSheetTabStrip.h"
 
+#include <QApplication>
 #include <QChildEvent>
 #include <QPainter>
 #include <QPointer>
@@ -321,6 +322,10 @@ void TSheet::BuildFLSet()
                       &TSheet::OnBackground<TColor, &TSheetBckgnd::SetRunColor>);
     TFLEColor::Create("editColor", &TSheet::OnBackground<TColor, &TSheetBckgnd::GetEditColor>,
                       &TSheet::OnBackground<TColor, &TSheetBckgnd::SetEditColor>);
+    TFileLoad::BeforeLoadHook = [] {
+        if (TSheetScroller* scroller = Context() ? Context()->Scroller() : nullptr)
+            scroller->HoldBack(true);
+    };
     TFileLoad::AfterLoadHook = [] {
         for (TSheet* sheet : SheetList())
             sheet->EditPanel->raise();
@@ -328,7 +333,8 @@ void TSheet::BuildFLSet()
             context->TabStrip->FinishLoad();
         if (TSheetScroller* scroller = Context() ? Context()->Scroller() : nullptr) {
             scroller->Fit();
-            scroller->ScrollHome();
+            scroller->ScrollHome(); // hides what lies out of view
+            scroller->HoldBack(false);
         }
     };
     TFileLoad::SheetWalk = [] {
@@ -371,6 +377,20 @@ void TSheet::PlaceInHost()
     // A hidden sheet gets its resize event only when shown; the panel must
     // fit at once.
     EditPanel->setGeometry(rect());
+}
+
+void TSheet::ShowOnly(const QRect& visible)
+{
+    // Hiding the focused element would move the keys elsewhere.
+    const QWidget* keys = QApplication::focusWidget();
+    while (keys && keys->parentWidget() != this)
+        keys = keys->parentWidget();
+    for (TBRElement* element : Elements) {
+        if (element->Attached)
+            continue; // a chart's hidden channel
+        const QRect bounds(element->pos(), element->size().expandedTo(QSize(1, 1)));
+        element->SetInView(element == keys || bounds.intersects(visible));
+    }
 }
 
 void TSheet::resizeEvent(QResizeEvent*)

@@ -39,6 +39,10 @@ public:
     // covers the host form above the tab strip's band).
     void PlaceInHost();
 
+    // Shows the elements that reach into `visible` (sheet coordinates) and
+    // hides the others; the element holding the keyboard stays shown.
+    void ShowOnly(const QRect& visible);
+
     // Called by an element leaving the list.
     void RemoveElement(TBRElement* element);
 

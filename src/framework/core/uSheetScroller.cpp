@@ -106,6 +106,11 @@ void TSheetScroller::ScrollHome()
     PlaceSheet();
 }
 
+void TSheetScroller::HoldBack(bool hold)
+{
+    viewport()->setVisible(!hold);
+}
+
 void TSheetScroller::FollowDrag(QPoint global)
 {
     Fit();
@@ -123,9 +128,11 @@ void TSheetScroller::PlaceSheet()
     TSheet* sheet = Current();
     if (!sheet)
         return;
-    // The extent the last fit found: scrolling moves the sheet, nothing more.
-    sheet->setGeometry(-horizontalScrollBar()->value(), -verticalScrollBar()->value(),
-                       std::max(FVisible.width(), FContent.width()), std::max(FVisible.height(), FContent.height()));
+    // The extent the last fit found: scrolling moves the sheet and shows
+    // what comes into view.
+    const QPoint scrolled(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    sheet->setGeometry(QRect(-scrolled, FVisible.expandedTo(FContent)));
+    sheet->ShowOnly(QRect(scrolled, FVisible));
     // A sheet not shown yet gets its resize event only when shown; its
     // edit panel must cover it at once.
     if (sheet->EditPanel)

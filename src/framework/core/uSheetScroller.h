@@ -33,6 +33,10 @@ public:
     void ScheduleFit();
     // Back to the top left.
     void ScrollHome();
+    // While a project loads the sheets are not shown: Qt would show, lay out
+    // and, on the load's event turns, repaint every element as it comes, also
+    // those that end up out of view.
+    void HoldBack(bool hold);
     // While a drag runs: scrolls towards a mouse position (global) that left
     // the visible area.
     void FollowDrag(QPoint global);
