@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QWindow>
 
 namespace {
 
@@ -23,19 +24,30 @@ public:
         if (event->type() == QEvent::Paint && !FShown) {
             FShown = true;
             uBenchMarks::Mark("shown");
+            if (FLooked)
+                watched->removeEventFilter(this);
         }
-        if (event->type() == QEvent::UpdateRequest && TGlobal::Ready()) {
-            // Handled here, so that the mark follows the repaint.
-            watched->removeEventFilter(this);
+        if (event->type() == QEvent::UpdateRequest && TGlobal::Ready() && !FLooked && Exposed(watched)) {
+            // Handled here, so that the mark follows the repaint (whose
+            // paint events still pass this filter).
+            FLooked = true;
             const bool handled = watched->event(event);
             uBenchMarks::Mark("looked");
+            if (FShown)
+                watched->removeEventFilter(this);
             return handled;
         }
         return QObject::eventFilter(watched, event);
     }
 
 private:
+    static bool Exposed(QObject* watched)
+    {
+        const QWindow* window = static_cast<QWidget*>(watched)->windowHandle();
+        return window && window->isExposed();
+    }
     bool FShown = false;
+    bool FLooked = false;
 };
 
 } // namespace
