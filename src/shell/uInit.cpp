@@ -337,6 +337,8 @@ void TGlobal::SecondInit()
     // done: the project then loads into a window that is up, and Qt's walk
     // over every widget on activation does not meet the project's elements.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    if (o.ShutdownCount > 0)
+        return; // closed meanwhile: nothing more to start
     ++o.SecondInitCount;
     uDebugLog::DebugLn("SecondInit");
     Step("SecondInit");

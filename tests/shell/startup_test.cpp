@@ -257,6 +257,30 @@ TEST(StartupOrder, TheWindowIsUpBeforeTheSecondStage)
     QDir::setCurrent(old);
 }
 
+// A close before the loop is idle (a signal, the window manager) shuts the
+// program down; the second stage then starts nothing after it (no project,
+// no connection).
+TEST(StartupOrder, AWindowClosedBeforeTheSecondStageLoadsNothing)
+{
+    TGlobal::PauseMs = 0;
+    QTemporaryDir dir;
+    const QString old = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    {
+        TMainForm form;
+        TGlobal::Init(form);
+        form.show();
+        form.close();
+        for (int i = 0; i < 10; ++i)
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+        EXPECT_EQ(TGlobal::ShutdownCount(), 1);
+        EXPECT_EQ(TGlobal::SecondInitCount(), 0) << "nothing started after the shutdown";
+        EXPECT_FALSE(TGlobal::Ready());
+        TGlobal::Release();
+    }
+    QDir::setCurrent(old);
+}
+
 TEST_F(StartupTest, MissingElementClassesHaveDisabledAddItems)
 {
     for (const TElementClass& c : uElementCatalogue::Classes()) {
