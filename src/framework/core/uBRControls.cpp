@@ -566,14 +566,14 @@ void TBRElement::resizeEvent(QResizeEvent* event)
         return;
     FLaidOutSize = event->size();
     PanelResize(this);
-    if (auto* sheet = dynamic_cast<TSheet*>(parentWidget()))
-        sheet->ContentChanged();
+    if (FSheet)
+        FSheet->ContentChanged();
 }
 
 void TBRElement::moveEvent(QMoveEvent*)
 {
-    if (auto* sheet = dynamic_cast<TSheet*>(parentWidget()))
-        sheet->ContentChanged();
+    if (FSheet)
+        FSheet->ContentChanged();
 }
 
 // --- sub-elements ---

@@ -173,10 +173,8 @@ void TSheet::InitSheets()
     sheet->show();
     Context()->CurrentSheet = sheet;
     Context()->FirstSheetFree = true;
-    if (TSheetScroller* scroller = Context()->Scroller()) {
-        scroller->Fit(); // a new project starts at the top left
-        scroller->ScrollHome();
-    }
+    if (TSheetScroller* scroller = Context()->Scroller())
+        scroller->ScrollHome(); // a new project starts at the top left
 }
 
 void TSheet::ConnectTabStrip(TSheetTabStrip& strip)
@@ -207,10 +205,8 @@ void TSheet::SheetChange()
     context->CurrentSheet = sheet;
     // Another sheet starts at the top left; while a load switches sheets
     // the load's end does this once.
-    if (TSheetScroller* scroller = context->Scroller(); scroller && !TFileLoad::Loading) {
-        scroller->Fit();
+    if (TSheetScroller* scroller = context->Scroller(); scroller && !TFileLoad::Loading)
         scroller->ScrollHome();
-    }
     sheet->show();
     if (hadKeys)
         sheet->setFocus();
@@ -332,7 +328,6 @@ void TSheet::BuildFLSet()
         if (TElementContext* context = Context(); context && context->TabStrip)
             context->TabStrip->FinishLoad();
         if (TSheetScroller* scroller = Context() ? Context()->Scroller() : nullptr) {
-            scroller->Fit();
             scroller->ScrollHome(); // hides what lies out of view
             scroller->HoldBack(false);
         }

@@ -103,7 +103,7 @@ void TSheetScroller::ScrollHome()
 {
     horizontalScrollBar()->setValue(0);
     verticalScrollBar()->setValue(0);
-    PlaceSheet();
+    Fit(); // places the sheet with its own extent
 }
 
 void TSheetScroller::HoldBack(bool hold)

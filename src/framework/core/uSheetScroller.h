@@ -31,7 +31,7 @@ public:
     // Fit once the events in hand are done; nothing while a project loads
     // (the load fits when it ends).
     void ScheduleFit();
-    // Back to the top left.
+    // Back to the top left, fitted to the current sheet as it is now.
     void ScrollHome();
     // While a project loads the sheets are not shown: Qt would show, lay out
     // and, on the load's event turns, repaint every element as it comes, also
