@@ -5,7 +5,7 @@ cd "$ROOT"
 
 PACKAGES=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-serialport-dev
   libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core fonts-wqy-zenhei
-  qt6-l10n-tools qt6-translations-l10n libqcustomplot-dev
+  qt6-base-private-dev qt6-l10n-tools qt6-translations-l10n libqcustomplot-dev
   xvfb xauth locales)
 # Only ./scripts/harden needs these: clang and libFuzzer's runtime.
 HARDEN_PACKAGES=(clang libclang-rt-14-dev)
@@ -35,7 +35,19 @@ ensure_packages() {
   fi
 }
 
-JOBS="$(nproc)"
+# Parallel jobs: JOBS or CMAKE_BUILD_PARALLEL_LEVEL where set; otherwise as
+# many as there are cores, but no more than the available memory carries
+# (one compilation of a chart unit takes up to about 1 GB).
+default_jobs() {
+  local cores gib
+  cores="$(nproc)"
+  gib="$(awk '/^MemAvailable:/ { print int($2 / 1048576) }' /proc/meminfo 2>/dev/null || true)"
+  [ -n "$gib" ] || gib="$cores"
+  [ "$gib" -lt "$cores" ] && cores="$gib"
+  [ "$cores" -lt 1 ] && cores=1
+  echo "$cores"
+}
+JOBS="${JOBS:-${CMAKE_BUILD_PARALLEL_LEVEL:-$(default_jobs)}}"
 
 # configure_build DIR BUILD_TYPE [cmake args...]
 configure_build() {

@@ -3,6 +3,8 @@
 // reset, and the project-file sets.
 #include "support/shell_fixture.h"
 
+#include "elements/indicators/uBRPicture.h"
+#include "elements/senders/uBRStringSend.h"
 #include "elements/uElementCatalogue.h"
 #include "foundation/uFileLoad.h"
 #include "foundation/uRunCycle.h"
@@ -11,20 +13,27 @@
 #include "framework/core/uEditMode.h"
 #include "framework/core/uElementContext.h"
 #include "framework/core/uRunSheet.h"
+#include "framework/core/uSendAnim.h"
 #include "framework/core/uSheet.h"
 #include "framework/core/uSheetScroller.h"
 #include "framework/core/uTabLeiste.h"
 #include "framework/propedit/uPropertyEditor.h"
 #include "framework/widgets/uTabBar.h"
 #include "ports/uBRPort.h"
+#include "shell/uFileHandling.h"
 #include "shell/uInit.h"
 #include "shell/uShellElements.h"
 #include "shell/uViewMode.h"
 #include "support/mouse_events.h"
+#include "support/window_events.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QScrollArea>
 #include <QScrollBar>
+#include <QThread>
 #include <QWheelEvent>
 
 #include <QLineEdit>
@@ -244,6 +253,17 @@ TEST_F(ShellTest, EveryAddedElementShowsOnTheEditPanelAndOpensOnAClick)
     TSheet::DeleteElements(sheet);
 }
 
+// Runs the event loop for a while, timers included (bounded).
+void RunFor(int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms) {
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(5);
+    }
+}
+
 // A panel laid out on a large screen, opened on a small one: the sheet
 // scrolls to every element, with real wheel and mouse events delivered
 // through the application to whatever lies under the pointer.
@@ -372,7 +392,11 @@ TEST_F(SheetScrollTest, AnElementDraggedPastTheBottomIsFoundAgain)
     const QPoint below = area->mapToGlobal(QPoint(start.x() - area->mapToGlobal(QPoint()).x(), area->height() + 30));
     for (int i = 0; i < 20; ++i)
         send(QEvent::MouseMove, below);
-    send(QEvent::MouseButtonRelease, below);
+    RunFor(500); // beyond the edge the sheet scrolls on a timer
+    // Back just inside the bottom edge, and dropped there.
+    const QPoint inside = below - QPoint(0, 40);
+    send(QEvent::MouseMove, inside);
+    send(QEvent::MouseButtonRelease, inside);
     EXPECT_GT(e->y(), area->height()) << "moved past the visible area's bottom";
     EXPECT_GT(Scroller()->verticalScrollBar()->value(), 0) << "the drag scrolled after it";
     EXPECT_TRUE(Shown()) << "and the element is in view";
@@ -476,6 +500,361 @@ TEST_F(SheetScrollTest, FullWindowAndFullScreenScrollToo)
         screen ? TViewMode::LeaveFullScreen() : TViewMode::LeaveFullWindow();
         Settle();
     }
+}
+
+QColor Rgb(TColor colour)
+{
+    return uDrawHelpers::ToQColor(colour);
+}
+
+// What the main window shows at a point of one of its widgets.
+QColor Seen(const QImage& shot, const QWidget* top, const QWidget* widget, QPoint at)
+{
+    return shot.pixelColor(widget->mapTo(top, at));
+}
+
+// Every colour a part names is drawn inside the sheet, as the window shows
+// it: a widget of an element that fills itself with its palette's window
+// colour must not take the scroll box's white base instead.
+TEST_F(SheetScrollTest, EveryClassShowsItsNamedColoursInsideTheSheet)
+{
+    TBRPort::FreeAll(); // as after a new project: nothing to open on connect
+    TSheet* sheet = TSheet::CurrentSheet();
+    for (const TElementClass& c : uElementCatalogue::Classes()) {
+        if (!c.Available())
+            continue;
+        SCOPED_TRACE(c.ClassName);
+        ClickTab(0);
+        Settle();
+        TSheet::DeleteElements(sheet);
+        TBRElement* e = c.ElemCreate();
+        e->move(60, 40);
+        TBRElement::NotifyChanged(e);
+        e->show();
+        Settle();
+        // The points of the element where its part names a colour.
+        std::vector<std::pair<QPoint, TColor>> named;
+        if (const auto* picture = dynamic_cast<TBRPicture*>(e))
+            named.emplace_back(picture->PicturePanel->geometry().bottomRight() - QPoint(2, 2), 0x808080);
+        if (const auto* text = dynamic_cast<TBRStringSend*>(e))
+            named.emplace_back(text->Shape->geometry().topLeft() + QPoint(2, 0), 0x707070);
+        const auto checkNamed = [&](const char* where) {
+            const QImage shot = form->grab().toImage();
+            for (const auto& [at, colour] : named)
+                EXPECT_EQ(Seen(shot, form.get(), e, at), Rgb(colour)) << where;
+        };
+        checkNamed("run tab");
+        // The send bar, not connected (not sent) and connected (sent).
+        for (const bool connected : {false, true}) {
+            if (connected)
+                TGlobal::Cycle()->Connect();
+            TAnim::PostAnim(e, connected ? 1 : 2);
+            QApplication::sendPostedEvents(); // the bar starts; its steps wait for their timer
+            QWidget* bar = nullptr;
+            for (QObject* child : e->children())
+                if (auto* anim = dynamic_cast<TAnim*>(child); anim && anim->Shape())
+                    bar = anim->Shape();
+            ASSERT_NE(bar, nullptr);
+            const QRect shown = bar->geometry() & e->rect();
+            if (!shown.isEmpty()) {
+                EXPECT_EQ(Seen(form->grab().toImage(), form.get(), e, shown.center()),
+                          Rgb(connected ? TAnim::SentColor : TAnim::NotSentColor))
+                    << (connected ? "connected" : "not connected");
+            }
+            TGlobal::Cycle()->Disconnect();
+            RunFor(TAnim::Interval * (TAnim::Steps + 2));
+        }
+        // The edit tab with the element marked: the element shows through its
+        // handle, and the mark's ring surrounds it.
+        ClickTab(1);
+        Settle();
+        TEditPanel::MarkElement(e);
+        Settle();
+        checkNamed("edit tab");
+        const QWidget* handle = e->EditHandle.data();
+        ASSERT_NE(handle, nullptr);
+        const QImage shot = form->grab().toImage();
+        const QRect ring = handle->geometry();
+        for (const QPoint at : {QPoint(ring.left() - 2, ring.center().y()), QPoint(ring.center().x(), ring.top() - 2),
+                                QPoint(ring.right() + 2, ring.center().y())})
+            EXPECT_EQ(Seen(shot, form.get(), sheet->EditPanel, at), Rgb(TEditPanel::MarkColor)) << "the mark's ring";
+        TEditPanel::UnmarkAll();
+    }
+    TSheet::DeleteElements(sheet);
+}
+
+// Which widgets get the pointer's events.
+class TPointerReceivers : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const auto type = event->type();
+        if (watched->isWidgetType() &&
+            (type == QEvent::MouseButtonPress || type == QEvent::MouseMove || type == QEvent::MouseButtonRelease))
+            Seen.push_back(static_cast<QWidget*>(watched));
+        return false;
+    }
+    std::vector<QWidget*> Seen;
+};
+
+// A drag past the bottom of the visible area, with the pointer as the
+// platform delivers it: the handle keeps the pointer, the sheet scrolls on
+// while the pointer rests beyond the edge, and the element lies under the
+// pointer where it is released, saved in sheet coordinates.
+TEST_F(SheetScrollTest, ADragPastTheEdgeScrollsAfterThePointerAndDropsUnderIt)
+{
+    struct TCase {
+        QSize Window;
+        const char* ClassName;
+    };
+    for (const TCase& c :
+         {TCase{{800, 480}, "TBRNumericDisp"}, TCase{{1920, 1080}, "TBRAnalogDisp"}, TCase{{800, 480}, "TBRLUT"}}) {
+        SCOPED_TRACE(c.ClassName);
+        form->resize(c.Window);
+        ClickTab(1);
+        Settle();
+        TSheet* sheet = TSheet::CurrentSheet();
+        TSheet::DeleteElements(sheet);
+        TBRElement* e = uElementCatalogue::Find(c.ClassName)->ElemCreate();
+        e->move(100, 60);
+        TBRElement::NotifyChanged(e);
+        e->show();
+        Scroller()->ScrollHome();
+        Settle();
+        QWidget* handle = e->EditHandle.data();
+        ASSERT_NE(handle, nullptr);
+        const QWidget* area = Scroller()->viewport();
+        const QPoint grip(e->width() / 2, 2); // at the element's top edge
+        const QPoint start = handle->mapToGlobal(grip);
+        TPointerReceivers receivers;
+        QApplication::instance()->installEventFilter(&receivers);
+        uWindowEvents::Press(form.get(), start);
+        const QPoint below = area->mapToGlobal(QPoint(area->mapFromGlobal(start).x(), area->height() + 40));
+        for (int i = 1; i <= 4; ++i) {
+            uWindowEvents::MoveTo(form.get(), start + (below - start) * i / 4, Qt::LeftButton);
+            Settle();
+        }
+        const int moved = Scroller()->verticalScrollBar()->value();
+        RunFor(1000);
+        EXPECT_GT(Scroller()->verticalScrollBar()->value(), moved + 100)
+            << "the sheet scrolls on while the pointer rests beyond the edge";
+        const QPoint back = area->mapToGlobal(QPoint(area->mapFromGlobal(start).x(), area->height() / 2));
+        uWindowEvents::MoveTo(form.get(), back, Qt::LeftButton);
+        Settle();
+        const QPoint under = sheet->mapFromGlobal(back) - grip;
+        EXPECT_EQ(e->pos(), under) << "the element follows the pointer back up";
+        uWindowEvents::Release(form.get(), back);
+        Settle();
+        QApplication::instance()->removeEventFilter(&receivers);
+        EXPECT_EQ(e->pos(), under) << "and stays where it is released";
+        EXPECT_EQ(handle->geometry(), e->geometry());
+        ASSERT_FALSE(receivers.Seen.empty());
+        EXPECT_EQ(std::count(receivers.Seen.begin(), receivers.Seen.end(), handle),
+                  static_cast<std::ptrdiff_t>(receivers.Seen.size()))
+            << "the handle held the pointer throughout";
+        TFileLoad::FileName = QDir(dir.path()).filePath(QStringLiteral("dragged.brlo")).toStdString();
+        ASSERT_TRUE(TFileLoad::SaveProject());
+        QFile saved(QString::fromStdString(TFileLoad::FileName));
+        ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(
+            saved.readAll().contains(QStringLiteral("position x=%1 y=%2").arg(under.x()).arg(under.y()).toUtf8()))
+            << "saved in sheet coordinates";
+    }
+}
+
+// A drag (and the arrow keys) stop at the farthest place a load reads back,
+// so that the saved project brings the element back where it was left.
+TEST_F(SheetScrollTest, ADragStopsWhereALoadStillReadsThePlace)
+{
+    ClickTab(1);
+    Settle();
+    TBRElement* e = Far(8800, 100);
+    WheelToTheEnd({0, -120}, Qt::ShiftModifier);
+    ASSERT_GT(Scroller()->horizontalScrollBar()->value(), 8000);
+    QWidget* handle = e->EditHandle.data();
+    const QPoint start = handle->mapToGlobal(handle->rect().center());
+    uWindowEvents::Press(form.get(), start);
+    const QPoint far = start + QPoint(700, 0); // toward x 9500
+    for (int i = 1; i <= 4; ++i) {
+        uWindowEvents::MoveTo(form.get(), start + (far - start) * i / 4, Qt::LeftButton);
+        Settle();
+    }
+    RunFor(500);
+    uWindowEvents::Release(form.get(), far);
+    Settle();
+    EXPECT_EQ(e->x(), TBRElement::MaxPlace);
+    int key = Qt::Key_Right;
+    TEditPanel::KeyDown(key, Qt::NoModifier);
+    EXPECT_EQ(e->x(), TBRElement::MaxPlace) << "the arrow keys stop there too";
+    key = Qt::Key_Up;
+    TEditPanel::KeyDown(key, Qt::NoModifier);
+    key = Qt::Key_Up;
+    TEditPanel::KeyDown(key, Qt::NoModifier);
+    EXPECT_EQ(e->y(), 80);
+    const std::string name = QDir(dir.path()).filePath(QStringLiteral("edge.brlo")).toStdString();
+    TFileLoad::FileName = name;
+    ASSERT_TRUE(TFileLoad::SaveProject());
+    TFileHandling::New();
+    TFileLoad::FileName = name;
+    ASSERT_TRUE(TFileHandling::ReadProject());
+    ASSERT_EQ(TSheet::CurrentSheet()->Elements.size(), 1u);
+    EXPECT_EQ(TSheet::CurrentSheet()->Elements.front()->pos(), QPoint(TBRElement::MaxPlace, 80));
+}
+
+// The property editor opens beside the element where the window shows it,
+// not where the element lies on a scrolled sheet.
+TEST_F(SheetScrollTest, ThePropertyEditorOpensBesideTheClickedElementAsShown)
+{
+    ClickTab(1);
+    Settle();
+    form->activateWindow();
+    Far(2500, 100); // room to scroll
+    struct TCase {
+        int SheetX;
+        int Scrolled;
+    };
+    for (const TCase& c : {TCase{100, 0}, TCase{600, 0}, TCase{600, 500}, TCase{1500, 1400}, TCase{1500, 1000},
+                           TCase{300, 0}, TCase{1300, 1200}}) {
+        SCOPED_TRACE(QStringLiteral("sheet x %1 scrolled %2").arg(c.SheetX).arg(c.Scrolled).toStdString());
+        TBRElement* e = Far(c.SheetX, 150);
+        e->resize(90, 40);
+        TBRElement::NotifyChanged(e);
+        Settle();
+        Scroller()->horizontalScrollBar()->setValue(c.Scrolled);
+        Settle();
+        QWidget* handle = e->EditHandle.data();
+        const QPoint at = handle->mapToGlobal(handle->rect().center());
+        uWindowEvents::Press(form.get(), at);
+        uWindowEvents::Release(form.get(), at);
+        Settle();
+        ASSERT_TRUE(TPropertyEditor::CurrentElement == TFLObjectRef(e));
+        QWidget* panel = TPropertyEditor::Panel();
+        ASSERT_TRUE(panel && panel->isVisible());
+        const QRect editor(panel->mapTo(form.get(), QPoint()), panel->size());
+        const QRect shown(e->mapTo(form.get(), QPoint()), e->size());
+        EXPECT_FALSE(editor.intersects(shown)) << "the editor covers the element";
+        // A second click at the element reaches it, not the editor.
+        uWindowEvents::Press(form.get(), at);
+        uWindowEvents::Release(form.get(), at);
+        Settle();
+        EXPECT_EQ(TEditPanel::Mark(0), handle);
+        TPropertyEditor::CloseEditor();
+        delete e;
+        Settle();
+    }
+}
+
+// The project as saved, as text.
+QByteArray SavedProject(const QString& path)
+{
+    TFileLoad::FileName = path.toStdString();
+    if (!TFileLoad::SaveProject())
+        return {};
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// On a small screen most rows are reached by scrolling the editor: a wheel
+// turned over a row without the focus scrolls the page and changes nothing,
+// on every listing and page of every class.
+TEST_F(SheetScrollTest, TheWheelOverTheEditorScrollsItsPageAndChangesNoValue)
+{
+    ClickTab(1);
+    Settle();
+    form->activateWindow();
+    TSheet* sheet = TSheet::CurrentSheet();
+    const QString path = QDir(dir.path()).filePath(QStringLiteral("wheel.brlo"));
+    int scrolledPages = 0;
+    for (const TElementClass& c : uElementCatalogue::Classes()) {
+        if (!c.Available())
+            continue;
+        SCOPED_TRACE(c.ClassName);
+        TSheet::DeleteElements(sheet);
+        TBRElement* e = c.ElemCreate();
+        e->move(40, 40);
+        TBRElement::NotifyChanged(e);
+        e->show();
+        Settle();
+        QWidget* handle = e->EditHandle.data();
+        const QPoint at = handle->mapToGlobal(QPoint(3, 3));
+        uWindowEvents::Press(form.get(), at);
+        uWindowEvents::Release(form.get(), at);
+        Settle();
+        TEEListing* listing = TPropertyEditor::CurrentListing;
+        ASSERT_NE(listing, nullptr);
+        std::vector<TEEListing*> pages{listing};
+        pages.insert(pages.end(), listing->SubListings.begin(), listing->SubListings.end());
+        const QByteArray before = SavedProject(path);
+        for (TEEListing* page : pages) {
+            if (page->IsSub())
+                TEESubListing::Show(static_cast<TEESubListing*>(page));
+            Settle();
+            QScrollArea* area = page->Area();
+            QScrollBar* bar = area->verticalScrollBar();
+            for (TEEEintrag* row : page->Entries) {
+                if (row->isHidden())
+                    continue;
+                std::vector<QWidget*> targets{row};
+                for (QWidget* child : row->findChildren<QWidget*>())
+                    if (child->isVisible() && child->window() == form.get())
+                        targets.push_back(child);
+                for (QWidget* target : targets) {
+                    area->ensureWidgetVisible(row, 0, 0);
+                    Settle();
+                    const int top = bar->value();
+                    const QRect seen =
+                        QRect(target->mapTo(area->viewport(), QPoint()), target->size()) & area->viewport()->rect();
+                    if (seen.isEmpty())
+                        continue;
+                    uWindowEvents::Wheel(form.get(), area->viewport()->mapToGlobal(seen.center()), {0, -120});
+                    Settle();
+                    if (top < bar->maximum()) {
+                        EXPECT_GT(bar->value(), top) << "the page scrolls under " << target->metaObject()->className();
+                        ++scrolledPages;
+                    }
+                }
+            }
+            if (page->IsSub())
+                TEESubListing::BackClick();
+        }
+        EXPECT_EQ(SavedProject(path), before) << "a wheel without the focus changed the element";
+        TPropertyEditor::CloseEditor();
+    }
+    EXPECT_GT(scrolledPages, 0) << "no page could scroll: the screen is too large for this test";
+    TSheet::DeleteElements(sheet);
+}
+
+// A row the user clicked into still takes the wheel.
+TEST_F(SheetScrollTest, ARowWithTheFocusStillTakesTheWheel)
+{
+    ClickTab(1);
+    Settle();
+    form->activateWindow();
+    TBRElement* e = uElementCatalogue::Find("TBRBmpButton")->ElemCreate();
+    e->move(40, 40);
+    TBRElement::NotifyChanged(e);
+    e->show();
+    Settle();
+    const QPoint at = e->EditHandle->mapToGlobal(QPoint(3, 3));
+    uWindowEvents::Press(form.get(), at);
+    uWindowEvents::Release(form.get(), at);
+    Settle();
+    ASSERT_NE(TPropertyEditor::CurrentListing, nullptr);
+    QComboBox* choice = nullptr;
+    for (QComboBox* box : TPropertyEditor::CurrentListing->Content()->findChildren<QComboBox*>())
+        if (box->isVisible() && box->count() > 1 && box->currentIndex() + 1 < box->count()) {
+            choice = box;
+            break;
+        }
+    ASSERT_NE(choice, nullptr);
+    TPropertyEditor::CurrentListing->Area()->ensureWidgetVisible(choice);
+    choice->setFocus();
+    Settle();
+    ASSERT_TRUE(choice->hasFocus());
+    const int index = choice->currentIndex();
+    uWindowEvents::Wheel(form.get(), choice->mapToGlobal(choice->rect().center()), {0, -120});
+    Settle();
+    EXPECT_EQ(choice->currentIndex(), index + 1);
 }
 
 } // namespace

@@ -55,12 +55,6 @@ std::vector<TBRElement*> AllElements()
     return all;
 }
 
-// A place beyond these bounds is ignored. Negative places are kept (an
-// element may stand partly left of or above its sheet), but not without end:
-// a damaged file's -2147483648 would overflow the editor's grid and frame
-// arithmetic.
-constexpr int MaxPlace = 9000;
-constexpr int MinPlace = -MaxPlace;
 constexpr std::size_t MaxDenomBytes = 32;
 constexpr std::size_t MaxSourceBytes = 255;
 

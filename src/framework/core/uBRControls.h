@@ -99,6 +99,13 @@ public:
     QString GetText() const { return FValue.GetText(); }
     void StoreText(QString text) noexcept { FValue.StoreText(std::move(text)); }
 
+    // A place beyond these bounds is ignored on load. Negative places are
+    // kept (an element may stand partly left of or above its sheet), but not
+    // without end: a damaged file's -2147483648 would overflow the editor's
+    // grid and frame arithmetic.
+    static constexpr int MaxPlace = 9000;
+    static constexpr int MinPlace = -MaxPlace;
+
     // --- accessors shared by section sets and property listings ---
     void GetLeft(int& value);
     void SetLeft(int& value);

@@ -79,6 +79,8 @@ struct TEditorState {
     bool Dragging = false;
     QPoint DragStart;
     QPoint DragDelta;
+    QPoint Pointer; // global, at the last move
+    Qt::KeyboardModifiers Modifiers;
     QPointer<TEditComp> PopupHandle;
 };
 
@@ -112,11 +114,16 @@ void FocusCurrentSheet()
         sheet->setFocus();
 }
 
-QPoint InCurrentSheet(const QMouseEvent* event)
+QPoint InCurrentSheet(QPoint global)
 {
-    const QPoint global = event->globalPosition().toPoint();
     const TSheet* sheet = TSheet::CurrentSheet();
     return sheet ? sheet->mapFromGlobal(global) : global;
+}
+
+TSheetScroller* Scroller()
+{
+    const TElementContext* context = Context();
+    return context ? context->Scroller() : nullptr;
 }
 
 TRunSheet* Host()
@@ -154,6 +161,64 @@ int DragGrid(int position)
     return (position / TEditPanel::Grid) * TEditPanel::Grid;
 }
 
+// Keeps a place within what a load reads back and the scroll bars reach;
+// a place already beyond (from a file) goes no further out.
+int HeldPlace(int place, int from)
+{
+    return std::clamp(place, std::min(0, from), std::max(TBRElement::MaxPlace, from));
+}
+
+// The drag's offset, held so that every marked element stays within the
+// places a load reads back: an element saved beyond them would come back
+// at 0, and the scroll bars do not reach a place left of or above 0.
+QPoint HeldDelta(QPoint delta)
+{
+    int loX = 0;
+    int loY = 0;
+    int hiX = 0;
+    int hiY = 0;
+    bool first = true;
+    for (const TMark& mark : State().Marks) {
+        if (!mark.Handle)
+            continue;
+        const QPoint o = mark.Origin;
+        const int lx = HeldPlace(o.x() + delta.x(), o.x()) - o.x();
+        const int ly = HeldPlace(o.y() + delta.y(), o.y()) - o.y();
+        // Each element allows a range around 0; the drag takes the narrowest.
+        loX = first ? std::min(lx, 0) : std::max(loX, std::min(lx, 0));
+        hiX = first ? std::max(lx, 0) : std::min(hiX, std::max(lx, 0));
+        loY = first ? std::min(ly, 0) : std::max(loY, std::min(ly, 0));
+        hiY = first ? std::max(ly, 0) : std::min(hiY, std::max(ly, 0));
+        first = false;
+    }
+    return {std::clamp(delta.x(), loX, hiX), std::clamp(delta.y(), loY, hiY)};
+}
+
+// Moves the marked elements with their handles after the pointer.
+void DragMarks()
+{
+    TEditorState& state = State();
+    state.DragDelta = HeldDelta(InCurrentSheet(state.Pointer) - state.DragStart);
+    const bool grid = state.Modifiers & Qt::ControlModifier;
+    for (TMark& mark : state.Marks) {
+        TEditComp* handle = mark.Handle.data();
+        if (!handle)
+            continue;
+        int x = mark.Origin.x() + state.DragDelta.x();
+        int y = mark.Origin.y() + state.DragDelta.y();
+        if (grid) {
+            // Toward zero: a held place stays within its bounds.
+            x = DragGrid(x);
+            y = DragGrid(y);
+        }
+        // The handle shows the element itself, so the element goes along.
+        handle->move(x, y);
+        handle->Element->move(x, y);
+        if (mark.Frame)
+            mark.Frame->hide();
+    }
+}
+
 bool CurrentSheetHolds(const TBRElement* element)
 {
     const TSheet* sheet = TSheet::CurrentSheet();
@@ -166,7 +231,8 @@ void MoveMarkedHandles(int key)
         TEditComp* handle = mark.Handle.data();
         if (!handle)
             continue;
-        QPoint p = handle->pos();
+        const QPoint from = handle->pos();
+        QPoint p = from;
         switch (key) {
         case Qt::Key_Left:
             p.setX(PreviousGridStep(p.x()));
@@ -183,7 +249,7 @@ void MoveMarkedHandles(int key)
         default:
             break;
         }
-        handle->move(p);
+        handle->move(HeldPlace(p.x(), from.x()), HeldPlace(p.y(), from.y()));
     }
     TEditPanel::UpdateMarkFrames();
     // Applying may resynchronise handles and frames; walk a copy.
@@ -456,6 +522,27 @@ bool TEditPanel::Dragging()
     return State().Dragging;
 }
 
+bool TEditPanel::DragHeld()
+{
+    const TEditorState& state = State();
+    return state.Dragging && state.LeftDown;
+}
+
+bool TEditPanel::Dragged(const TBRElement* element)
+{
+    if (!DragHeld())
+        return false;
+    const auto& marks = State().Marks;
+    return std::any_of(marks.begin(), marks.end(),
+                       [element](const TMark& m) { return m.Handle && m.Handle->Element == element; });
+}
+
+void TEditPanel::FollowPointer()
+{
+    if (DragHeld())
+        DragMarks();
+}
+
 // --- pointer ---
 
 void TEditPanel::HandleMouseDown(TEditComp* handle, QMouseEvent* event)
@@ -469,7 +556,7 @@ void TEditPanel::HandleMouseDown(TEditComp* handle, QMouseEvent* event)
     MarkHandle(handle);
     state.LeftDown = event->button() == Qt::LeftButton;
     state.RightDown = event->button() == Qt::RightButton;
-    state.DragStart = InCurrentSheet(event);
+    state.DragStart = InCurrentSheet(event->globalPosition().toPoint());
     state.Dragging = false;
     for (TMark& mark : state.Marks)
         if (mark.Handle)
@@ -481,42 +568,28 @@ void TEditPanel::EditMouseMove(QMouseEvent* event)
     TEditorState& state = State();
     if (state.Marks.empty() || !(state.LeftDown || state.RightDown))
         return;
-    state.DragDelta = InCurrentSheet(event) - state.DragStart;
-    const int dx = state.DragDelta.x();
-    const int dy = state.DragDelta.y();
-    if (std::abs(dx) >= DragThreshold || std::abs(dy) >= DragThreshold) {
+    state.Pointer = event->globalPosition().toPoint();
+    state.Modifiers = event->modifiers();
+    const QPoint moved = InCurrentSheet(state.Pointer) - state.DragStart;
+    if (std::abs(moved.x()) >= DragThreshold || std::abs(moved.y()) >= DragThreshold) {
         state.Dragging = true;
         CloseEditor();
         HideChannelTable();
     }
     if (!state.LeftDown || !state.Dragging)
         return;
-    const bool grid = event->modifiers() & Qt::ControlModifier;
-    for (TMark& mark : state.Marks) {
-        TEditComp* handle = mark.Handle.data();
-        if (!handle)
-            continue;
-        int x = mark.Origin.x() + dx;
-        int y = mark.Origin.y() + dy;
-        if (grid) {
-            x = DragGrid(x);
-            y = DragGrid(y);
-        }
-        // The handle shows the element itself, so the element goes along.
-        handle->move(x, y);
-        handle->Element->move(x, y);
-        if (mark.Frame)
-            mark.Frame->hide();
-    }
-    // A drag past the visible area's edge scrolls the sheet after it.
-    if (const TElementContext* context = Context())
-        if (TSheetScroller* scroller = context->Scroller())
-            scroller->FollowDrag(event->globalPosition().toPoint());
+    DragMarks();
+    // Beyond the visible area's edge the sheet scrolls after the pointer,
+    // also while it rests there.
+    if (TSheetScroller* scroller = Scroller())
+        scroller->FollowDrag(state.Pointer);
 }
 
 void TEditPanel::HandleMouseUp(TEditComp* handle, QMouseEvent* event)
 {
     TEditorState& state = State();
+    if (TSheetScroller* scroller = Scroller())
+        scroller->StopFollowing();
     UpdateMarkFrames();
     if (state.LeftDown) {
         if (state.Dragging) {

@@ -76,6 +76,14 @@ public:
     // The handle that the element menu acts on.
     static TEditComp* PopupHandle();
     static bool Dragging();
+    // A drag with the left button is in progress (not released yet).
+    static bool DragHeld();
+    // Whether a drag in progress holds the element: it stays shown, with its
+    // handle (which holds the pointer), wherever it goes.
+    static bool Dragged(const TBRElement* element);
+    // The sheet scrolled under a pointer held beyond its edge: the dragged
+    // elements follow the pointer again.
+    static void FollowPointer();
 
     // --- pointer (also called by the handles) ---
     static void HandleMouseDown(TEditComp* handle, QMouseEvent* event);

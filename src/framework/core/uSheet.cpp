@@ -384,7 +384,9 @@ void TSheet::ShowOnly(const QRect& visible)
         if (element->Attached)
             continue; // a chart's hidden channel
         const QRect bounds(element->pos(), element->size().expandedTo(QSize(1, 1)));
-        element->SetInView(element == keys || bounds.intersects(visible));
+        // A dragged element stays shown wherever it goes: hiding its handle
+        // would end the drag, which holds the pointer through it.
+        element->SetInView(element == keys || bounds.intersects(visible) || TEditPanel::Dragged(element));
     }
 }
 

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -24,14 +25,24 @@ TSheet* Current()
 
 } // namespace
 
-TSheetScroller::TSheetScroller(QWidget* host) : QAbstractScrollArea(host)
+TSheetScroller::TSheetScroller(QWidget* host) : QAbstractScrollArea(host), FFollowTimer(new QTimer(this))
 {
+    FFollowTimer->setInterval(FollowInterval);
+    connect(FFollowTimer, &QTimer::timeout, this, [this] {
+        if (!FollowStep())
+            FFollowTimer->stop();
+    });
     setObjectName(QStringLiteral("SheetScroller"));
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    // The sheets paint everything of the visible area.
+    // The sheets paint everything of the visible area. A scroll area's
+    // viewport takes the base role (white), and a widget inherits its
+    // parent's background role: without the window role here every widget
+    // inside a sheet that fills itself with its palette's window colour
+    // (a mark frame, a send animation, a picture's panel) would fill white.
     viewport()->setAutoFillBackground(false);
+    viewport()->setBackgroundRole(QPalette::Window);
     horizontalScrollBar()->setSingleStep(WheelStep);
     verticalScrollBar()->setSingleStep(WheelStep);
     FollowHost();
@@ -64,7 +75,11 @@ void TSheetScroller::Fit()
 {
     FFitPending = false;
     TSheet* sheet = Current();
-    const QSize content = sheet ? ContentExtent(*sheet) : QSize();
+    QSize content = sheet ? ContentExtent(*sheet) : QSize();
+    // While a drag holds elements the sheet does not shrink: a shrinking
+    // range would scroll the sheet away from under the pointer.
+    if (TEditPanel::DragHeld())
+        content = content.expandedTo(FContent);
     // The bars take room from the visible area: a bar that shows can make
     // the other one needed.
     QSize view = maximumViewportSize();
@@ -113,14 +128,46 @@ void TSheetScroller::HoldBack(bool hold)
 
 void TSheetScroller::FollowDrag(QPoint global)
 {
-    Fit();
+    FPointer = global;
+    Fit(); // the dragged elements may reach further now
     const QPoint at = viewport()->mapFromGlobal(global);
+    if (viewport()->rect().contains(at))
+        FFollowTimer->stop();
+    else if (!FFollowTimer->isActive())
+        FFollowTimer->start();
+}
+
+void TSheetScroller::StopFollowing()
+{
+    FFollowTimer->stop();
+    ScheduleFit(); // what the drop left out of view hides
+}
+
+bool TSheetScroller::FollowStep()
+{
+    if (!TEditPanel::DragHeld())
+        return false;
+    const QPoint at = viewport()->mapFromGlobal(FPointer);
     const QRect view = viewport()->rect();
-    const auto overshoot = [](int p, int low, int high) { return p < low ? p - low : p > high ? p - high : 0; };
+    // The distance beyond the edge, as the step: a pointer far beyond
+    // scrolls fast, one just beyond scrolls slowly.
+    const auto step = [](int p, int low, int high) {
+        const int beyond = p < low ? p - low : p > high ? p - high : 0;
+        return std::clamp(beyond, -MaxFollowStep, MaxFollowStep);
+    };
+    const int dx = step(at.x(), view.left(), view.right());
+    const int dy = step(at.y(), view.top(), view.bottom());
+    if (dx == 0 && dy == 0)
+        return false;
     QScrollBar* h = horizontalScrollBar();
     QScrollBar* v = verticalScrollBar();
-    h->setValue(h->value() + overshoot(at.x(), view.left(), view.right()));
-    v->setValue(v->value() + overshoot(at.y(), view.top(), view.bottom()));
+    h->setValue(h->value() + dx);
+    v->setValue(v->value() + dy);
+    // The sheet moved under the resting pointer: the elements follow it,
+    // and the sheet grows with them so that the next step can go on.
+    TEditPanel::FollowPointer();
+    Fit();
+    return true;
 }
 
 void TSheetScroller::PlaceSheet()

@@ -8,6 +8,7 @@
 // switch, a load and a new project start at the top left.
 #include <QAbstractScrollArea>
 
+class QTimer;
 class TSheet;
 
 class TSheetScroller : public QAbstractScrollArea {
@@ -37,9 +38,14 @@ public:
     // and, on the load's event turns, repaint every element as it comes, also
     // those that end up out of view.
     void HoldBack(bool hold);
-    // While a drag runs: scrolls towards a mouse position (global) that left
-    // the visible area.
+    // While a drag runs, with the pointer (global) where it moved: as long
+    // as it lies beyond an edge of the visible area, also while it rests,
+    // the sheet scrolls after it on a timer, the faster the farther beyond.
     void FollowDrag(QPoint global);
+    // The drag ended: no more scrolling after it.
+    void StopFollowing();
+    static constexpr int FollowInterval = 40; // ms between scroll steps
+    static constexpr int MaxFollowStep = 120; // pixels a step scrolls at most
 
     // The area the elements of the sheet reach, from the sheet's origin.
     static QSize ContentExtent(const TSheet& sheet);
@@ -51,6 +57,10 @@ protected:
 
 private:
     void PlaceSheet();
+    // One step after the pointer of a drag; false when it lies in view.
+    bool FollowStep();
+    QTimer* FFollowTimer;
+    QPoint FPointer; // the drag's pointer, global
     bool FFitPending = false;
     QSize FVisible;
     QSize FContent; // the current sheet's extent at the last fit

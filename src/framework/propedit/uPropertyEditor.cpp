@@ -36,6 +36,18 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
+// A row takes the wheel only while it has the keyboard focus (the user
+// clicked into it); otherwise the wheel passes on to the page, which
+// scrolls. On a small screen most rows are reached by scrolling, and a
+// drop-down or a number that turned under the passing wheel would change the
+// element unasked.
+class TWheelGuard : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    // Guards every widget of the listing's rows.
+    void Guard(const TEEListing& listing);
+};
+
 struct TEditorHost {
     QPointer<QWidget> MainWindow;
     QPointer<QWidget> Panel;
@@ -50,6 +62,7 @@ struct TEditorHost {
     std::unique_ptr<QWidget> Orphans;
     TEEStandardDialogs StandardDialogs;
     TEEDialogProvider* Dialogs = nullptr;
+    TWheelGuard WheelGuard;
 };
 
 TEditorHost& Host()
@@ -89,6 +102,37 @@ int PanelX()
         return 0;
     }
     return main->width() - TPropertyEditor::PanelWidth;
+}
+
+bool TWheelGuard::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::Wheel || !watched->isWidgetType()) {
+        return false;
+    }
+    // A scrolled box (a text or a table) gets the wheel on its viewport
+    // while the box itself has the focus.
+    const auto* widget = static_cast<QWidget*>(watched);
+    const QWidget* focus = QApplication::focusWidget();
+    if (focus && (focus == widget || focus->isAncestorOf(widget))) {
+        return false;
+    }
+    event->ignore(); // the application passes an ignored wheel to the parent
+    return true;
+}
+
+void TWheelGuard::Guard(const TEEListing& listing)
+{
+    const QWidget* window = listing.Content()->window();
+    for (QWidget* widget : listing.Content()->findChildren<QWidget*>()) {
+        if (widget->window() != window) {
+            continue; // a drop-down's open list is a window of its own
+        }
+        // The wheel must not hand out the focus either.
+        if ((widget->focusPolicy() & Qt::WheelFocus) == Qt::WheelFocus) {
+            widget->setFocusPolicy(Qt::StrongFocus);
+        }
+        widget->installEventFilter(this); // once: Qt drops an earlier install
+    }
 }
 
 bool THostWatcher::eventFilter(QObject* watched, QEvent* event)
@@ -318,7 +362,10 @@ void TPropertyEditor::PlacePanel(const TFLObjectRef& element)
     const int w = host.MainWindow->width();
     bool left = false;
     if (const QWidget* shape = element.As<QWidget>()) {
-        left = shape->x() > PanelWidth && shape->x() + shape->width() > w - PanelWidth;
+        // Where the element is shown: on a scrolled sheet its sheet position
+        // says nothing of where the user sees it.
+        const int x = host.MainWindow->isAncestorOf(shape) ? shape->mapTo(host.MainWindow, QPoint()).x() : shape->x();
+        left = x > PanelWidth && x + shape->width() > w - PanelWidth;
     }
     PanelLeft = left;
     host.Panel->move(PanelX(), host.Panel->y());
@@ -453,6 +500,7 @@ void TEEListing::ShowListing(TEEListing* listing, const TFLObjectRef& element)
     host.Shown = listing;
     TEESubListing::HideAll();
     LoadRows(listing, element);
+    host.WheelGuard.Guard(*listing);
     listing->FitContent();
     listing->Area()->show();
     listing->Area()->raise();
@@ -516,6 +564,7 @@ void TEESubListing::Show(TEESubListing* sub)
     }
     uDebugLog::DebugLn("TEESubListing.Show:Index:", std::to_string(TFileLoad::EntryIndex));
     LoadRows(sub, CurrentElement);
+    Host().WheelGuard.Guard(*sub);
     sub->FitContent();
     sub->Area()->show();
     sub->Area()->raise();

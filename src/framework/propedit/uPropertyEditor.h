@@ -101,8 +101,9 @@ public:
     static void ArrangeListing();
     // Re-captions the editor's own controls (the back button).
     static void LangUpdate();
-    // Right edge, unless the element starts right of x 400 and reaches into
-    // the right 400 pixels: then the left edge. Objects without a position
+    // Right edge, unless the element, where the main window shows it, starts
+    // right of x 400 and reaches into the right 400 pixels: then the left
+    // edge. Objects without a position
     // (the sheet background) get the right edge.
     static void PlacePanel(const TFLObjectRef& element);
     static bool PanelOnLeft() { return PanelLeft; }

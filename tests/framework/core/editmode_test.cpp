@@ -286,16 +286,22 @@ TEST_F(EditModeTest, EmptyPanelUnmarksAndItsRightReleaseOffersPaste)
     Host->PopupMenu2->hide();
 }
 
+// The arrows step to the grid, never against their direction, and stop at
+// the places a load reads back and the scroll bars reach (0 and 9000); an
+// element already beyond them (from a file) goes no further out.
 TEST_F(EditModeTest, ArrowsStepToTheGridNeverAgainstTheirDirection)
 {
     struct Row {
         int Key, Start, End;
     };
     const Row rows[] = {
-        {Qt::Key_Left, 20, 10},   {Qt::Key_Left, 25, 20},    {Qt::Key_Left, 0, 0},     {Qt::Key_Left, 1, 0},
-        {Qt::Key_Left, -15, -20}, {Qt::Key_Left, -10, -20},  {Qt::Key_Right, 20, 30},  {Qt::Key_Right, 25, 30},
-        {Qt::Key_Right, 0, 10},   {Qt::Key_Right, -15, -10}, {Qt::Key_Right, -10, 0},  {Qt::Key_Up, 25, 20},
-        {Qt::Key_Up, -15, -20},   {Qt::Key_Down, 25, 30},    {Qt::Key_Down, -15, -10},
+        {Qt::Key_Left, 20, 10},      {Qt::Key_Left, 25, 20},      {Qt::Key_Left, 0, 0},
+        {Qt::Key_Left, 1, 0},        {Qt::Key_Left, -15, -15},    {Qt::Key_Left, -10, -10},
+        {Qt::Key_Right, 20, 30},     {Qt::Key_Right, 25, 30},     {Qt::Key_Right, 0, 10},
+        {Qt::Key_Right, -15, -10},   {Qt::Key_Right, -10, 0},     {Qt::Key_Up, 25, 20},
+        {Qt::Key_Up, -15, -15},      {Qt::Key_Down, 25, 30},      {Qt::Key_Down, -15, -10},
+        {Qt::Key_Right, 8995, 9000}, {Qt::Key_Right, 9000, 9000}, {Qt::Key_Down, 9000, 9000},
+        {Qt::Key_Left, 9005, 9000},
     };
     TEditPanel::MarkElement(P[0]);
     for (const Row& row : rows) {
