@@ -1,5 +1,6 @@
 #include "foundation/uFileLoad.h"
 
+#include "foundation/uCloseRequest.h"
 #include "foundation/uConvert.h"
 #include "foundation/uRegularFile.h"
 #include "foundation/uSettings.h"
@@ -29,6 +30,11 @@ constexpr char SectionPrefix = 'B';
 // middle is read past in pieces, never held.
 constexpr qint64 MaxLineBytes = 64 * 1024;
 constexpr std::size_t TailBytes = 256;
+// A line far longer than any entry can hold cannot come from a project or a
+// settings file: only a broken file (a huge sparse one, say) has it, and
+// reading it to its end would hold the program for as long as it is long.
+// The reading ends there as at a read error.
+constexpr qint64 MaxBrokenLineBytes = 1024 * 1024;
 
 bool IsBlankOrControl(char c)
 {
@@ -235,8 +241,9 @@ bool TSectionFile::ReadLine(std::string& line)
         return false;
     }
     line.assign(buffer_.data(), static_cast<std::size_t>(n));
-    if (!line.ends_with('\n') && !in_->atEnd()) {
-        AppendTail(line);
+    if (!line.ends_with('\n') && !in_->atEnd() && !AppendTail(line)) {
+        readFailed_ = true;
+        return false;
     }
     if (line.ends_with('\n')) {
         line.pop_back();
@@ -248,14 +255,19 @@ bool TSectionFile::ReadLine(std::string& line)
     return true;
 }
 
-void TSectionFile::AppendTail(std::string& line)
+bool TSectionFile::AppendTail(std::string& line)
 {
     std::string tail;
+    auto length = static_cast<qint64>(line.size());
     while (!in_->atEnd()) {
+        if (length > MaxBrokenLineBytes || uCloseRequest::Requested()) {
+            return false;
+        }
         const qint64 n = in_->readLine(buffer_.data(), static_cast<qint64>(buffer_.size()));
         if (n <= 0) {
             break; // a read error mid-line: the line ends here
         }
+        length += n;
         tail.append(buffer_.data(), static_cast<std::size_t>(n));
         const bool ended = tail.ends_with('\n');
         const std::size_t keep = TailBytes + (ended ? 1 : 0);
@@ -267,6 +279,7 @@ void TSectionFile::AppendTail(std::string& line)
         }
     }
     line += tail;
+    return true;
 }
 
 void TSectionFile::PushBack(std::string line)
@@ -291,6 +304,12 @@ void TSectionFile::LoadSections(const std::function<bool()>& step)
     int sections = 0;
     std::string line;
     while (ReadLine(line)) {
+        // Lines between sections count too: a file of nothing but blank
+        // lines is read no longer than a close request allows.
+        if (uCloseRequest::Requested()) {
+            stopped_ = true;
+            return;
+        }
         if (line.empty() || line.front() != SectionPrefix) {
             continue;
         }

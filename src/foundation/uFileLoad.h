@@ -172,7 +172,8 @@ public:
     // false the reading stops there.
     static constexpr int StepSections = 64;
     void LoadSections(const std::function<bool()>& step = {});
-    // True when the last LoadSections stopped at its step's answer.
+    // True when the last LoadSections stopped at its step's answer or at
+    // the program's close request.
     bool Stopped() const { return stopped_; }
     // The first set of the list whose name begins the line, or null.
     TFLSet* FindSet(std::string_view line) const;
@@ -186,7 +187,9 @@ public:
 
 private:
     // The rest of an over-long line: its last bytes and its line end.
-    void AppendTail(std::string& line);
+    // False when the line is too long to be an entry, or a close was
+    // requested on the way.
+    bool AppendTail(std::string& line);
 
     std::vector<std::unique_ptr<TFLSet>> sets_;
     std::unique_ptr<QFile> in_;

@@ -210,6 +210,7 @@ bool THTTPExchange::ReadFrom(int fd, std::string_view method)
 bool THTTPExchange::ReadReply(std::string_view method)
 {
     Client.Document.clear();
+    Client.PeakHeld = 0;
     int status = 0;
     std::string headers;
     // Interim replies (100 Continue and the like) precede the real one.
@@ -313,8 +314,11 @@ bool THTTPExchange::Fill()
 {
     if (Eof)
         return false;
-    if (Pos > 0 && Pos == In.size()) {
-        In.clear();
+    // What was taken goes before more comes: a read that ends inside a line
+    // leaves only that line's start, so a reply of endless lines (trailers,
+    // chunk sizes with long extensions) holds one line at most.
+    if (Pos > 0) {
+        In.erase(0, Pos);
         Pos = 0;
     }
     std::array<char, 4096> buffer;
@@ -330,6 +334,7 @@ bool THTTPExchange::Fill()
         const ssize_t n = ::recv(Fd, buffer.data(), buffer.size(), 0);
         if (n > 0) {
             In.append(buffer.data(), static_cast<std::size_t>(n));
+            Client.PeakHeld = std::max(Client.PeakHeld, In.size());
             return true;
         }
         if (n == 0) {

@@ -40,6 +40,10 @@ public:
     // Called before each read of the socket; tests hold the reader back
     // with it, as a slow or busy machine does.
     std::function<void()> BeforeRead;
+    // The most received bytes the last request held at once, not counting
+    // the kept document: a line of a reply is held until its end, and no
+    // longer than the cap on a head line allows.
+    std::size_t PeakHeld = 0;
 
     // Empties the document and the reply state; keeps name and password.
     void Clear();

@@ -1,11 +1,12 @@
 #include "shell/uCloseSignal.h"
 
+#include "foundation/uCloseRequest.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QSocketNotifier>
 
 #include <array>
-#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -18,14 +19,10 @@ std::array<int, 2> Pipe{-1, -1};
 struct sigaction OldTerm {};
 struct sigaction OldInt {};
 
-// Set by the handler, read by the GUI thread.
-std::atomic<bool> CloseRequested{false};
-static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler");
-
 extern "C" void OnCloseSignal(int)
 {
     const int saved = errno;
-    CloseRequested.store(true, std::memory_order_relaxed);
+    uCloseRequest::Set(true);
     const char byte = 1;
     // Async-signal-safe; a full pipe already holds a pending close.
     [[maybe_unused]] const ssize_t n = ::write(Pipe[1], &byte, 1);
@@ -46,13 +43,13 @@ TCloseSignal::TCloseSignal(QWidget* window) : QObject(window), FWindow(window)
     action.sa_flags = SA_RESTART;
     ::sigaction(SIGTERM, &action, &OldTerm);
     ::sigaction(SIGINT, &action, &OldInt);
-    CloseRequested.store(false, std::memory_order_relaxed);
+    uCloseRequest::Set(false);
     FInstalled = true;
 }
 
 bool TCloseSignal::Requested()
 {
-    return CloseRequested.load(std::memory_order_relaxed);
+    return uCloseRequest::Requested();
 }
 
 TCloseSignal::~TCloseSignal()

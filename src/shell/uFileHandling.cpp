@@ -1,5 +1,6 @@
 #include "shell/uFileHandling.h"
 
+#include "foundation/uBenchMarks.h"
 #include "foundation/uFileLoad.h"
 #include "foundation/uFileNames.h"
 #include "foundation/uRunCycle.h"
@@ -47,7 +48,12 @@ public:
             return {};
         return dialog.selectedFiles().constFirst();
     }
-    void Message(const QString& text) override { QMessageBox::information(Parent(), QStringLiteral("Brenlo"), text); }
+    void Message(const QString& text) override
+    {
+        // The program waits for the user from here on, not for its work.
+        uBenchMarks::Mark("message");
+        QMessageBox::information(Parent(), QStringLiteral("Brenlo"), text);
+    }
 
 private:
     static QWidget* Parent() { return TGlobal::MainForm(); }

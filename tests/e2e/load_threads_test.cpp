@@ -13,8 +13,9 @@ namespace {
 using ProgramLoadTest = ProgramProcessTest;
 
 // 50 MB values of every kind of entry (texts, a font name, numbers, an
-// unknown key): the reader takes the start and end of such a line only, and
-// every text is capped as it is stored.
+// unknown key): a line far beyond any entry ends the load as a broken file
+// does, and shorter long lines keep only their start and end, so time and
+// memory stay ordinary.
 TEST_F(ProgramLoadTest, HugeValuesLoadShowAndCloseInOrdinaryTimeAndMemory)
 {
     const QByteArray huge(50 * 1024 * 1024, 'x');
@@ -38,7 +39,10 @@ TEST_F(ProgramLoadTest, HugeValuesLoadShowAndCloseInOrdinaryTimeAndMemory)
     }
     const double small = LoadAndClose(QStringLiteral("small.brlo"));
     for (const char* name : {"sheetname.brlo", "entries.brlo"}) {
-        const double peak = LoadAndClose(QString::fromLatin1(name));
+        Start(QString::fromLatin1(name));
+        EXPECT_TRUE(WaitForMark("message", 60000)) << name << ": no load error";
+        const double peak = PeakMb();
+        EXPECT_TRUE(Terminate(10000)) << name;
         EXPECT_LT(peak - small, 40) << name << ": peak " << peak << " MB against " << small << " MB";
     }
 }
@@ -78,6 +82,41 @@ TEST_F(ProgramLoadTest, SigtermDuringALongLoadEndsTheProgramPromptly)
     EXPECT_EQ(digest(), before);
     const QStringList left = QDir(Work.path()).entryList({QStringLiteral("*.brlo*")}, QDir::Files);
     EXPECT_EQ(left, QStringList{QStringLiteral("large.brlo")}) << "no other project file written";
+}
+
+// SIGTERM a second into the load of a 400 MB table file of valid rows: the
+// reader stops at once and the program ends promptly, the project untouched.
+TEST_F(ProgramLoadTest, SigtermDuringALongTableReadEndsTheProgramPromptly)
+{
+    {
+        QFile table(PathOf(QStringLiteral("table.txt")));
+        ASSERT_TRUE(table.open(QIODevice::WriteOnly));
+        // Rows of 1,024 bytes: X padded with leading zeros, then Y.
+        QByteArray block;
+        for (int row = 0; row < 1024; ++row)
+            block += QByteArray::number(row).rightJustified(1020, '0') + " 1\r\n";
+        for (int i = 0; i < 400; ++i) {
+            // Strictly ascending over the whole file: each block its own range.
+            QByteArray shifted = block;
+            const QByteArray prefix = QByteArray::number(i + 1).rightJustified(8, '0');
+            for (qsizetype at = 0; at < shifted.size(); at += 1024)
+                shifted.replace(at, prefix.size(), prefix);
+            ASSERT_EQ(table.write(shifted), shifted.size());
+        }
+    }
+    const QByteArray project = "BRSHEET\nname \"S\"\nBRLUT\ndenom \"T\"\nfilename \"table.txt\"\n";
+    WriteFile(QStringLiteral("t.brlo"), project);
+    // The run mode prepares the table: it reads the file.
+    Start(QStringList{QStringLiteral("t.brlo"), QStringLiteral("-runmode")});
+    ASSERT_TRUE(WaitForMark("TGlobalSettings.ApplyAtStart", 30000));
+    QThread::msleep(1000);
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_TRUE(Terminate(3000)) << "no end within 3 s";
+    EXPECT_LT(clock.elapsed(), 3000);
+    QFile file(PathOf(QStringLiteral("t.brlo")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), project);
 }
 
 } // namespace

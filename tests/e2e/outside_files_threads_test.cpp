@@ -91,6 +91,30 @@ TEST_F(OutsideFilesTest, ATableFileOfAnySizeIsReadInBoundedMemory)
     }
 }
 
+// A huge sparse file as the project or as the settings: one endless line
+// that no entry can hold, so the reading ends at its first megabyte with the
+// load error, instead of holding the window while it reads 20 GB.
+TEST_F(OutsideFilesTest, AHugeFileAsTheProjectOrTheSettingsDoesNotHoldTheProgram)
+{
+    const auto sparse = [this](const QString& name) {
+        QFile file(PathOf(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(20LL << 30));
+    };
+    sparse(QStringLiteral("big.brlo"));
+    // The load error waits for the user: the window answers meanwhile.
+    Start(QStringList{QStringLiteral("big.brlo")});
+    EXPECT_TRUE(WaitForMark("message", 5000)) << "20 GB project: no load error within 5 s";
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_TRUE(Terminate(3000)) << "20 GB project: no end within 3 s of SIGTERM";
+    EXPECT_LT(clock.elapsed(), 3000);
+    WriteFile(QStringLiteral("p.brlo"), "BRSHEET\nname \"S\"\n");
+    QFile::remove(PathOf(QStringLiteral("brenlo.settings")));
+    sparse(QStringLiteral("brenlo.settings"));
+    ReadyAndEnded({QStringLiteral("p.brlo")}, "20 GB settings");
+}
+
 // One picture file that decodes to 64 MB, used by eight bitmap buttons, by
 // eight picture elements with ten pictures each, and as the background of
 // eight sheets: each project's peak stays within 1.5 times that of one use.

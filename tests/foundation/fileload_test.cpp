@@ -446,12 +446,26 @@ TEST_F(FileLoadTest, ReadErrorEndsTheLoadAndReportsFailure)
 // any other, and the lines after it are read as usual.
 TEST_F(FileLoadTest, AnOverLongLineKeepsItsStartAndEnd)
 {
-    std::string text = "BRFIXTURE\ntext \"" + std::string(20 * 1024 * 1024, 'x') + "\"\ncount 3\r\n" + "text \"" +
+    std::string text = "BRFIXTURE\ntext \"" + std::string(900 * 1024, 'x') + "\"\ncount 3\r\n" + "text \"" +
                        std::string(70 * 1024, 'y') + "\"";
     ASSERT_TRUE(LoadText(text));
     ASSERT_EQ(fixture_.Made.size(), 1U);
     EXPECT_EQ(fixture_.Made[0]->Count, 3);
     EXPECT_EQ(fixture_.Made[0]->Text, std::string(1024, 'y')) << "the last line, cut and without its line end";
+}
+
+// A line far longer than any entry (beyond 1 MB) comes only from a broken
+// file, a huge sparse one for one: reading it to its end would hold the
+// program for minutes. The load ends there with an error, and what was read
+// before it stays.
+TEST_F(FileLoadTest, ALineFarBeyondAnyEntryEndsTheLoadKeepingWhatCameBefore)
+{
+    const std::string text = "BRFIXTURE\ncount 4\nBRFIXTURE\ncount 5\ntext \"" + std::string(3 * 1024 * 1024, '\0') +
+                             "\"\nBRFIXTURE\ncount 6\n";
+    EXPECT_FALSE(LoadText(text));
+    ASSERT_EQ(fixture_.Made.size(), 2U);
+    EXPECT_EQ(fixture_.Made[0]->Count, 4);
+    EXPECT_EQ(fixture_.Made[1]->Count, 5) << "the entries before the broken line stay";
 }
 
 TEST_F(FileLoadTest, EmptyFileOrUnknownHeadersLoadNothingAndSucceed)

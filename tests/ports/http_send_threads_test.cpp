@@ -9,7 +9,6 @@
 #include <string>
 #include <thread>
 
-
 namespace {
 
 using namespace std::chrono_literals;
@@ -84,7 +83,7 @@ TEST(HTTPSendServer, AbortFromAnotherThreadEndsAHeldRequest)
     THTTPTestServer server;
     server.Script({200, "", 0ms, true, false});
     THTTPSend http;
-    std::atomic<bool> result {true};
+    std::atomic<bool> result{true};
     std::thread requester([&] { result = http.HTTPMethod("POST", server.Url()); });
     ASSERT_TRUE(server.WaitForRequests(1));
     http.Abort();
@@ -136,7 +135,7 @@ TEST(TimeoutThread, AbortsAnEndlessReplyAtItsDeadline)
     server.Script(endless);
     THTTPSend http;
     http.MaxDocument = 256;
-    std::atomic<int> reads {0};
+    std::atomic<int> reads{0};
     http.BeforeRead = [&reads] {
         ++reads;
         std::this_thread::sleep_for(1ms);
@@ -158,9 +157,45 @@ TEST(TimeoutThread, AbortsAnEndlessReplyAtItsDeadline)
     EXPECT_TRUE(http.HTTPMethod("GET", server.Url()));
 }
 
+// A reply of endless lines (trailers after the last chunk, or chunk sizes
+// with 60,000-byte extensions) holds one line at a time, not all it read,
+// and the request still ends at its deadline.
+TEST(TimeoutThread, AReplyOfEndlessLinesHoldsOneLineAtATime)
+{
+    struct TCase {
+        const char* What;
+        std::string Start;
+        std::string Repeat;
+    };
+    const std::string extension(60000, 'e');
+    const TCase cases[] = {{"trailers", "1\r\nx\r\n0\r\n", "T: v\r\n"},
+                           {"chunk extensions", "", "1;x=" + extension + "\r\nx\r\n"}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        THTTPTestServer server;
+        TReply endless;
+        endless.Endless = true;
+        server.Script(endless);
+        server.SetEndless(c.Start, c.Repeat);
+        THTTPSend http;
+        http.MaxDocument = 256;
+        TTimeoutThread watchdog([&] { http.Abort(); });
+        const auto start = std::chrono::steady_clock::now();
+        watchdog.Arm(2000);
+        const bool ok = http.HTTPMethod("GET", server.Url());
+        watchdog.Disarm();
+        const auto took = std::chrono::steady_clock::now() - start;
+        EXPECT_FALSE(ok);
+        EXPECT_EQ(watchdog.TimeoutCount(), 1);
+        EXPECT_LE(took, 2500ms);
+        EXPECT_GT(http.PeakHeld, 0u);
+        EXPECT_LE(http.PeakHeld, 128u * 1024u) << "the reply's lines piled up";
+    }
+}
+
 TEST(TimeoutThread, StopsAtOnceEvenWhileArmed)
 {
-    std::atomic<int> fired {0};
+    std::atomic<int> fired{0};
     {
         TTimeoutThread watchdog([&] { ++fired; });
         watchdog.Arm(60000);

@@ -20,7 +20,8 @@ constexpr auto Slice = std::chrono::milliseconds(20);
 
 std::string Lower(std::string text)
 {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return text;
 }
 
@@ -38,11 +39,16 @@ void SendAll(int fd, const std::string& text)
 const char* Reason(int status)
 {
     switch (status) {
-    case 200: return "OK";
-    case 401: return "Unauthorized";
-    case 404: return "Not Found";
-    case 500: return "Internal Server Error";
-    default: return "Status";
+    case 200:
+        return "OK";
+    case 401:
+        return "Unauthorized";
+    case 404:
+        return "Not Found";
+    case 500:
+        return "Internal Server Error";
+    default:
+        return "Status";
     }
 }
 
@@ -51,7 +57,7 @@ const char* Reason(int status)
 std::string ClosedPortUrl()
 {
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address {};
+    sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t length = sizeof address;
@@ -65,12 +71,12 @@ THTTPTestServer::THTTPTestServer()
 {
     Listen = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     Wake = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-    sockaddr_in address {};
+    sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t length = sizeof address;
-    if (Listen < 0 || Wake < 0 || ::bind(Listen, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0
-        || ::listen(Listen, 16) != 0 || ::getsockname(Listen, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+    if (Listen < 0 || Wake < 0 || ::bind(Listen, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(Listen, 16) != 0 || ::getsockname(Listen, reinterpret_cast<sockaddr*>(&address), &length) != 0)
         throw std::runtime_error("test server cannot listen");
     FPort = ntohs(address.sin_port);
     Thread = std::thread([this] { Run(); });
@@ -98,6 +104,13 @@ void THTTPTestServer::Script(TReply reply)
 {
     std::lock_guard<std::mutex> guard(Lock);
     Scripted.push_back(std::move(reply));
+}
+
+void THTTPTestServer::SetEndless(std::string start, std::string repeat)
+{
+    std::lock_guard<std::mutex> guard(Lock);
+    EndlessStart = std::move(start);
+    EndlessRepeat = std::move(repeat);
 }
 
 void THTTPTestServer::SetDefault(TReply reply)
@@ -160,7 +173,7 @@ void THTTPTestServer::Run()
             if (Stopping)
                 return;
         }
-        std::array<pollfd, 2> p {{{Listen, POLLIN, 0}, {Wake, POLLIN, 0}}};
+        std::array<pollfd, 2> p{{{Listen, POLLIN, 0}, {Wake, POLLIN, 0}}};
         if (::poll(p.data(), p.size(), static_cast<int>(Slice.count())) <= 0)
             continue;
         if (p[1].revents) {
@@ -187,7 +200,7 @@ bool THTTPTestServer::ReadRequest(int client, TRequest& request)
     const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     auto readMore = [&]() {
         while (std::chrono::steady_clock::now() < limit) {
-            pollfd p {client, POLLIN, 0};
+            pollfd p{client, POLLIN, 0};
             if (::poll(&p, 1, static_cast<int>(Slice.count())) <= 0)
                 continue;
             const ssize_t n = ::recv(client, buffer.data(), buffer.size(), 0);
@@ -250,7 +263,7 @@ bool THTTPTestServer::WaitBeforeReply(int client, const TReply& reply)
         const auto now = std::chrono::steady_clock::now();
         if ((!reply.Hold && now >= until) || now >= limit)
             return !reply.Hold;
-        std::array<pollfd, 3> p {{{client, POLLIN | POLLRDHUP, 0}, {Listen, POLLIN, 0}, {Wake, POLLIN, 0}}};
+        std::array<pollfd, 3> p{{{client, POLLIN | POLLRDHUP, 0}, {Listen, POLLIN, 0}, {Wake, POLLIN, 0}}};
         if (::poll(p.data(), p.size(), static_cast<int>(Slice.count())) <= 0)
             continue;
         if (p[0].revents)
@@ -270,8 +283,12 @@ void THTTPTestServer::Serve(int client)
     if (!ReadRequest(client, request))
         return;
     TReply reply;
+    std::string start;
+    std::string repeat;
     {
         std::lock_guard<std::mutex> guard(Lock);
+        start = EndlessStart;
+        repeat = EndlessRepeat;
         if (!Scripted.empty()) {
             reply = std::move(Scripted.front());
             Scripted.pop_front();
@@ -286,8 +303,17 @@ void THTTPTestServer::Serve(int client)
     std::string head = "HTTP/1.1 " + std::to_string(reply.Status) + " " + Reason(reply.Status) + "\r\n";
     head += "Content-Type: text/plain\r\nConnection: close\r\n";
     if (reply.Endless) {
-        SendAll(client, head + "Transfer-Encoding: chunked\r\n\r\n");
-        SendEndless(client);
+        SendAll(client, head + "Transfer-Encoding: chunked\r\n\r\n" + start);
+        // Whole chunks by default. One-byte chunks cost the client far more
+        // to read than the server to send, so the client never finds the
+        // socket empty.
+        std::string block;
+        if (repeat.empty())
+            for (int i = 0; i < 0x8000; ++i)
+                block += "1\r\nx\r\n";
+        while (block.size() < 0x10000 && !repeat.empty())
+            block += repeat;
+        SendEndless(client, block);
     } else if (reply.Chunked) {
         head += "Transfer-Encoding: chunked\r\n\r\n";
         const std::size_t half = reply.Body.size() / 2;
@@ -309,14 +335,10 @@ void THTTPTestServer::Serve(int client)
     }
 }
 
-void THTTPTestServer::SendEndless(int client)
+void THTTPTestServer::SendEndless(int client, const std::string& block)
 {
-    // Whole chunks, sent round and round from an offset, so a partial send
-    // keeps the framing. One-byte chunks cost the client far more to read
-    // than the server to send, so the client never finds the socket empty.
-    std::string block;
-    for (int i = 0; i < 0x8000; ++i)
-        block += "1\r\nx\r\n";
+    // Sent round and round from an offset, so a partial send keeps the
+    // framing.
     std::size_t offset = 0;
     const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (std::chrono::steady_clock::now() < limit) {
@@ -325,14 +347,13 @@ void THTTPTestServer::SendEndless(int client)
             if (Stopping)
                 return;
         }
-        const ssize_t n =
-            ::send(client, block.data() + offset, block.size() - offset, MSG_NOSIGNAL | MSG_DONTWAIT);
+        const ssize_t n = ::send(client, block.data() + offset, block.size() - offset, MSG_NOSIGNAL | MSG_DONTWAIT);
         if (n > 0) {
             offset = (offset + static_cast<std::size_t>(n)) % block.size();
             continue;
         }
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
-            pollfd p {client, POLLOUT, 0};
+            pollfd p{client, POLLOUT, 0};
             (void)::poll(&p, 1, 50);
             continue;
         }

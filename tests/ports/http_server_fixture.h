@@ -23,7 +23,7 @@ public:
     struct TReply {
         int Status = 200;
         std::string Body;
-        std::chrono::milliseconds Delay {0};
+        std::chrono::milliseconds Delay{0};
         bool Hold = false;    // no answer until Release(), the client leaves, or the server stops
         bool Chunked = false; // body in two chunks
         bool Endless = false; // a chunked body that never ends, sent as fast as the client takes it
@@ -46,6 +46,9 @@ public:
     std::string Url(const std::string& path = "/") const;
 
     void Script(TReply reply);
+    // What an endless reply sends after its chunked head: `start` once, then
+    // `repeat` round and round (empty: one-byte chunks).
+    void SetEndless(std::string start, std::string repeat);
     void SetDefault(TReply reply);
     // Ends a held reply: it is answered with its status and body.
     void Release();
@@ -62,8 +65,9 @@ public:
 private:
     void Run();
     void Serve(int client);
-    // Sends chunks until the client leaves, the server stops or 30 s passed.
-    void SendEndless(int client);
+    // Sends `block` round and round until the client leaves, the server
+    // stops or 30 s passed.
+    void SendEndless(int client, const std::string& block);
     bool ReadRequest(int client, TRequest& request);
     // Waits until the delay passed, a release, the client left or a stop;
     // true when the reply should still be sent.
@@ -82,5 +86,7 @@ private:
     std::size_t Done = 0;
     std::deque<TReply> Scripted;
     TReply Default;
+    std::string EndlessStart;
+    std::string EndlessRepeat;
     std::vector<TRequest> Log;
 };

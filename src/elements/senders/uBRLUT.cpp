@@ -1,5 +1,6 @@
 #include "elements/senders/uBRLUT.h"
 
+#include "foundation/uCloseRequest.h"
 #include "foundation/uConvert.h"
 #include "foundation/uDebugLog.h"
 #include "foundation/uFileLoad.h"
@@ -103,6 +104,12 @@ bool TLutTable::Read(QIODevice& source, bool& failed)
     TLineSplitter lines(source);
     std::string_view line;
     for (;;) {
+        // A table of a gigabyte takes many seconds: the close request ends
+        // it at once, with no rows.
+        if (uCloseRequest::Requested()) {
+            Clear();
+            return false;
+        }
         const TLineSplitter::TResult next = lines.Next(line);
         if (next == TLineSplitter::End || (next == TLineSplitter::Line && line.empty()))
             break; // the first empty line ends the table

@@ -82,10 +82,13 @@ TBRElement::~TBRElement()
     if (TPropertyEditor::CurrentElement == TFLObjectRef(this))
         TPropertyEditor::CurrentElement = nullptr;
     if (TElementContext* context = TElementContext::Current()) {
-        if (FSheet)
-            FSheet->RemoveElement(this);
-        auto& refresh = context->RefreshList;
-        refresh.erase(std::remove(refresh.begin(), refresh.end(), this), refresh.end());
+        // A sheet freeing all its elements takes them off its lists itself.
+        if (!FSheet || !FSheet->Freeing()) {
+            if (FSheet)
+                FSheet->RemoveElement(this);
+            auto& refresh = context->RefreshList;
+            refresh.erase(std::remove(refresh.begin(), refresh.end(), this), refresh.end());
+        }
         context->RemoveLiveElement(FSerial);
     }
     if (TTerminal* terminal = uTerminal::Terminal())

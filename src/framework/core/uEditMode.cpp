@@ -673,8 +673,10 @@ TEditComp::TEditComp(TEditPanel* panel, TBRElement* element) : QWidget(panel), E
 
 TEditComp::~TEditComp()
 {
-    auto& list = FPanel->HandleList;
-    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    if (!FPanel->Freeing) {
+        auto& list = FPanel->HandleList;
+        list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    }
     auto& marks = State().Marks;
     marks.erase(std::remove_if(marks.begin(), marks.end(), [this](const TMark& m) { return m.Handle == this; }),
                 marks.end());

@@ -31,6 +31,9 @@ public:
     ~TEditPanel() override;
 
     std::vector<TEditComp*> HandleList; // creation order
+    // Set while the sheet frees all its elements: their handles leave the
+    // list in one pass.
+    bool Freeing = false;
     TSheetBckgnd* Background = nullptr;
 
     // Brings every handle of this panel in line with its element.

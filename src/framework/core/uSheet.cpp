@@ -16,6 +16,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace {
 
@@ -112,17 +113,37 @@ void TSheet::RemoveElement(TBRElement* element)
 
 void TSheet::FreeElements()
 {
-    // From a snapshot: freeing an owner also frees its sub-elements, which
-    // leave the live list as they go.
-    std::vector<QPointer<TBRElement>> snapshot;
-    for (TBRElement* element : Elements)
-        if (!element->Attached)
-            snapshot.emplace_back(element);
-    for (auto it = snapshot.rbegin(); it != snapshot.rend(); ++it)
-        delete it->data();
-    // Whatever is left (sub-elements whose owner lives elsewhere) leaves too.
-    while (!Elements.empty())
-        RemoveElement(Elements.back());
+    // Each element, as it is freed, would look itself up in the sheet's, the
+    // edit panel's and the refresh list: a search over the whole list per
+    // element. They leave those lists in one pass instead. Freeing an owner
+    // also frees its sub-elements: what is still alive afterwards is known
+    // from guarded pointers.
+    const std::vector<TBRElement*> before = Elements;
+    const std::vector<QPointer<TBRElement>> all(before.begin(), before.end());
+    const std::vector<QPointer<TEditComp>> handles(EditPanel->HandleList.begin(), EditPanel->HandleList.end());
+    FFreeing = true;
+    EditPanel->Freeing = true;
+    // In creation order: Qt finds the child it frees at the front of its
+    // parent's list of children.
+    for (const auto& element : all)
+        if (element && !element->Attached)
+            delete element.data();
+    FFreeing = false;
+    EditPanel->Freeing = false;
+    Elements.clear();
+    std::unordered_set<const TBRElement*> freed;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        if (all[i])
+            all[i]->LeaveSheet(); // a sub-element whose owner lives elsewhere
+        else
+            freed.insert(before[i]);
+    }
+    if (TElementContext* context = Context())
+        std::erase_if(context->RefreshList, [&freed](const TBRElement* e) { return freed.contains(e); });
+    EditPanel->HandleList.clear();
+    for (const auto& handle : handles)
+        if (handle)
+            EditPanel->HandleList.push_back(handle.data());
 }
 
 // --- the sheet list ---

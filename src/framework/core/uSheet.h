@@ -45,6 +45,9 @@ public:
 
     // Called by an element leaving the list.
     void RemoveElement(TBRElement* element);
+    // True while the sheet frees all its elements: they leave its lists in
+    // one pass, not one search each.
+    bool Freeing() const noexcept { return FFreeing; }
 
     // --- the sheet list ---
     static const std::vector<TSheet*>& SheetList();
@@ -87,4 +90,5 @@ private:
     static TSheet* CreateInHost();
     int IndexInList() const;
     void FreeElements();
+    bool FFreeing = false;
 };

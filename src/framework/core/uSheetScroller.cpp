@@ -5,6 +5,7 @@
 #include "framework/core/uEditMode.h"
 #include "framework/core/uElementContext.h"
 #include "framework/core/uSheet.h"
+#include "framework/widgets/uSolidScrollBarStyle.h"
 
 #include <QApplication>
 #include <QScrollBar>
@@ -45,6 +46,11 @@ TSheetScroller::TSheetScroller(QWidget* host) : QAbstractScrollArea(host), FFoll
     viewport()->setBackgroundRole(QPalette::Window);
     horizontalScrollBar()->setSingleStep(WheelStep);
     verticalScrollBar()->setSingleStep(WheelStep);
+    // Painted with every element under them: solid fills, no gradients.
+    FBarStyle = new TSolidScrollBarStyle;
+    FBarStyle->setParent(this);
+    horizontalScrollBar()->setStyle(FBarStyle);
+    verticalScrollBar()->setStyle(FBarStyle);
     FollowHost();
     Fit();
     show();

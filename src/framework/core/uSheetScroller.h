@@ -60,7 +60,8 @@ private:
     // One step after the pointer of a drag; false when it lies in view.
     bool FollowStep();
     QTimer* FFollowTimer;
-    QPoint FPointer; // the drag's pointer, global
+    QStyle* FBarStyle = nullptr; // a child made after the bars, so freed after them
+    QPoint FPointer;             // the drag's pointer, global
     bool FFitPending = false;
     QSize FVisible;
     QSize FContent; // the current sheet's extent at the last fit

@@ -1,0 +1,17 @@
+#pragma once
+// The application's style for scroll bars, painted in solid fills. A
+// gradient-filled bar (as the Fusion style paints one) is split by Qt's
+// raster engine over its thread pool once it spans a hundred rows or so,
+// and waking those threads costs more than everything else a refresh tick
+// paints; the sheets' scroll box is repainted with every element under it.
+// Everything but the bar's groove, handle and arrow buttons comes from the
+// application's style.
+#include <QProxyStyle>
+
+class TSolidScrollBarStyle : public QProxyStyle {
+public:
+    TSolidScrollBarStyle();
+
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                            const QWidget* widget = nullptr) const override;
+};
