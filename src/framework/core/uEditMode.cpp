@@ -173,25 +173,18 @@ int HeldPlace(int place, int from)
 // at 0, and the scroll bars do not reach a place left of or above 0.
 QPoint HeldDelta(QPoint delta)
 {
-    int loX = 0;
-    int loY = 0;
-    int hiX = 0;
-    int hiY = 0;
-    bool first = true;
+    // Each element allows the part of the offset that keeps it in; the drag
+    // takes the least any of them allows.
+    QPoint held = delta;
     for (const TMark& mark : State().Marks) {
         if (!mark.Handle)
             continue;
         const QPoint o = mark.Origin;
-        const int lx = HeldPlace(o.x() + delta.x(), o.x()) - o.x();
-        const int ly = HeldPlace(o.y() + delta.y(), o.y()) - o.y();
-        // Each element allows a range around 0; the drag takes the narrowest.
-        loX = first ? std::min(lx, 0) : std::max(loX, std::min(lx, 0));
-        hiX = first ? std::max(lx, 0) : std::min(hiX, std::max(lx, 0));
-        loY = first ? std::min(ly, 0) : std::max(loY, std::min(ly, 0));
-        hiY = first ? std::max(ly, 0) : std::min(hiY, std::max(ly, 0));
-        first = false;
+        const QPoint allowed(HeldPlace(o.x() + delta.x(), o.x()) - o.x(), HeldPlace(o.y() + delta.y(), o.y()) - o.y());
+        const auto least = [](int a, int b) { return std::abs(a) < std::abs(b) ? a : b; };
+        held = {least(held.x(), allowed.x()), least(held.y(), allowed.y())};
     }
-    return {std::clamp(delta.x(), loX, hiX), std::clamp(delta.y(), loY, hiY)};
+    return held;
 }
 
 // Moves the marked elements with their handles after the pointer.
