@@ -91,25 +91,23 @@ TEST_F(ProgramLoadTest, SigtermDuringALongTableReadEndsTheProgramPromptly)
     {
         QFile table(PathOf(QStringLiteral("table.txt")));
         ASSERT_TRUE(table.open(QIODevice::WriteOnly));
-        // Rows of 1,024 bytes: X padded with leading zeros, then Y.
-        QByteArray block;
-        for (int row = 0; row < 1024; ++row)
-            block += QByteArray::number(row).rightJustified(1020, '0') + " 1\r\n";
-        for (int i = 0; i < 400; ++i) {
-            // Strictly ascending over the whole file: each block its own range.
-            QByteArray shifted = block;
-            const QByteArray prefix = QByteArray::number(i + 1).rightJustified(8, '0');
-            for (qsizetype at = 0; at < shifted.size(); at += 1024)
-                shifted.replace(at, prefix.size(), prefix);
-            ASSERT_EQ(table.write(shifted), shifted.size());
+        // Rows of 1,024 bytes, strictly ascending: X (the row's number)
+        // padded with leading zeros, then Y.
+        for (int block = 0; block < 400; ++block) {
+            QByteArray rows;
+            for (int row = 0; row < 1024; ++row)
+                rows += QByteArray::number(block * 1024 + row).rightJustified(1020, '0') + " 1\r\n";
+            ASSERT_EQ(table.write(rows), rows.size());
         }
     }
     const QByteArray project = "BRSHEET\nname \"S\"\nBRLUT\ndenom \"T\"\nfilename \"table.txt\"\n";
     WriteFile(QStringLiteral("t.brlo"), project);
-    // The run mode prepares the table: it reads the file.
+    // The run mode prepares the table, before the program is ready: it
+    // reads the file.
     Start(QStringList{QStringLiteral("t.brlo"), QStringLiteral("-runmode")});
     ASSERT_TRUE(WaitForMark("TGlobalSettings.ApplyAtStart", 30000));
     QThread::msleep(1000);
+    ASSERT_FALSE(WaitForMark("ready", 0)) << "the table was read within a second: too small to show the stop";
     QElapsedTimer clock;
     clock.start();
     EXPECT_TRUE(Terminate(3000)) << "no end within 3 s";
