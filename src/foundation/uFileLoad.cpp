@@ -260,7 +260,7 @@ bool TSectionFile::AppendTail(std::string& line)
     std::string tail;
     auto length = static_cast<qint64>(line.size());
     while (!in_->atEnd()) {
-        if (length > MaxBrokenLineBytes || uCloseRequest::Requested()) {
+        if (length > MaxBrokenLineBytes) {
             return false;
         }
         const qint64 n = in_->readLine(buffer_.data(), static_cast<qint64>(buffer_.size()));

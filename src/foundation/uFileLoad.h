@@ -187,8 +187,7 @@ public:
 
 private:
     // The rest of an over-long line: its last bytes and its line end.
-    // False when the line is too long to be an entry, or a close was
-    // requested on the way.
+    // False when the line is too long to be an entry.
     bool AppendTail(std::string& line);
 
     std::vector<std::unique_ptr<TFLSet>> sets_;

@@ -47,11 +47,6 @@ TCloseSignal::TCloseSignal(QWidget* window) : QObject(window), FWindow(window)
     FInstalled = true;
 }
 
-bool TCloseSignal::Requested()
-{
-    return uCloseRequest::Requested();
-}
-
 TCloseSignal::~TCloseSignal()
 {
     if (!FInstalled)

@@ -17,10 +17,9 @@ public:
     TCloseSignal(const TCloseSignal&) = delete;
     TCloseSignal& operator=(const TCloseSignal&) = delete;
 
+    // From the moment a signal arrived, uCloseRequest::Requested() is true:
+    // work that keeps the GUI thread from its event loop asks it.
     bool Installed() const { return FInstalled; }
-    // True from the moment a signal arrived: work that keeps the GUI thread
-    // from its event loop (a long project load) asks this and stops early.
-    static bool Requested();
 
 private:
     void Drain();

@@ -12,7 +12,6 @@
 #include "framework/widgets/uBusyPanel.h"
 #include "framework/widgets/uTabBar.h"
 #include "ports/uBRPort.h"
-#include "shell/uCloseSignal.h"
 #include "shell/uGlobalSettingsSection.h"
 #include "shell/uInit.h"
 #include "shell/uMain.h"
@@ -169,10 +168,11 @@ void TFileHandling::Create(QWidget* contentPanel)
     // A load runs in the GUI thread without returning to the event loop:
     // every element posts a few events (polish, layout, update), and Qt
     // compares each new one with all those waiting, which made a large load
-    // quadratic. They are delivered as the load goes; a close signal stops it.
+    // quadratic. They are delivered as the load goes (the reader itself
+    // stops at a close signal).
     TFileLoad::LoadStepHook = [] {
         QCoreApplication::sendPostedEvents();
-        return !TCloseSignal::Requested();
+        return true;
     };
     delete s.Busy.data();
     if (contentPanel)

@@ -253,6 +253,16 @@ TEST_F(ShellTest, EveryAddedElementShowsOnTheEditPanelAndOpensOnAClick)
     TSheet::DeleteElements(sheet);
 }
 
+// The project as saved, as text.
+QByteArray SavedProject(const QString& path)
+{
+    TFileLoad::FileName = path.toStdString();
+    if (!TFileLoad::SaveProject())
+        return {};
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 // Runs the event loop for a while, timers included (bounded).
 void RunFor(int ms)
 {
@@ -652,12 +662,8 @@ TEST_F(SheetScrollTest, ADragPastTheEdgeScrollsAfterThePointerAndDropsUnderIt)
         EXPECT_EQ(std::count(receivers.Seen.begin(), receivers.Seen.end(), handle),
                   static_cast<std::ptrdiff_t>(receivers.Seen.size()))
             << "the handle held the pointer throughout";
-        TFileLoad::FileName = QDir(dir.path()).filePath(QStringLiteral("dragged.brlo")).toStdString();
-        ASSERT_TRUE(TFileLoad::SaveProject());
-        QFile saved(QString::fromStdString(TFileLoad::FileName));
-        ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
-        EXPECT_TRUE(
-            saved.readAll().contains(QStringLiteral("position x=%1 y=%2").arg(under.x()).arg(under.y()).toUtf8()))
+        const QByteArray saved = SavedProject(QDir(dir.path()).filePath(QStringLiteral("dragged.brlo")));
+        EXPECT_TRUE(saved.contains(QStringLiteral("position x=%1 y=%2").arg(under.x()).arg(under.y()).toUtf8()))
             << "saved in sheet coordinates";
     }
 }
@@ -742,16 +748,6 @@ TEST_F(SheetScrollTest, ThePropertyEditorOpensBesideTheClickedElementAsShown)
         delete e;
         Settle();
     }
-}
-
-// The project as saved, as text.
-QByteArray SavedProject(const QString& path)
-{
-    TFileLoad::FileName = path.toStdString();
-    if (!TFileLoad::SaveProject())
-        return {};
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // On a small screen most rows are reached by scrolling the editor: a wheel

@@ -294,7 +294,7 @@ void TEditPanel::Reorder(TBRElement* element, bool toFront)
 
 // --- TEditPanel ---
 
-TEditPanel::TEditPanel(TSheet* sheet) : QWidget(sheet)
+TEditPanel::TEditPanel(TSheet* sheet) : QWidget(sheet), FSheet(sheet)
 {
     setGeometry(sheet->rect());
     setVisible(EditMode());
@@ -305,6 +305,11 @@ TEditPanel::~TEditPanel()
     // Handles leave HandleList as they die; free them while it still exists.
     while (!HandleList.empty())
         delete HandleList.back();
+}
+
+bool TEditPanel::Freeing() const
+{
+    return FSheet->Freeing();
 }
 
 void TEditPanel::SyncHandles()
@@ -666,7 +671,7 @@ TEditComp::TEditComp(TEditPanel* panel, TBRElement* element) : QWidget(panel), E
 
 TEditComp::~TEditComp()
 {
-    if (!FPanel->Freeing) {
+    if (!FPanel->Freeing()) {
         auto& list = FPanel->HandleList;
         list.erase(std::remove(list.begin(), list.end(), this), list.end());
     }

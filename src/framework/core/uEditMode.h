@@ -31,13 +31,13 @@ public:
     ~TEditPanel() override;
 
     std::vector<TEditComp*> HandleList; // creation order
-    // Set while the sheet frees all its elements: their handles leave the
-    // list in one pass.
-    bool Freeing = false;
     TSheetBckgnd* Background = nullptr;
 
     // Brings every handle of this panel in line with its element.
     void SyncHandles();
+    // While the sheet frees all its elements, their handles leave the list
+    // in one pass.
+    bool Freeing() const;
 
     // Start-up: edit mode off, nothing marked.
     static void Init();
@@ -98,6 +98,9 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    TSheet* const FSheet;
 };
 
 class TEditComp : public QWidget {

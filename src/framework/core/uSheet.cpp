@@ -122,14 +122,12 @@ void TSheet::FreeElements()
     const std::vector<QPointer<TBRElement>> all(before.begin(), before.end());
     const std::vector<QPointer<TEditComp>> handles(EditPanel->HandleList.begin(), EditPanel->HandleList.end());
     FFreeing = true;
-    EditPanel->Freeing = true;
     // In creation order: Qt finds the child it frees at the front of its
     // parent's list of children.
     for (const auto& element : all)
         if (element && !element->Attached)
             delete element.data();
     FFreeing = false;
-    EditPanel->Freeing = false;
     Elements.clear();
     std::unordered_set<const TBRElement*> freed;
     for (std::size_t i = 0; i < all.size(); ++i) {
