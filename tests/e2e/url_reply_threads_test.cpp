@@ -1,6 +1,7 @@
 // A server whose reply never ends, with the built program as a process: the
-// connect request is aborted at its time-out, and SIGTERM during such a
-// request ends the program promptly.
+// connect request is aborted at its time-out, SIGTERM during such a request
+// ends the program promptly, and a reply of endless lines does not grow the
+// program.
 #include "ports/http_server_fixture.h"
 #include "support/program_process.h"
 
@@ -27,6 +28,45 @@ TEST_F(UrlReplyTest, SigtermDuringAnEndlessReplyEndsTheProgram)
         EXPECT_LT(clock.elapsed(), 3000);
         server.WaitForDone(server.RequestCount());
     }
+}
+
+// The program's own peak for the project (its reply answered at once) and
+// its peak while a reply of endless lines (trailers after the last chunk,
+// chunk sizes with 60,000-byte extensions) comes for 8 s: within 30 MB.
+TEST_F(UrlReplyTest, AReplyOfEndlessLinesKeepsTheProgramsMemory)
+{
+    // Freed memory that the address checker holds back is not the program's.
+    QByteArray sanitizer = qgetenv("ASAN_OPTIONS");
+    qputenv("ASAN_OPTIONS", sanitizer + (sanitizer.isEmpty() ? "" : ":") + "quarantine_size_mb=1");
+    const auto peakFor = [this](THTTPTestServer& server) {
+        WriteFile(QStringLiteral("u.brlo"),
+                  QByteArray("BRURLPORT\nurl \"") + server.Url("/dev").c_str() + "\"\ntimeout 20000\nBRSHEET\nname \"S\"\n");
+        Start(QStringList{QStringLiteral("u.brlo"), QStringLiteral("-runmode"), QStringLiteral("-connect")});
+        EXPECT_TRUE(server.WaitForRequests(1, std::chrono::seconds(20))) << "the program sent no request";
+        QThread::msleep(8000);
+        const double peak = PeakMb();
+        EXPECT_TRUE(Terminate(3000)) << "no end within 3 s of SIGTERM";
+        return peak;
+    };
+    THTTPTestServer plain;
+    THTTPTestServer::TReply answered;
+    answered.Body = "ok";
+    plain.SetDefault(answered);
+    const double own = peakFor(plain);
+    ASSERT_GT(own, 0);
+    const std::string extension(60000, 'e');
+    const std::pair<std::string, std::string> lines[] = {{"1\r\nx\r\n0\r\n", "T: v\r\n"},
+                                                         {"", "1;x=" + extension + "\r\nx\r\n"}};
+    for (const auto& [start, repeat] : lines) {
+        SCOPED_TRACE(repeat.size());
+        THTTPTestServer server;
+        THTTPTestServer::TReply endless;
+        endless.Endless = true;
+        server.SetDefault(endless);
+        server.SetEndless(start, repeat);
+        EXPECT_LE(peakFor(server) - own, 30.0) << "own peak " << own << " MB";
+    }
+    qputenv("ASAN_OPTIONS", sanitizer);
 }
 
 } // namespace

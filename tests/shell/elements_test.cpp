@@ -32,6 +32,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QScrollArea>
+#include <QScreen>
 #include <QScrollBar>
 #include <QThread>
 #include <QWheelEvent>
@@ -470,6 +471,67 @@ TEST_F(SheetScrollTest, OnlyTheElementsInViewAreShown)
     Settle();
     EXPECT_TRUE(shown(far) && handleShown(far)) << "moved into view";
     EXPECT_EQ(far->EditHandle->geometry(), far->geometry());
+}
+
+// What the window shows, as painted into its backing store (a widget grab
+// paints anew and would hide a repaint that was never asked for).
+QImage OnScreen(QWidget* window)
+{
+    return window->screen()->grabWindow(window->winId()).toImage();
+}
+
+// Whether most of what the view shows of the element is its colour on the
+// window's screen.
+bool PaintedOnScreen(QWidget* window, const TBRElement* element, const QWidget* view, const QColor& colour)
+{
+    const QImage shot = OnScreen(window);
+    const QRect inView = QRect(element->mapTo(view, QPoint(0, 0)), element->size()).intersected(view->rect());
+    const QRect inWindow(view->mapTo(window, inView.topLeft()), inView.size());
+    int hits = 0;
+    for (int y = inWindow.top(); y <= inWindow.bottom(); ++y)
+        for (int x = inWindow.left(); x <= inWindow.right(); ++x)
+            hits += shot.pixelColor(x, y) == colour ? 1 : 0;
+    return !inWindow.isEmpty() && hits * 2 > inWindow.width() * inWindow.height();
+}
+
+// A wheel step, with the pointer resting over the sheet as the platform
+// delivers it, paints what comes into view under the pointer; an element
+// placed into view through its position rows is painted too.
+TEST_F(SheetScrollTest, WhatComesIntoViewIsPainted)
+{
+    const QColor magenta(255, 0, 255);
+    for (const int tab : {0, 1}) {
+        SCOPED_TRACE(tab == 0 ? "run tab" : "edit tab");
+        ClickTab(tab);
+        Settle();
+        TSheet* sheet = TSheet::CurrentSheet();
+        TSheet::DeleteElements(sheet);
+        QWidget* area = Scroller()->viewport();
+        const QPoint pointer = area->mapToGlobal(area->rect().center());
+        const QPoint column = sheet->mapFromGlobal(pointer) - QPoint(10, 0);
+        TBRElement* below = Far(column.x(), 1500);
+        TBRElement* placed = Far(3000, 3000);
+        Scroller()->ScrollHome();
+        Settle();
+        uWindowEvents::MoveTo(form.get(), pointer);
+        Settle();
+        ASSERT_FALSE(below->isVisibleTo(sheet));
+        for (int i = 0; i < 200 && !below->geometry().contains(sheet->mapFromGlobal(pointer)); ++i) {
+            uWindowEvents::Wheel(form.get(), pointer, {0, -120});
+            Settle();
+        }
+        ASSERT_TRUE(below->geometry().contains(sheet->mapFromGlobal(pointer))) << "the wheel brought it under";
+        EXPECT_TRUE(PaintedOnScreen(form.get(), below, area, magenta)) << "painted where it came into view";
+        // Out of view, then given a place in view through its rows.
+        const QPoint seen = sheet->mapFromGlobal(area->mapToGlobal(QPoint(40, 40)));
+        ASSERT_FALSE(placed->isVisibleTo(sheet));
+        int x = seen.x();
+        int y = seen.y();
+        placed->SetLeft(x);
+        placed->SetTop(y);
+        Settle();
+        EXPECT_TRUE(PaintedOnScreen(form.get(), placed, area, magenta)) << "painted where it was placed";
+    }
 }
 
 // The element the user types into keeps the keys when scrolled out of view.

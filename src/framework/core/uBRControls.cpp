@@ -563,13 +563,17 @@ void TBRElement::resizeEvent(QResizeEvent* event)
         return;
     FLaidOutSize = event->size();
     PanelResize(this);
-    if (FSheet)
+    // A hidden widget gets the resize it missed when it is shown (without
+    // the old size), and a scroll step shows many: the sheet heard of a
+    // change made while hidden already.
+    if (FSheet && event->oldSize().isValid())
         FSheet->ContentChanged();
 }
 
-void TBRElement::moveEvent(QMoveEvent*)
+void TBRElement::moveEvent(QMoveEvent* event)
 {
-    if (FSheet)
+    // Likewise the move it missed comes from where it is to where it is.
+    if (FSheet && event->oldPos() != event->pos())
         FSheet->ContentChanged();
 }
 

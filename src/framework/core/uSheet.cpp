@@ -4,6 +4,7 @@
 #include "foundation/uDrawHelpers.h"
 #include "foundation/uFileLoad.h"
 #include "framework/core/uBRControls.h"
+#include "framework/core/uBatchShow.h"
 #include "framework/core/uEditMode.h"
 #include "framework/core/uElementContext.h"
 #include "framework/core/uRunSheet.h"
@@ -108,6 +109,7 @@ int TSheet::IndexInList() const
 void TSheet::RemoveElement(TBRElement* element)
 {
     Elements.erase(std::remove(Elements.begin(), Elements.end(), element), Elements.end());
+    FPlacesStale = true;
     element->LeaveSheet();
 }
 
@@ -129,6 +131,8 @@ void TSheet::FreeElements()
             delete element.data();
     FFreeing = false;
     Elements.clear();
+    std::vector<TPlace>().swap(FPlaces);
+    FPlacesStale = true;
     std::unordered_set<const TBRElement*> freed;
     for (std::size_t i = 0; i < all.size(); ++i) {
         if (all[i])
@@ -399,14 +403,41 @@ void TSheet::ShowOnly(const QRect& visible)
     const QWidget* keys = QApplication::focusWidget();
     while (keys && keys->parentWidget() != this)
         keys = keys->parentWidget();
-    for (TBRElement* element : Elements) {
-        if (element->Attached)
-            continue; // a chart's hidden channel
-        const QRect bounds(element->pos(), element->size().expandedTo(QSize(1, 1)));
+    if (FPlacesStale || FPlaces.size() != Elements.size())
+        TakePlaces();
+    const bool dragging = TEditPanel::DragHeld();
+    // A step shows what comes into view, at any size of the sheet.
+    TBatchShow batch({this, EditPanel});
+    for (std::size_t i = 0; i < Elements.size(); ++i) {
+        TPlace& place = FPlaces[i];
+        if (place.Bounds.isNull())
+            continue;
+        TBRElement* element = Elements[i];
         // A dragged element stays shown wherever it goes: hiding its handle
         // would end the drag, which holds the pointer through it.
-        element->SetInView(element == keys || bounds.intersects(visible) || TEditPanel::Dragged(element));
+        const bool inView = place.Bounds.intersects(visible) || element == keys ||
+                            (dragging && TEditPanel::Dragged(element));
+        if (inView == place.InView)
+            continue;
+        place.InView = inView;
+        element->SetInView(inView);
+        if (inView) {
+            batch.Shown(element);
+            batch.Shown(element->EditHandle);
+        }
     }
+}
+
+void TSheet::TakePlaces()
+{
+    FPlaces.resize(Elements.size());
+    for (std::size_t i = 0; i < Elements.size(); ++i) {
+        const TBRElement* element = Elements[i];
+        FPlaces[i].InView = element->InView();
+        FPlaces[i].Bounds = element->Attached ? QRect() // a chart's hidden channel
+                                              : QRect(element->pos(), element->size().expandedTo(QSize(1, 1)));
+    }
+    FPlacesStale = false;
 }
 
 void TSheet::resizeEvent(QResizeEvent*)
@@ -417,6 +448,7 @@ void TSheet::resizeEvent(QResizeEvent*)
 
 void TSheet::ContentChanged()
 {
+    FPlacesStale = true;
     const TElementContext* context = Context();
     if (context && context->CurrentSheet == this)
         if (TSheetScroller* scroller = context->Scroller())

@@ -42,6 +42,9 @@ public:
     // Shows the elements that reach into `visible` (sheet coordinates) and
     // hides the others; the element holding the keyboard stays shown.
     void ShowOnly(const QRect& visible);
+    // The next ShowOnly looks at every element's place again, not at the
+    // places it saw last (a fit does so; a scroll step does not need to).
+    void LookAgain() noexcept { FPlacesStale = true; }
 
     // Called by an element leaving the list.
     void RemoveElement(TBRElement* element);
@@ -90,5 +93,16 @@ private:
     static TSheet* CreateInHost();
     int IndexInList() const;
     void FreeElements();
+    void TakePlaces();
     bool FFreeing = false;
+    // Each element's bounds and whether it is in view, as ShowOnly last saw
+    // them, in the order of Elements: a scroll step goes through these, not
+    // through the elements, and touches only those that come or go. Null
+    // bounds: a chart's hidden channel.
+    struct TPlace {
+        QRect Bounds;
+        bool InView = true;
+    };
+    std::vector<TPlace> FPlaces;
+    bool FPlacesStale = true;
 };

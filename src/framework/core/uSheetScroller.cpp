@@ -81,6 +81,9 @@ void TSheetScroller::Fit()
 {
     FFitPending = false;
     TSheet* sheet = Current();
+    // Something came, went or moved: the places are looked at anew.
+    if (sheet)
+        sheet->LookAgain();
     QSize content = sheet ? ContentExtent(*sheet) : QSize();
     // While a drag holds elements the sheet does not shrink: a shrinking
     // range would scroll the sheet away from under the pointer.
