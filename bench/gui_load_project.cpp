@@ -8,7 +8,8 @@
 // loaded sheet on the edit tab (the program's start tab) is the time from
 // "ready" to the end of the window's first repaint after it ("looked"), for 1,000 and 10,000
 // displays all in view and for 10,000 spread over a sheet 20 times the view;
-// time_vs_1000 compares a case with the 1,000 case. The CTest smoke (no
+// time_vs_1000 compares a case with the 1,000 case. The exit is the time
+// from SIGTERM to the program's end once a project is loaded. The CTest smoke (no
 // BRENLO_BENCH_WINDOW set) runs the smallest sizes only.
 #include "support/program_probe.h"
 
@@ -16,6 +17,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -80,8 +82,11 @@ public:
         if (!ready)
             return false;
         ResidentMb = uProgramProbe::ResidentMb(Process.processId());
+        QElapsedTimer clock;
+        clock.start();
         ::kill(static_cast<pid_t>(Process.processId()), SIGTERM);
-        Process.waitForFinished(60000);
+        if (Process.waitForFinished(60000))
+            ExitSeconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
         return true;
     }
     // From ready to the end of the first repaint: the first look at the
@@ -99,6 +104,7 @@ public:
         return from.empty() || to.empty() ? 0 : (to.back() - from.back()) / 1e9;
     }
     double ResidentMb = 0;
+    double ExitSeconds = 0; // from SIGTERM to the program's end
 
 private:
     std::vector<long long> MarkTimes(const char* name) const
@@ -189,6 +195,35 @@ BENCHMARK(BM_EditModeFirstLook)
     ->Args({1000, 0})
     ->Args({10000, 0})
     ->Args({10000, 1})
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// SIGTERM once the project is loaded (every display in view, or spread
+// over a sheet 20 times the view): the time until the program has ended,
+// its settings written and its elements freed.
+void BM_ExitAfterSigterm(benchmark::State& state)
+{
+    const int elements = static_cast<int>(state.range(0));
+    const bool spread = state.range(1) != 0;
+    if (elements > 1000 && !std::getenv("BRENLO_BENCH_WINDOW")) {
+        state.SkipWithError("the larger projects run under ./scripts/bench only");
+        return;
+    }
+    for (auto _ : state) {
+        TLoadRun run(elements, 1, spread);
+        if (!run.Run() || run.ExitSeconds <= 0) {
+            state.SkipWithError("the program did not become ready or did not end");
+            return;
+        }
+        state.SetIterationTime(run.ExitSeconds);
+    }
+}
+BENCHMARK(BM_ExitAfterSigterm)
+    ->ArgNames({"elements", "spread"})
+    ->Args({1000, 0})
+    ->Args({100000, 0})
+    ->Args({100000, 1})
     ->UseManualTime()
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
