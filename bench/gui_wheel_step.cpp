@@ -6,7 +6,8 @@
 // iteration time is the step and the paint it schedules; the sheet goes
 // down to its end and back up. time_vs_10000 compares the 100,000 run with
 // the 10,000 run of the same tab (a step that costs what comes into view
-// stays near 1 x).
+// stays near 1 x). The CTest smoke (no BRENLO_BENCH_WINDOW set) runs the
+// 10,000 sheets only.
 #include "elements/uElementCatalogue.h"
 #include "foundation/uFileLoad.h"
 #include "framework/core/uBRControls.h"
@@ -29,6 +30,7 @@
 #include <qpa/qwindowsysteminterface.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <map>
 #include <memory>
 
@@ -78,6 +80,10 @@ void BM_WheelStep(benchmark::State& state)
 {
     const int count = static_cast<int>(state.range(0));
     const int tab = static_cast<int>(state.range(1));
+    if (count > 10000 && !std::getenv("BRENLO_BENCH_WINDOW")) {
+        state.SkipWithError("the larger sheets run under ./scripts/bench only");
+        return;
+    }
     static std::map<int, double> first; // the 10,000 run's ms per step, per tab
     QTemporaryDir dir;
     const QString oldDir = QDir::currentPath();
