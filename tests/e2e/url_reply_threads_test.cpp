@@ -5,6 +5,11 @@
 #include "ports/http_server_fixture.h"
 #include "support/program_process.h"
 
+#include <QScopeGuard>
+
+#include <string>
+#include <utility>
+
 namespace {
 
 using UrlReplyTest = ProgramProcessTest;
@@ -36,8 +41,9 @@ TEST_F(UrlReplyTest, SigtermDuringAnEndlessReplyEndsTheProgram)
 TEST_F(UrlReplyTest, AReplyOfEndlessLinesKeepsTheProgramsMemory)
 {
     // Freed memory that the address checker holds back is not the program's.
-    QByteArray sanitizer = qgetenv("ASAN_OPTIONS");
+    const QByteArray sanitizer = qgetenv("ASAN_OPTIONS");
     qputenv("ASAN_OPTIONS", sanitizer + (sanitizer.isEmpty() ? "" : ":") + "quarantine_size_mb=1");
+    const auto restore = qScopeGuard([&sanitizer] { qputenv("ASAN_OPTIONS", sanitizer); });
     const auto peakFor = [this](THTTPTestServer& server) {
         WriteFile(QStringLiteral("u.brlo"),
                   QByteArray("BRURLPORT\nurl \"") + server.Url("/dev").c_str() + "\"\ntimeout 20000\nBRSHEET\nname \"S\"\n");
@@ -48,25 +54,28 @@ TEST_F(UrlReplyTest, AReplyOfEndlessLinesKeepsTheProgramsMemory)
         EXPECT_TRUE(Terminate(3000)) << "no end within 3 s of SIGTERM";
         return peak;
     };
+    // Every server starts before the first program does: the thread
+    // checker does not allow a thread started after a fork.
     THTTPTestServer plain;
     THTTPTestServer::TReply answered;
     answered.Body = "ok";
     plain.SetDefault(answered);
-    const double own = peakFor(plain);
-    ASSERT_GT(own, 0);
     const std::string extension(60000, 'e');
     const std::pair<std::string, std::string> lines[] = {{"1\r\nx\r\n0\r\n", "T: v\r\n"},
                                                          {"", "1;x=" + extension + "\r\nx\r\n"}};
-    for (const auto& [start, repeat] : lines) {
-        SCOPED_TRACE(repeat.size());
-        THTTPTestServer server;
-        THTTPTestServer::TReply endless;
-        endless.Endless = true;
-        server.SetDefault(endless);
-        server.SetEndless(start, repeat);
-        EXPECT_LE(peakFor(server) - own, 30.0) << "own peak " << own << " MB";
+    THTTPTestServer endless[2];
+    for (int i = 0; i < 2; ++i) {
+        THTTPTestServer::TReply reply;
+        reply.Endless = true;
+        endless[i].SetDefault(reply);
+        endless[i].SetEndless(lines[i].first, lines[i].second);
     }
-    qputenv("ASAN_OPTIONS", sanitizer);
+    const double own = peakFor(plain);
+    ASSERT_GT(own, 0);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i == 0 ? "endless trailers" : "endless chunk extensions");
+        EXPECT_LE(peakFor(endless[i]) - own, 30.0) << "own peak " << own << " MB";
+    }
 }
 
 } // namespace
