@@ -1,8 +1,8 @@
 // One wheel step over a very large sheet, with the pointer resting over it:
 // 10,000 and 100,000 numeric displays (20 x 20, 28 px apart) on the main
 // window (800 x 480, offscreen), run tab and edit tab. The wheel is handed to
-// the window as the platform hands it over, so Qt finds the widget under the
-// pointer and settles enter and leave as it does for a real pointer. The
+// the window as the platform hands it over, so Qt looks for the widget under
+// the pointer to give it to, as it does for a real wheel. The
 // iteration time is the step and the paint it schedules; the sheet goes
 // down to its end and back up. time_vs_10000 compares the 100,000 run with
 // the 10,000 run of the same tab (a step that costs what comes into view
