@@ -410,13 +410,13 @@ void TSheet::ShowOnly(const QRect& visible)
     TBatchShow batch({this, EditPanel});
     for (std::size_t i = 0; i < Elements.size(); ++i) {
         TPlace& place = FPlaces[i];
-        if (place.Bounds.isNull())
+        if (!place.Placed)
             continue;
         TBRElement* element = Elements[i];
+        const QRect bounds(place.Bounds.topLeft(), place.Bounds.size().expandedTo(QSize(1, 1)));
         // A dragged element stays shown wherever it goes: hiding its handle
         // would end the drag, which holds the pointer through it.
-        const bool inView = place.Bounds.intersects(visible) || element == keys ||
-                            (dragging && TEditPanel::Dragged(element));
+        const bool inView = bounds.intersects(visible) || element == keys || (dragging && TEditPanel::Dragged(element));
         if (inView == place.InView)
             continue;
         place.InView = inView;
@@ -428,16 +428,24 @@ void TSheet::ShowOnly(const QRect& visible)
     }
 }
 
-void TSheet::TakePlaces()
+QSize TSheet::TakePlaces()
 {
     FPlaces.resize(Elements.size());
+    int right = 0;
+    int bottom = 0;
     for (std::size_t i = 0; i < Elements.size(); ++i) {
         const TBRElement* element = Elements[i];
-        FPlaces[i].InView = element->InView();
-        FPlaces[i].Bounds = element->Attached ? QRect() // a chart's hidden channel
-                                              : QRect(element->pos(), element->size().expandedTo(QSize(1, 1)));
+        TPlace& place = FPlaces[i];
+        place.InView = element->InView();
+        place.Placed = !element->Attached; // a chart's hidden channel has no place
+        place.Bounds = element->geometry();
+        if (place.Placed) {
+            right = std::max(right, place.Bounds.x() + place.Bounds.width());
+            bottom = std::max(bottom, place.Bounds.y() + place.Bounds.height());
+        }
     }
     FPlacesStale = false;
+    return {right, bottom};
 }
 
 void TSheet::resizeEvent(QResizeEvent*)

@@ -42,9 +42,10 @@ public:
     // Shows the elements that reach into `visible` (sheet coordinates) and
     // hides the others; the element holding the keyboard stays shown.
     void ShowOnly(const QRect& visible);
-    // The next ShowOnly looks at every element's place again, not at the
-    // places it saw last (a fit does so; a scroll step does not need to).
-    void LookAgain() noexcept { FPlacesStale = true; }
+    // Looks at every element's place anew (a fit does; a scroll step uses
+    // the places seen last) and returns the area the elements reach, from
+    // the sheet's origin.
+    QSize TakePlaces();
 
     // Called by an element leaving the list.
     void RemoveElement(TBRElement* element);
@@ -93,15 +94,14 @@ private:
     static TSheet* CreateInHost();
     int IndexInList() const;
     void FreeElements();
-    void TakePlaces();
     bool FFreeing = false;
-    // Each element's bounds and whether it is in view, as ShowOnly last saw
+    // Each element's bounds and whether it is in view, as the sheet last saw
     // them, in the order of Elements: a scroll step goes through these, not
-    // through the elements, and touches only those that come or go. Null
-    // bounds: a chart's hidden channel.
+    // through the elements, and touches only those that come or go.
     struct TPlace {
         QRect Bounds;
         bool InView = true;
+        bool Placed = true; // false: a chart's hidden channel
     };
     std::vector<TPlace> FPlaces;
     bool FPlacesStale = true;

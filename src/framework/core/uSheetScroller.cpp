@@ -63,28 +63,13 @@ void TSheetScroller::FollowHost()
         setGeometry(0, 0, host->width(), std::max(host->height() - TabStripBand, 0));
 }
 
-QSize TSheetScroller::ContentExtent(const TSheet& sheet)
-{
-    int right = 0;
-    int bottom = 0;
-    for (const TBRElement* element : sheet.Elements) {
-        if (element->Attached)
-            continue; // a chart's hidden channel
-        const QRect r = element->geometry();
-        right = std::max(right, r.x() + r.width());
-        bottom = std::max(bottom, r.y() + r.height());
-    }
-    return {right, bottom};
-}
-
 void TSheetScroller::Fit()
 {
     FFitPending = false;
     TSheet* sheet = Current();
-    // Something came, went or moved: the places are looked at anew.
-    if (sheet)
-        sheet->LookAgain();
-    QSize content = sheet ? ContentExtent(*sheet) : QSize();
+    // Something came, went or moved: the places are looked at anew, and
+    // the placing below uses what this look found.
+    QSize content = sheet ? sheet->TakePlaces() : QSize();
     // While a drag holds elements the sheet does not shrink: a shrinking
     // range would scroll the sheet away from under the pointer.
     if (TEditPanel::DragHeld())

@@ -47,9 +47,6 @@ public:
     static constexpr int FollowInterval = 40; // ms between scroll steps
     static constexpr int MaxFollowStep = 120; // pixels a step scrolls at most
 
-    // The area the elements of the sheet reach, from the sheet's origin.
-    static QSize ContentExtent(const TSheet& sheet);
-
 protected:
     void scrollContentsBy(int dx, int dy) override;
     void resizeEvent(QResizeEvent* event) override;
