@@ -534,6 +534,48 @@ TEST_F(SheetScrollTest, WhatComesIntoViewIsPainted)
     }
 }
 
+// Every class of the catalogue, run tab and edit tab: what a wheel step
+// brings into view under the resting pointer is on the screen (the window's
+// backing store) as the window draws it.
+TEST_F(SheetScrollTest, EveryClassComesIntoViewPainted)
+{
+    TBRPort::FreeAll(); // as after a new project
+    TSheet* sheet = TSheet::CurrentSheet();
+    QWidget* area = Scroller()->viewport();
+    const QPoint pointer = area->mapToGlobal(area->rect().center());
+    for (const TElementClass& c : uElementCatalogue::Classes()) {
+        if (!c.Available())
+            continue;
+        for (const int tab : {0, 1}) {
+            SCOPED_TRACE(std::string(c.ClassName) + (tab == 0 ? ", run tab" : ", edit tab"));
+            ClickTab(tab);
+            Settle();
+            TSheet::DeleteElements(sheet);
+            TBRElement* e = c.ElemCreate();
+            e->move(sheet->mapFromGlobal(pointer).x() - 10, 1200);
+            TBRElement::NotifyChanged(e);
+            e->show();
+            Scroller()->ScrollHome();
+            Settle();
+            uWindowEvents::MoveTo(form.get(), pointer);
+            Settle();
+            ASSERT_FALSE(e->isVisibleTo(sheet));
+            for (int i = 0; i < 200 && e->mapTo(area, QPoint(0, 0)).y() > area->height() / 2; ++i) {
+                uWindowEvents::Wheel(form.get(), pointer, {0, -120});
+                Settle();
+            }
+            const QRect shown = QRect(e->mapTo(form.get(), QPoint(0, 0)), e->size())
+                                    .intersected(QRect(area->mapTo(form.get(), QPoint(0, 0)), area->size()));
+            ASSERT_FALSE(shown.isEmpty()) << "the wheel brought it into view";
+            EXPECT_TRUE(e->isVisibleTo(sheet)) << "shown in view";
+            const QImage screen = OnScreen(form.get()).copy(shown).convertToFormat(QImage::Format_RGB32);
+            const QImage drawn = form->grab(shown).toImage().convertToFormat(QImage::Format_RGB32);
+            EXPECT_EQ(screen, drawn) << "on the screen as drawn";
+        }
+    }
+    TSheet::DeleteElements(sheet);
+}
+
 // The element the user types into keeps the keys when scrolled out of view.
 TEST_F(SheetScrollTest, TheElementWithTheKeysStaysShown)
 {
