@@ -811,43 +811,83 @@ TEST_F(SheetScrollTest, ADragStopsWhereALoadStillReadsThePlace)
     EXPECT_EQ(TSheet::CurrentSheet()->Elements.front()->pos(), QPoint(TBRElement::MaxPlace, 80));
 }
 
-// The property editor opens beside the element where the window shows it,
-// not where the element lies on a scrolled sheet.
-TEST_F(SheetScrollTest, ThePropertyEditorOpensBesideTheClickedElementAsShown)
+// The property editor covers as little as it can of the clicked element as
+// the window shows it (not where it lies on a scrolled sheet): on the right
+// unless the element starts right of x 400 and reaches into the right 400
+// pixels; where that side covers the element and the other covers less, on
+// the other. A second click on what stays in sight reaches the element.
+TEST_F(SheetScrollTest, ThePropertyEditorCoversAsLittleOfTheClickedElementAsItCan)
 {
     ClickTab(1);
     Settle();
     form->activateWindow();
-    Far(2500, 100); // room to scroll
+    Far(4000, 100); // room to scroll
     struct TCase {
-        int SheetX;
+        QSize Window;
+        int ShownX; // in the window
+        int Width;
         int Scrolled;
+        bool Left;
     };
-    for (const TCase& c : {TCase{100, 0}, TCase{600, 0}, TCase{600, 500}, TCase{1500, 1400}, TCase{1500, 1000},
-                           TCase{300, 0}, TCase{1300, 1200}}) {
-        SCOPED_TRACE(QStringLiteral("sheet x %1 scrolled %2").arg(c.SheetX).arg(c.Scrolled).toStdString());
-        TBRElement* e = Far(c.SheetX, 150);
-        e->resize(90, 40);
+    const QSize small(800, 480);
+    const QSize large(1920, 1080);
+    const TCase cases[] = {
+        // Clear of the usual side, crossing the middle or not.
+        {small, 100, 90, 0, false}, {small, 10, 300, 0, false}, {small, 600, 90, 0, true},
+        {small, 420, 100, 500, true}, {small, 100, 90, 1400, false}, {large, 100, 90, 0, false},
+        {large, 900, 200, 0, false}, {large, 300, 200, 1000, false}, {large, 1500, 200, 0, true},
+        {large, 401, 1200, 0, true}, {large, 1600, 250, 1400, true},
+        // Covered on the usual side: the other side covers less.
+        {small, 340, 200, 0, true}, {small, 360, 300, 0, true}, {small, 340, 200, 1000, true},
+        {small, 400, 200, 0, true}, {large, 380, 1300, 0, true}, {large, 390, 1200, 700, true},
+        // Covered on both sides, less on the usual one or as much.
+        {small, 250, 200, 0, false}, {small, 300, 200, 0, false}, {small, 50, 700, 0, false},
+        {large, 200, 1400, 0, false},
+    };
+    QScrollBar* bar = Scroller()->horizontalScrollBar();
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(QStringLiteral("window %1 shown x %2 width %3 scrolled %4")
+                         .arg(c.Window.width())
+                         .arg(c.ShownX)
+                         .arg(c.Width)
+                         .arg(c.Scrolled)
+                         .toStdString());
+        form->resize(c.Window);
+        Settle();
+        bar->setValue(c.Scrolled);
+        Settle();
+        ASSERT_EQ(bar->value(), c.Scrolled);
+        TBRElement* e = Far(0, 150);
+        e->resize(c.Width, 40);
+        e->move(c.ShownX - e->mapTo(form.get(), QPoint()).x(), 150);
         TBRElement::NotifyChanged(e);
         Settle();
-        Scroller()->horizontalScrollBar()->setValue(c.Scrolled);
-        Settle();
+        ASSERT_EQ(e->mapTo(form.get(), QPoint()).x(), c.ShownX);
+        QWidget* viewport = Scroller()->viewport();
+        const QRect inView = QRect(viewport->mapTo(form.get(), QPoint()), viewport->size());
+        const QRect shown = QRect(e->mapTo(form.get(), QPoint()), e->size()) & inView;
         QWidget* handle = e->EditHandle.data();
-        const QPoint at = handle->mapToGlobal(handle->rect().center());
-        uWindowEvents::Press(form.get(), at);
-        uWindowEvents::Release(form.get(), at);
+        const QPoint first = form->mapToGlobal(shown.center());
+        uWindowEvents::Press(form.get(), first);
+        uWindowEvents::Release(form.get(), first);
         Settle();
         ASSERT_TRUE(TPropertyEditor::CurrentElement == TFLObjectRef(e));
         QWidget* panel = TPropertyEditor::Panel();
         ASSERT_TRUE(panel && panel->isVisible());
+        EXPECT_EQ(panel->x(), c.Left ? 0 : c.Window.width() - TPropertyEditor::PanelWidth);
+        // The second click lands on the middle of the larger part beside the
+        // editor; it marks the element again.
         const QRect editor(panel->mapTo(form.get(), QPoint()), panel->size());
-        const QRect shown(e->mapTo(form.get(), QPoint()), e->size());
-        EXPECT_FALSE(editor.intersects(shown)) << "the editor covers the element";
-        // A second click at the element reaches it, not the editor.
-        uWindowEvents::Press(form.get(), at);
-        uWindowEvents::Release(form.get(), at);
+        const QRect before(shown.topLeft(), QPoint(std::min(shown.right(), editor.left() - 1), shown.bottom()));
+        const QRect after(QPoint(std::max(shown.left(), editor.right() + 1), shown.top()), shown.bottomRight());
+        const QRect free = before.width() >= after.width() ? before : after;
+        ASSERT_GT(free.width(), 0) << "the editor hides the whole element";
+        TEditPanel::UnmarkAll();
+        const QPoint second = form->mapToGlobal(free.center());
+        uWindowEvents::Press(form.get(), second);
+        uWindowEvents::Release(form.get(), second);
         Settle();
-        EXPECT_EQ(TEditPanel::Mark(0), handle);
+        EXPECT_EQ(TEditPanel::Mark(0), handle) << "the second click missed the element";
         TPropertyEditor::CloseEditor();
         delete e;
         Settle();

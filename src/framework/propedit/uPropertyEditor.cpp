@@ -94,6 +94,38 @@ void PlaceBackBar(QWidget* panel)
     }
 }
 
+// Where a widget lies across the main window: Left is where it starts, and
+// [SeenLeft, SeenRight) the part its parents leave in sight (a scrolled
+// sheet shows only what lies in its view).
+struct TSpan {
+    int Left = 0;
+    int SeenLeft = 0;
+    int SeenRight = 0;
+};
+
+TSpan SpanInSight(const QWidget& shape, const QWidget& main)
+{
+    if (!main.isAncestorOf(&shape)) {
+        return {shape.x(), shape.x(), shape.x() + shape.width()};
+    }
+    QRect seen(shape.mapTo(&main, QPoint()), shape.size());
+    const int left = seen.left();
+    for (const QWidget* parent = shape.parentWidget(); parent && parent != &main; parent = parent->parentWidget()) {
+        seen &= QRect(parent->mapTo(&main, QPoint()), parent->size());
+    }
+    seen &= main.rect();
+    if (seen.isEmpty()) {
+        return {left, left, left};
+    }
+    return {left, seen.left(), seen.left() + seen.width()};
+}
+
+// How many pixels of the span in sight a panel at x covers.
+int Covered(const TSpan& span, int x)
+{
+    return std::max(0, std::min(span.SeenRight, x + TPropertyEditor::PanelWidth) - std::max(span.SeenLeft, x));
+}
+
 // The side the panel keeps: x 0 on the left, W - 400 on the right.
 int PanelX()
 {
@@ -364,8 +396,14 @@ void TPropertyEditor::PlacePanel(const TFLObjectRef& element)
     if (const QWidget* shape = element.As<QWidget>()) {
         // Where the element is shown: on a scrolled sheet its sheet position
         // says nothing of where the user sees it.
-        const int x = host.MainWindow->isAncestorOf(shape) ? shape->mapTo(host.MainWindow, QPoint()).x() : shape->x();
-        left = x > PanelWidth && x + shape->width() > w - PanelWidth;
+        const TSpan seen = SpanInSight(*shape, *host.MainWindow);
+        left = seen.Left > PanelWidth && seen.Left + shape->width() > w - PanelWidth;
+        // The element being edited should stay in sight: where the usual
+        // side covers part of it, the other side may cover less.
+        const int usual = Covered(seen, left ? 0 : w - PanelWidth);
+        if (usual > 0 && Covered(seen, left ? w - PanelWidth : 0) < usual) {
+            left = !left;
+        }
     }
     PanelLeft = left;
     host.Panel->move(PanelX(), host.Panel->y());

@@ -103,8 +103,9 @@ public:
     static void LangUpdate();
     // Right edge, unless the element, where the main window shows it, starts
     // right of x 400 and reaches into the right 400 pixels: then the left
-    // edge. Objects without a position (the sheet background) get the right
-    // edge.
+    // edge. Where that side covers part of the element in sight and the
+    // other side covers less of it, the other side. Objects without a
+    // position (the sheet background) get the right edge.
     static void PlacePanel(const TFLObjectRef& element);
     static bool PanelOnLeft() { return PanelLeft; }
 

@@ -177,6 +177,7 @@ TEST_F(PropEditTest, AnotherListingHidesTheFormerAreaAndItsPages)
 }
 
 struct TPlaceCase {
+    int WindowWidth;
     int Left;
     int Width;
     bool OnLeft;
@@ -184,27 +185,56 @@ struct TPlaceCase {
 
 void PrintTo(const TPlaceCase& c, std::ostream* os)
 {
-    *os << "left " << c.Left << " width " << c.Width;
+    *os << "window " << c.WindowWidth << " left " << c.Left << " width " << c.Width;
 }
 
 class PlacePanelTest : public PropEditTest, public ::testing::WithParamInterface<TPlaceCase> {};
 
-TEST_P(PlacePanelTest, PanelGoesLeftOnlyForElementsRightOf400ReachingIntoTheRightEdge)
+TEST_P(PlacePanelTest, PanelTakesTheUsualSideUnlessTheOtherCoversLessOfTheElement)
 {
     int resized = 0;
     TPropertyEditor::PanelResizeHook = [&] { ++resized; };
+    window.resize(GetParam().WindowWidth, 800);
     element.setGeometry(GetParam().Left, 10, GetParam().Width, 50);
     Show();
-    EXPECT_EQ(panel->x(), GetParam().OnLeft ? 0 : 800);
+    EXPECT_EQ(panel->x(), GetParam().OnLeft ? 0 : GetParam().WindowWidth - 400);
     EXPECT_EQ(resized, 1);
     // The panel keeps its side when the window changes size.
-    window.resize(1000, 700);
-    EXPECT_EQ(panel->x(), GetParam().OnLeft ? 0 : 600);
+    window.resize(GetParam().WindowWidth + 200, 700);
+    EXPECT_EQ(panel->x(), GetParam().OnLeft ? 0 : GetParam().WindowWidth - 200);
 }
 
+// Right, unless the element starts right of x 400 and reaches into the right
+// 400 pixels; but where the element is covered there and the other side
+// covers less of it, the other side.
 INSTANTIATE_TEST_SUITE_P(Edges, PlacePanelTest,
-                         ::testing::Values(TPlaceCase{400, 500, false}, TPlaceCase{401, 500, true},
-                                           TPlaceCase{401, 398, false}, TPlaceCase{10, 1100, false}));
+                         ::testing::Values(TPlaceCase{1200, 401, 500, true}, TPlaceCase{1200, 401, 398, false},
+                                           TPlaceCase{1200, 10, 1100, false}, TPlaceCase{1200, 400, 500, true},
+                                           TPlaceCase{1200, 390, 500, true}, TPlaceCase{1200, 300, 600, false},
+                                           TPlaceCase{1200, 350, 500, false}, TPlaceCase{800, 340, 200, true},
+                                           TPlaceCase{800, 360, 300, true}, TPlaceCase{800, 300, 200, false},
+                                           TPlaceCase{800, 401, 100, true}, TPlaceCase{800, 0, 400, false},
+                                           TPlaceCase{1920, 380, 1300, true}, TPlaceCase{1920, 200, 1400, false},
+                                           TPlaceCase{1920, 1500, 200, true}, TPlaceCase{1920, 900, 200, false}));
+
+// Only what the window shows counts: a part that the element's parent cuts
+// off is hidden on either side.
+TEST_F(PropEditTest, OnlyThePartOfTheElementInSightCounts)
+{
+    QWidget view(&window);
+    view.setGeometry(0, 0, 700, 800);
+    view.show();
+    element.setParent(&view);
+    element.setGeometry(350, 10, 550, 50); // in sight from 350 to 700
+    element.show();
+    Show();
+    EXPECT_EQ(panel->x(), 800) << "the usual side covers nothing in sight";
+    element.setGeometry(350, 10, 550, 50);
+    view.setGeometry(0, 0, 1200, 800); // now all in sight: the left side covers less
+    Show();
+    EXPECT_EQ(panel->x(), 0);
+    element.setParent(&window);
+}
 
 TEST_F(PropEditTest, ObjectsWithoutAPositionGetThePanelOnTheRight)
 {
