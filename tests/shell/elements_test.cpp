@@ -17,6 +17,8 @@
 #include "framework/core/uSheet.h"
 #include "framework/core/uSheetScroller.h"
 #include "framework/core/uTabLeiste.h"
+#include "framework/propedit/uEEChoiceEntries.h"
+#include "framework/propedit/uEENumEntries.h"
 #include "framework/propedit/uPropertyEditor.h"
 #include "framework/widgets/uTabBar.h"
 #include "ports/uBRPort.h"
@@ -27,6 +29,7 @@
 #include "support/mouse_events.h"
 #include "support/window_events.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -894,41 +897,123 @@ TEST_F(SheetScrollTest, ThePropertyEditorCoversAsLittleOfTheClickedElementAsItCa
     }
 }
 
-// On a small screen most rows are reached by scrolling the editor: a wheel
-// turned over a row without the focus scrolls the page and changes nothing,
-// on every listing and page of every class.
-TEST_F(SheetScrollTest, TheWheelOverTheEditorScrollsItsPageAndChangesNoValue)
+// The field of a row that the user picks or types a value in: the drop-down
+// of a choice, the first field of a number row; null for other rows.
+QWidget* WorkedField(TEEEintrag* row)
 {
-    ClickTab(1);
-    Settle();
-    form->activateWindow();
-    TSheet* sheet = TSheet::CurrentSheet();
-    const QString path = QDir(dir.path()).filePath(QStringLiteral("wheel.brlo"));
-    int scrolledPages = 0;
-    for (const TElementClass& c : uElementCatalogue::Classes()) {
-        if (!c.Available())
-            continue;
-        SCOPED_TRACE(c.ClassName);
-        TSheet::DeleteElements(sheet);
-        TBRElement* e = c.ElemCreate();
-        e->move(40, 40);
-        TBRElement::NotifyChanged(e);
-        e->show();
+    if (auto* choice = dynamic_cast<TEEEAuswahlbox*>(row))
+        return choice->ComboBox;
+    if (auto* one = dynamic_cast<TEEEEinfachFeld*>(row))
+        return one->Edit;
+    if (auto* pair = dynamic_cast<TEEEPaarFeld*>(row))
+        return pair->Edit1;
+    if (auto* two = dynamic_cast<TEEEDoppelFeld*>(row))
+        return two->Edit1;
+    return nullptr;
+}
+
+// A key pressed and let go, as the platform hands it to the window.
+void KeyTo(QWidget* top, int key, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString& text = QString())
+{
+    QWindow* window = uWindowEvents::WindowOf(top);
+    QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::SynchronousDelivery>(window, QEvent::KeyPress, key,
+                                                                                         mods, text);
+    QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::SynchronousDelivery>(window, QEvent::KeyRelease,
+                                                                                         key, mods, text);
+}
+
+// The property editor's pages as a user reaches and works in them.
+class EditorWheelTest : public SheetScrollTest {
+protected:
+    // On the edit tab, for every class in turn: a new element of the class,
+    // alone on the sheet, opened in the editor by a click; work gets its
+    // listing and then the listing's pages.
+    void ForEveryClass(const std::function<void(const std::vector<TEEListing*>&)>& work)
+    {
+        ClickTab(1);
         Settle();
-        QWidget* handle = e->EditHandle.data();
-        const QPoint at = handle->mapToGlobal(QPoint(3, 3));
-        uWindowEvents::Press(form.get(), at);
-        uWindowEvents::Release(form.get(), at);
-        Settle();
-        TEEListing* listing = TPropertyEditor::CurrentListing;
-        ASSERT_NE(listing, nullptr);
-        std::vector<TEEListing*> pages{listing};
-        pages.insert(pages.end(), listing->SubListings.begin(), listing->SubListings.end());
-        const QByteArray before = SavedProject(path);
+        form->activateWindow();
+        for (const TElementClass& c : uElementCatalogue::Classes()) {
+            if (!c.Available())
+                continue;
+            SCOPED_TRACE(c.ClassName);
+            TSheet::DeleteElements(TSheet::CurrentSheet());
+            TBRElement* e = c.ElemCreate();
+            e->move(40, 40);
+            TBRElement::NotifyChanged(e);
+            e->show();
+            Settle();
+            const QPoint at = e->EditHandle->mapToGlobal(QPoint(3, 3));
+            uWindowEvents::Press(form.get(), at);
+            uWindowEvents::Release(form.get(), at);
+            Settle();
+            TEEListing* listing = TPropertyEditor::CurrentListing;
+            ASSERT_NE(listing, nullptr);
+            std::vector<TEEListing*> pages{listing};
+            pages.insert(pages.end(), listing->SubListings.begin(), listing->SubListings.end());
+            work(pages);
+            TPropertyEditor::CloseEditor();
+        }
+        TSheet::DeleteElements(TSheet::CurrentSheet());
+    }
+    // Each page shown in turn (and left by its back button) for work.
+    static void EachPage(const std::vector<TEEListing*>& pages, const std::function<void(TEEListing*)>& work)
+    {
         for (TEEListing* page : pages) {
             if (page->IsSub())
                 TEESubListing::Show(static_cast<TEESubListing*>(page));
             Settle();
+            work(page);
+            if (page->IsSub())
+                TEESubListing::BackClick();
+        }
+    }
+
+    // Picks the next word of a choice as a user does: a click opens its list, a
+    // click on the word closes it again.
+    static void PickNext(QWidget* top, QComboBox* choice)
+    {
+        const QPoint at = choice->mapToGlobal(choice->rect().center());
+        uWindowEvents::Press(top, at);
+        uWindowEvents::Release(top, at);
+        Settle();
+        QAbstractItemView* list = choice->view();
+        ASSERT_TRUE(list->isVisible()) << "the list opens";
+        RunFor(QApplication::doubleClickInterval() + 50); // a list ignores a release right after it opened
+        const QModelIndex next = list->model()->index((choice->currentIndex() + 1) % choice->count(), 0);
+        list->scrollTo(next);
+        const QPoint word = list->viewport()->mapToGlobal(list->visualRect(next).center());
+        uWindowEvents::Press(list, word);
+        uWindowEvents::Release(list, word);
+        Settle();
+        EXPECT_FALSE(list->isVisible()) << "the list closes";
+    }
+
+    // Types a number into a field the click put the focus in, and Enter.
+    static void TypeNumber(QWidget* top, QWidget* field)
+    {
+        const QPoint at = field->mapToGlobal(field->rect().center());
+        uWindowEvents::Press(top, at);
+        uWindowEvents::Release(top, at);
+        Settle();
+        ASSERT_TRUE(field->hasFocus()) << "the click gives the field the focus";
+        KeyTo(top, Qt::Key_A, Qt::ControlModifier);
+        KeyTo(top, Qt::Key_3, Qt::NoModifier, QStringLiteral("3"));
+        KeyTo(top, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        Settle();
+    }
+};
+
+// On a small screen most rows are reached by scrolling the editor: a wheel
+// turned over a row without the focus scrolls the page and changes nothing,
+// on every listing and page of every class.
+TEST_F(EditorWheelTest, TheWheelOverTheEditorScrollsItsPageAndChangesNoValue)
+{
+    const QString path = QDir(dir.path()).filePath(QStringLiteral("wheel.brlo"));
+    int scrolledPages = 0;
+    ForEveryClass([&](const std::vector<TEEListing*>& pages) {
+        const QByteArray before = SavedProject(path);
+        EachPage(pages, [&](TEEListing* page) {
             QScrollArea* area = page->Area();
             QScrollBar* bar = area->verticalScrollBar();
             for (TEEEintrag* row : page->Entries) {
@@ -954,47 +1039,60 @@ TEST_F(SheetScrollTest, TheWheelOverTheEditorScrollsItsPageAndChangesNoValue)
                     }
                 }
             }
-            if (page->IsSub())
-                TEESubListing::BackClick();
-        }
+        });
         EXPECT_EQ(SavedProject(path), before) << "a wheel without the focus changed the element";
-        TPropertyEditor::CloseEditor();
-    }
+    });
     EXPECT_GT(scrolledPages, 0) << "no page could scroll: the screen is too large for this test";
-    TSheet::DeleteElements(sheet);
 }
 
-// A row the user clicked into still takes the wheel.
-TEST_F(SheetScrollTest, ARowWithTheFocusStillTakesTheWheel)
+// A choice keeps the focus after its list closed, and a number field after
+// Enter; neither takes the wheel then: with the pointer moved to another
+// row, eight wheel turns down and eight up scroll the page, also when they
+// bring the row worked in under the pointer, and change nothing. Every
+// listing and page of every class.
+TEST_F(EditorWheelTest, AfterAPickOrATypedNumberTheWheelOnlyScrollsThePage)
 {
-    ClickTab(1);
-    Settle();
-    form->activateWindow();
-    TBRElement* e = uElementCatalogue::Find("TBRBmpButton")->ElemCreate();
-    e->move(40, 40);
-    TBRElement::NotifyChanged(e);
-    e->show();
-    Settle();
-    const QPoint at = e->EditHandle->mapToGlobal(QPoint(3, 3));
-    uWindowEvents::Press(form.get(), at);
-    uWindowEvents::Release(form.get(), at);
-    Settle();
-    ASSERT_NE(TPropertyEditor::CurrentListing, nullptr);
-    QComboBox* choice = nullptr;
-    for (QComboBox* box : TPropertyEditor::CurrentListing->Content()->findChildren<QComboBox*>())
-        if (box->isVisible() && box->count() > 1 && box->currentIndex() + 1 < box->count()) {
-            choice = box;
-            break;
-        }
-    ASSERT_NE(choice, nullptr);
-    TPropertyEditor::CurrentListing->Area()->ensureWidgetVisible(choice);
-    choice->setFocus();
-    Settle();
-    ASSERT_TRUE(choice->hasFocus());
-    const int index = choice->currentIndex();
-    uWindowEvents::Wheel(form.get(), choice->mapToGlobal(choice->rect().center()), {0, -120});
-    Settle();
-    EXPECT_EQ(choice->currentIndex(), index + 1);
+    const QString path = QDir(dir.path()).filePath(QStringLiteral("worked.brlo"));
+    int choices = 0;
+    int passedUnder = 0;
+    ForEveryClass([&](const std::vector<TEEListing*>& pages) {
+        EachPage(pages, [&](TEEListing* page) {
+            QScrollArea* area = page->Area();
+            for (TEEEintrag* row : page->Entries) {
+                QWidget* field = WorkedField(row);
+                if (!field || !field->isVisible() || !field->isEnabled())
+                    continue;
+                SCOPED_TRACE(QStringLiteral("row at %1").arg(row->y()).toStdString());
+                area->ensureWidgetVisible(field, 0, 60);
+                Settle();
+                if (auto* choice = qobject_cast<QComboBox*>(field)) {
+                    PickNext(form.get(), choice);
+                    ++choices;
+                } else {
+                    TypeNumber(form.get(), field);
+                }
+                ASSERT_TRUE(field->hasFocus()) << "the row worked in keeps the focus";
+                const std::string picked = SavedProject(path).toStdString();
+                // The pointer goes to the row above, or below where there is
+                // none in sight.
+                const QRect seen(row->mapTo(area->viewport(), QPoint()), row->size());
+                const int y = seen.top() >= 30 ? seen.top() - 20 : seen.bottom() + 20;
+                const QPoint rest = area->viewport()->mapToGlobal(QPoint(200, y));
+                uWindowEvents::MoveTo(form.get(), rest);
+                Settle();
+                for (const int step : {-120, -120, -120, -120, -120, -120, -120, -120, 120, 120, 120, 120, 120, 120,
+                                       120, 120}) {
+                    uWindowEvents::Wheel(form.get(), rest, {0, step});
+                    Settle();
+                    if (field->rect().contains(field->mapFromGlobal(rest)))
+                        ++passedUnder;
+                }
+                EXPECT_EQ(SavedProject(path).toStdString(), picked) << "the wheel changed the element";
+            }
+        });
+    });
+    EXPECT_GT(choices, 0);
+    EXPECT_GT(passedUnder, 0) << "no page scrolled a row worked in under the pointer";
 }
 
 } // namespace

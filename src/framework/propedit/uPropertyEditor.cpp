@@ -6,6 +6,7 @@
 #include "framework/widgets/uFramePanel.h"
 #include "framework/widgets/uRibbonButton.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCheckBox>
 #include <QColorDialog>
@@ -36,11 +37,13 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
-// A row takes the wheel only while it has the keyboard focus (the user
-// clicked into it); otherwise the wheel passes on to the page, which
-// scrolls. On a small screen most rows are reached by scrolling, and a
-// drop-down or a number that turned under the passing wheel would change the
-// element unasked.
+// No row takes the wheel: it passes on to the page, which scrolls, and
+// values change by clicks and keys only. On a small screen most rows are
+// reached by scrolling, and a drop-down that turned under the wheel would
+// change the element unasked, also one the user has just picked in: it keeps
+// the focus, and the scrolling page brings it under the resting pointer.
+// Only a scrolled box with the focus (a table of values) scrolls its own
+// lines, which changes nothing.
 class TWheelGuard : public QObject {
 public:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -141,11 +144,10 @@ bool TWheelGuard::eventFilter(QObject* watched, QEvent* event)
     if (event->type() != QEvent::Wheel || !watched->isWidgetType()) {
         return false;
     }
-    // A scrolled box (a text or a table) gets the wheel on its viewport
-    // while the box itself has the focus.
+    // The box gets the wheel on its viewport.
     const auto* widget = static_cast<QWidget*>(watched);
-    const QWidget* focus = QApplication::focusWidget();
-    if (focus && (focus == widget || focus->isAncestorOf(widget))) {
+    const auto* box = qobject_cast<const QAbstractScrollArea*>(QApplication::focusWidget());
+    if (box && (box == widget || box->isAncestorOf(widget))) {
         return false;
     }
     event->ignore(); // the application passes an ignored wheel to the parent
