@@ -34,13 +34,16 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QScrollArea>
 #include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QThread>
+#include <QTimer>
 #include <QWheelEvent>
+#include <QWindow>
 
 #include <QLineEdit>
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -812,6 +815,243 @@ TEST_F(SheetScrollTest, ADragStopsWhereALoadStillReadsThePlace)
     ASSERT_TRUE(TFileHandling::ReadProject());
     ASSERT_EQ(TSheet::CurrentSheet()->Elements.size(), 1u);
     EXPECT_EQ(TSheet::CurrentSheet()->Elements.front()->pos(), QPoint(TBRElement::MaxPlace, 80));
+}
+
+// A drag held over the sheet with the pointer as the platform delivers it,
+// on the 800 x 480 main window at the screen's top left.
+class SheetDragTest : public SheetScrollTest {
+protected:
+    void SetUp() override
+    {
+        SheetScrollTest::SetUp();
+        form->move(0, 0);
+        form->activateWindow();
+        ClickTab(1);
+        Settle();
+    }
+    QWidget* Area() const { return Scroller()->viewport(); }
+    // A point of the visible area, global.
+    QPoint InArea(int x, int y) const { return Area()->mapToGlobal(QPoint(x, y)); }
+    QPoint Scrolled() const
+    {
+        return {Scroller()->horizontalScrollBar()->value(), Scroller()->verticalScrollBar()->value()};
+    }
+    // Presses on the element's middle.
+    void Grab(TBRElement* e)
+    {
+        Dragged = e;
+        Grip = e->rect().center();
+        Pointer = e->EditHandle->mapToGlobal(Grip);
+        uWindowEvents::Press(form.get(), Pointer);
+        Settle();
+    }
+    // Moves the held pointer there in four steps.
+    void DragTo(QPoint global)
+    {
+        const QPoint from = Pointer;
+        for (int i = 1; i <= 4; ++i) {
+            Pointer = from + (global - from) * i / 4;
+            uWindowEvents::MoveTo(form.get(), Pointer, Qt::LeftButton);
+            Settle();
+        }
+    }
+    void Drop()
+    {
+        uWindowEvents::Release(form.get(), Pointer);
+        Settle();
+    }
+    // The place the dragged element takes under the pointer.
+    QPoint UnderPointer() const { return TSheet::CurrentSheet()->mapFromGlobal(Pointer) - Grip; }
+    // The element's place in the window.
+    QPoint InWindow(const TBRElement* e) const { return e->mapTo(form.get(), QPoint()); }
+    // Whether the whole mark ring around the element shows in the window.
+    bool RingShown(const TBRElement* e) const
+    {
+        const QImage shot = form->grab().toImage();
+        const QRect inner(InWindow(e), e->size());
+        const QRect outer = inner.adjusted(-TEditPanel::FrameWidth, -TEditPanel::FrameWidth, TEditPanel::FrameWidth,
+                                           TEditPanel::FrameWidth);
+        const QColor mark = uDrawHelpers::ToQColor(TEditPanel::MarkColor);
+        for (int y = outer.top(); y <= outer.bottom(); ++y)
+            for (int x = outer.left(); x <= outer.right(); ++x)
+                if (!inner.contains(x, y) && (!shot.rect().contains(x, y) || shot.pixelColor(x, y) != mark))
+                    return false;
+        return true;
+    }
+    // Whether the sheet scrolls after a pointer (any timer of the scroll box).
+    static bool Following()
+    {
+        const auto timers = Scroller()->findChildren<QTimer*>();
+        return std::any_of(timers.begin(), timers.end(), [](const QTimer* t) { return t->isActive(); });
+    }
+    void Key(int key)
+    {
+        QWindow* window = form->windowHandle();
+        QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::SynchronousDelivery>(window, QEvent::KeyPress,
+                                                                                            key, Qt::NoModifier);
+        QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::SynchronousDelivery>(window, QEvent::KeyRelease,
+                                                                                            key, Qt::NoModifier);
+        Settle();
+    }
+
+    TBRElement* Dragged = nullptr;
+    QPoint Grip;    // where the element was pressed, in its own coordinates
+    QPoint Pointer; // global
+};
+
+// Dragged past an edge, the sheet following for a while, brought back into
+// the middle of the view and dropped: the view does not move at the drop,
+// the element stays where it was let go with its ring in full view.
+TEST_F(SheetDragTest, ADropStaysWhereItWasLetGo)
+{
+    struct TCase {
+        const char* Edge;
+        QPoint Beyond; // the pointer past the edge, in the visible area
+    };
+    const int w = Area()->width();
+    const int h = Area()->height();
+    for (const TCase& c :
+         {TCase{"bottom", {200, h + 40}}, TCase{"right", {w + 40, 120}}, TCase{"bottom right", {w + 30, h + 30}}}) {
+        SCOPED_TRACE(c.Edge);
+        TSheet::DeleteElements(TSheet::CurrentSheet());
+        TBRElement* e = Far(150, 60);
+        Scroller()->ScrollHome();
+        Settle();
+        Grab(e);
+        DragTo(Area()->mapToGlobal(c.Beyond));
+        RunFor(1000);
+        ASSERT_GT(Scrolled().manhattanLength(), 100) << "the sheet followed the pointer";
+        DragTo(InArea(Area()->width() / 2, Area()->height() / 2));
+        ASSERT_EQ(e->pos(), UnderPointer());
+        const QPoint before = InWindow(e);
+        Drop();
+        RunFor(200);
+        const QPoint after = InWindow(e);
+        EXPECT_LE((after - before).manhattanLength(), 1)
+            << "before (" << before.x() << ", " << before.y() << "), after (" << after.x() << ", " << after.y() << ")";
+        EXPECT_EQ(e->pos(), UnderPointer()) << "under the pointer that let it go";
+        EXPECT_TRUE(RingShown(e)) << "its mark ring in full view";
+        // Scrolled back home, the range shrinks to the element's reach.
+        Scroller()->horizontalScrollBar()->setValue(0);
+        Scroller()->verticalScrollBar()->setValue(0);
+        Settle();
+        EXPECT_EQ(Scroller()->horizontalScrollBar()->maximum() + Area()->width(),
+                  std::max(e->x() + e->width(), Area()->width()));
+        EXPECT_EQ(Scroller()->verticalScrollBar()->maximum() + Area()->height(),
+                  std::max(e->y() + e->height(), Area()->height()));
+    }
+}
+
+// Where the window meets the screen's edge the pointer can go no further: a
+// drag resting in the narrow band inside an edge of the visible area scrolls
+// the sheet toward that edge, and the element follows; just outside the band
+// nothing scrolls, so a drop near the edge stays possible.
+TEST_F(SheetDragTest, ADragScrollsAtEveryEdgeFromTheBandInsideIt)
+{
+    struct TCase {
+        const char* Edge;
+        QPoint Direction; // toward the edge
+    };
+    const int inBand = TSheetScroller::FollowBand / 2;
+    const int outside = TSheetScroller::FollowBand + 8;
+    for (const TCase& c :
+         {TCase{"left", {-1, 0}}, TCase{"right", {1, 0}}, TCase{"top", {0, -1}}, TCase{"bottom", {0, 1}}}) {
+        SCOPED_TRACE(c.Edge);
+        TSheet::DeleteElements(TSheet::CurrentSheet());
+        Far(3000, 2000); // room to scroll every way
+        Scroller()->horizontalScrollBar()->setValue(1000);
+        Scroller()->verticalScrollBar()->setValue(800);
+        Settle();
+        const int w = Area()->width(); // between the bars
+        const int h = Area()->height();
+        TBRElement* e = Far(1000 + w / 2 - 40, 800 + h / 2 - 15);
+        Grab(e);
+        const auto atEdge = [&](int inset) {
+            const QPoint middle(w / 2, h / 2);
+            const QPoint edge(c.Direction.x() < 0   ? inset
+                              : c.Direction.x() > 0 ? w - 1 - inset
+                                                    : middle.x(),
+                              c.Direction.y() < 0   ? inset
+                              : c.Direction.y() > 0 ? h - 1 - inset
+                                                    : middle.y());
+            return Area()->mapToGlobal(edge);
+        };
+        DragTo(atEdge(inBand));
+        const QPoint from = Scrolled();
+        RunFor(1000);
+        const QPoint gone = Scrolled() - from;
+        EXPECT_GT(QPoint::dotProduct(gone, c.Direction), 20) << "scrolled toward the edge";
+        EXPECT_EQ(QPoint::dotProduct(gone, QPoint(c.Direction.y(), c.Direction.x())), 0) << "and only toward it";
+        EXPECT_EQ(e->pos(), UnderPointer()) << "the element follows";
+        DragTo(atEdge(outside));
+        const QPoint resting = Scrolled();
+        RunFor(500);
+        EXPECT_EQ(Scrolled(), resting) << "outside the band nothing scrolls";
+        EXPECT_FALSE(Following());
+        Drop();
+        EXPECT_EQ(e->pos(), UnderPointer()) << "dropped near the edge, where it was let go";
+    }
+}
+
+// However a drag ends, the sheet stops scrolling after it: afterwards the
+// view stays where the user puts it, and no timer runs.
+TEST_F(SheetDragTest, ADragsScrollingEndsWithTheDragWhateverEndsIt)
+{
+    struct TCase {
+        const char* End;
+        std::function<void()> Act;
+    };
+    const std::vector<TCase> cases = {
+        {"release", [this] { Drop(); }},
+        {"Delete", [this] { Key(Qt::Key_Delete); }},
+        {"Escape", [this] { Key(Qt::Key_Escape); }},
+        {"window unmapped",
+         [this] {
+             form->hide();
+             Settle();
+             form->show();
+             Settle();
+         }},
+        {"tab switch",
+         [this] {
+             ClickTab(0);
+             Settle();
+         }},
+        {"closed project",
+         [this] {
+             TFileHandling::New();
+             Settle();
+         }},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.End);
+        ClickTab(1);
+        Settle();
+        TSheet::DeleteElements(TSheet::CurrentSheet());
+        Far(100, 1500); // room to scroll down
+        TBRElement* e = Far(150, 60);
+        Scroller()->ScrollHome();
+        Settle();
+        Grab(e);
+        DragTo(InArea(Area()->width() + 40, 100));
+        RunFor(300);
+        ASSERT_GT(Scrolled().x(), 0) << "the sheet follows the pointer beyond the right edge";
+        ASSERT_TRUE(Following());
+        c.Act();
+        EXPECT_FALSE(Following()) << "nothing scrolls after the drag any more";
+        if (std::string(c.End) == "Escape") {
+            EXPECT_EQ(e->pos(), QPoint(150, 60)) << "Escape puts the element back";
+        }
+        // The user scrolls down with the wheel: the view stays there.
+        Wheel({0, -120});
+        const QPoint put = Scrolled();
+        RunFor(500);
+        EXPECT_EQ(Scrolled(), put) << "the view stays where the user put it";
+        Drop(); // the button is let go at last (after the window came back)
+        RunFor(200);
+        EXPECT_EQ(Scrolled(), put);
+        EXPECT_FALSE(Following());
+    }
 }
 
 // The property editor covers as little as it can of the clicked element as

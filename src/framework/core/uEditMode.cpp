@@ -187,11 +187,12 @@ QPoint HeldDelta(QPoint delta)
     return held;
 }
 
-// Moves the marked elements with their handles after the pointer.
-void DragMarks()
+// Moves the marked elements with their handles after the pointer, or
+// `ahead` of it.
+void DragMarks(QPoint ahead = {})
 {
     TEditorState& state = State();
-    state.DragDelta = HeldDelta(InCurrentSheet(state.Pointer) - state.DragStart);
+    state.DragDelta = HeldDelta(InCurrentSheet(state.Pointer) + ahead - state.DragStart);
     const bool grid = state.Modifiers & Qt::ControlModifier;
     for (TMark& mark : state.Marks) {
         TEditComp* handle = mark.Handle.data();
@@ -255,6 +256,21 @@ void MoveMarkedHandles(int key)
     // The editor stays open over a key move (a drag closes it): its rows
     // show the new place.
     TPropertyEditor::RefreshValues();
+}
+
+// Escape during a drag: the marked elements go back where the press found
+// them.
+void CancelDrag()
+{
+    if (!TEditPanel::DragHeld())
+        return;
+    for (TMark& mark : State().Marks) {
+        if (!mark.Handle)
+            continue;
+        mark.Handle->move(mark.Origin);
+        mark.Handle->Element->move(mark.Origin);
+    }
+    TEditPanel::EndDrag();
 }
 
 void ReorderPopup(bool toFront)
@@ -388,6 +404,7 @@ void TEditPanel::MarkHandle(TEditComp* handle)
 
 void TEditPanel::UnmarkAll()
 {
+    EndDrag(); // nothing left to drag
     State().Marks.clear();
 }
 
@@ -406,6 +423,7 @@ void TEditPanel::DeleteMarked()
     if (marks.empty())
         return;
     CloseEditor();
+    EndDrag();
     std::vector<QPointer<TBRElement>> elements;
     for (const TMark& mark : marks)
         if (mark.Handle)
@@ -494,6 +512,9 @@ void TEditPanel::KeyDown(int& key, Qt::KeyboardModifiers modifiers)
     case Qt::Key_Delete:
         DeleteMarked();
         break;
+    case Qt::Key_Escape:
+        CancelDrag();
+        break;
     default:
         break;
     }
@@ -523,7 +544,20 @@ bool TEditPanel::Dragging()
 bool TEditPanel::DragHeld()
 {
     const TEditorState& state = State();
-    return state.Dragging && state.LeftDown;
+    return state.Dragging && state.LeftDown && !state.Marks.empty();
+}
+
+void TEditPanel::EndDrag()
+{
+    TEditorState& state = State();
+    const bool held = DragHeld();
+    state.LeftDown = false;
+    state.RightDown = false;
+    if (!held)
+        return;
+    if (TSheetScroller* scroller = Scroller())
+        scroller->StopFollowing();
+    UpdateMarkFrames(); // the rings show again where the drag left the marks
 }
 
 bool TEditPanel::Dragged(const TBRElement* element)
@@ -535,10 +569,10 @@ bool TEditPanel::Dragged(const TBRElement* element)
                        [element](const TMark& m) { return m.Handle && m.Handle->Element == element; });
 }
 
-void TEditPanel::FollowPointer()
+void TEditPanel::FollowPointer(QPoint ahead)
 {
     if (DragHeld())
-        DragMarks();
+        DragMarks(ahead);
 }
 
 // --- pointer ---
@@ -637,6 +671,14 @@ void TEditPanel::mouseReleaseEvent(QMouseEvent* event)
         return;
     if (TRunSheet* host = Host())
         host->PopupMenu2->popup(event->globalPosition().toPoint());
+}
+
+void TEditPanel::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    // A tab or sheet switch, or the window going away with the pointer's
+    // grab: the release may never come to the handle, the drag ends here.
+    EndDrag();
 }
 
 void TEditPanel::paintEvent(QPaintEvent*)

@@ -84,9 +84,15 @@ public:
     // Whether a drag in progress holds the element: it stays shown, with its
     // handle (which holds the pointer), wherever it goes.
     static bool Dragged(const TBRElement* element);
-    // The sheet scrolled under a pointer held beyond its edge: the dragged
-    // elements follow the pointer again.
-    static void FollowPointer();
+    // The sheet scrolled under a pointer held at its edge: the dragged
+    // elements follow the pointer again, or go `ahead` of it by a step the
+    // sheet is about to scroll.
+    static void FollowPointer(QPoint ahead = {});
+    // The drag ends, however it ends: a release, Delete, Escape (which puts
+    // the marks back), nothing marked any more, the panel hidden by a tab or
+    // sheet switch or by the window going away. The sheet no longer scrolls
+    // after the pointer, and the buttons count as released.
+    static void EndDrag();
 
     // --- pointer (also called by the handles) ---
     static void HandleMouseDown(TEditComp* handle, QMouseEvent* event);
@@ -95,6 +101,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

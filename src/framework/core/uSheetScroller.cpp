@@ -46,6 +46,8 @@ TSheetScroller::TSheetScroller(QWidget* host) : QAbstractScrollArea(host), FFoll
     viewport()->setBackgroundRole(QPalette::Window);
     horizontalScrollBar()->setSingleStep(WheelStep);
     verticalScrollBar()->setSingleStep(WheelStep);
+    connect(horizontalScrollBar(), &QScrollBar::sliderReleased, this, [this] { ShrinkAfterScroll(); });
+    connect(verticalScrollBar(), &QScrollBar::sliderReleased, this, [this] { ShrinkAfterScroll(); });
     // Painted with every element under them: solid fills, no gradients.
     FBarStyle = new TSolidScrollBarStyle;
     FBarStyle->setParent(this);
@@ -69,28 +71,32 @@ void TSheetScroller::Fit()
     TSheet* sheet = Current();
     // Something came, went or moved: the places are looked at anew, and
     // the placing below uses what this look found.
-    QSize content = sheet ? sheet->TakePlaces() : QSize();
-    // While a drag holds elements the sheet does not shrink: a shrinking
-    // range would scroll the sheet away from under the pointer.
-    if (TEditPanel::DragHeld())
-        content = content.expandedTo(FContent);
+    FReach = sheet ? sheet->TakePlaces() : QSize();
+    QScrollBar* h = horizontalScrollBar();
+    QScrollBar* v = verticalScrollBar();
+    const QPoint scrolled(h->value(), v->value());
     // The bars take room from the visible area: a bar that shows can make
-    // the other one needed.
+    // the other one needed. A scrolled sheet keeps its bar: the view stays.
     QSize view = maximumViewportSize();
     const int barWidth = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
-    bool needH = content.width() > view.width();
-    bool needV = content.height() > view.height();
+    bool needH = FReach.width() > view.width() || scrolled.x() > 0;
+    bool needV = FReach.height() > view.height() || scrolled.y() > 0;
     if (needH && !needV)
-        needV = content.height() > view.height() - barWidth;
+        needV = FReach.height() > view.height() - barWidth;
     if (needV && !needH)
-        needH = content.width() > view.width() - barWidth;
+        needH = FReach.width() > view.width() - barWidth;
     view -= QSize(needV ? barWidth : 0, needH ? barWidth : 0);
+    // The range shrinks no further than the place shown: a shrinking range
+    // would clamp the scroll position, and the view would jump away from
+    // where the user dropped or deleted something (or, during a drag, from
+    // under the pointer).
+    const QSize content = FReach.expandedTo(QSize(scrolled.x(), scrolled.y()) + view);
     FVisible = view;
     FContent = content;
-    horizontalScrollBar()->setPageStep(view.width());
-    verticalScrollBar()->setPageStep(view.height());
-    horizontalScrollBar()->setRange(0, std::max(content.width() - view.width(), 0));
-    verticalScrollBar()->setRange(0, std::max(content.height() - view.height(), 0));
+    h->setPageStep(view.width());
+    v->setPageStep(view.height());
+    h->setRange(0, std::max(content.width() - view.width(), 0));
+    v->setRange(0, std::max(content.height() - view.height(), 0));
     PlaceSheet();
 }
 
@@ -124,8 +130,7 @@ void TSheetScroller::FollowDrag(QPoint global)
 {
     FPointer = global;
     Fit(); // the dragged elements may reach further now
-    const QPoint at = viewport()->mapFromGlobal(global);
-    if (viewport()->rect().contains(at))
+    if (FollowVelocity().isNull())
         FFollowTimer->stop();
     else if (!FFollowTimer->isActive())
         FFollowTimer->start();
@@ -137,31 +142,45 @@ void TSheetScroller::StopFollowing()
     ScheduleFit(); // what the drop left out of view hides
 }
 
+QPoint TSheetScroller::FollowVelocity() const
+{
+    const QPoint at = viewport()->mapFromGlobal(FPointer);
+    const QRect view = viewport()->rect();
+    // How deep the pointer lies past the band's inner line: in the band a
+    // step of up to half the band's width, beyond the edge that and the
+    // distance beyond, so a pointer far beyond scrolls fast.
+    const auto step = [](int p, int low, int high) {
+        const int past = p < low + FollowBand    ? low + FollowBand - p
+                         : p > high - FollowBand ? p - high + FollowBand
+                                                 : 0;
+        const int speed = past <= FollowBand ? (past + 1) / 2 : past - FollowBand / 2;
+        return (p < low + FollowBand ? -1 : 1) * std::min(speed, MaxFollowStep);
+    };
+    return {step(at.x(), view.left(), view.right()), step(at.y(), view.top(), view.bottom())};
+}
+
 bool TSheetScroller::FollowStep()
 {
     if (!TEditPanel::DragHeld())
         return false;
-    const QPoint at = viewport()->mapFromGlobal(FPointer);
-    const QRect view = viewport()->rect();
-    // The distance beyond the edge, as the step: a pointer far beyond
-    // scrolls fast, one just beyond scrolls slowly.
-    const auto step = [](int p, int low, int high) {
-        const int beyond = p < low ? p - low : p > high ? p - high : 0;
-        return std::clamp(beyond, -MaxFollowStep, MaxFollowStep);
-    };
-    const int dx = step(at.x(), view.left(), view.right());
-    const int dy = step(at.y(), view.top(), view.bottom());
-    if (dx == 0 && dy == 0)
+    const QPoint velocity = FollowVelocity();
+    if (velocity.isNull())
         return false;
+    // The dragged elements go ahead to where the step brings the pointer,
+    // so that the sheet reaches that far and the step has room also when
+    // the pointer rests inside the view.
+    TEditPanel::FollowPointer(velocity);
+    Fit();
     QScrollBar* h = horizontalScrollBar();
     QScrollBar* v = verticalScrollBar();
-    h->setValue(h->value() + dx);
-    v->setValue(v->value() + dy);
-    // The sheet moved under the resting pointer: the elements follow it,
-    // and the sheet grows with them so that the next step can go on.
+    const QPoint before(h->value(), v->value());
+    h->setValue(h->value() + velocity.x());
+    v->setValue(v->value() + velocity.y());
+    // The sheet moved under the resting pointer, by as much as it could:
+    // the elements lie under the pointer again. Nothing moved (an edge, the
+    // bound of the places): no more steps until the pointer moves.
     TEditPanel::FollowPointer();
-    Fit();
-    return true;
+    return QPoint(h->value(), v->value()) != before;
 }
 
 void TSheetScroller::PlaceSheet()
@@ -183,6 +202,22 @@ void TSheetScroller::PlaceSheet()
 void TSheetScroller::scrollContentsBy(int, int)
 {
     PlaceSheet();
+    ShrinkAfterScroll();
+}
+
+bool TSheetScroller::Stretched() const
+{
+    return FContent.width() > std::max(FReach.width(), FVisible.width()) ||
+           FContent.height() > std::max(FReach.height(), FVisible.height());
+}
+
+void TSheetScroller::ShrinkAfterScroll()
+{
+    // A drag fits as it goes, and a range that changed under a slider the
+    // user holds would pull the slider away from the pointer.
+    if (Stretched() && !TEditPanel::DragHeld() && !horizontalScrollBar()->isSliderDown() &&
+        !verticalScrollBar()->isSliderDown())
+        ScheduleFit();
 }
 
 void TSheetScroller::resizeEvent(QResizeEvent* event)
