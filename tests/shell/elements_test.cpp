@@ -1039,9 +1039,6 @@ TEST_F(SheetDragTest, ADragsScrollingEndsWithTheDragWhateverEndsIt)
         ASSERT_TRUE(Following());
         c.Act();
         EXPECT_FALSE(Following()) << "nothing scrolls after the drag any more";
-        if (std::string(c.End) == "Escape") {
-            EXPECT_EQ(e->pos(), QPoint(150, 60)) << "Escape puts the element back";
-        }
         // The user scrolls down with the wheel: the view stays there.
         Wheel({0, -120});
         const QPoint put = Scrolled();

@@ -258,19 +258,11 @@ void MoveMarkedHandles(int key)
     TPropertyEditor::RefreshValues();
 }
 
-// Escape during a drag: the marked elements go back where the press found
-// them.
-void CancelDrag()
+// Escape during a drag ends it where the elements are, as a release would.
+void EndDragByKey()
 {
-    if (!TEditPanel::DragHeld())
-        return;
-    for (TMark& mark : State().Marks) {
-        if (!mark.Handle)
-            continue;
-        mark.Handle->move(mark.Origin);
-        mark.Handle->Element->move(mark.Origin);
-    }
-    TEditPanel::EndDrag();
+    if (TEditPanel::DragHeld())
+        TEditPanel::EndDrag();
 }
 
 void ReorderPopup(bool toFront)
@@ -513,7 +505,7 @@ void TEditPanel::KeyDown(int& key, Qt::KeyboardModifiers modifiers)
         DeleteMarked();
         break;
     case Qt::Key_Escape:
-        CancelDrag();
+        EndDragByKey();
         break;
     default:
         break;

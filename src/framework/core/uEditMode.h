@@ -88,10 +88,10 @@ public:
     // elements follow the pointer again, or go `ahead` of it by a step the
     // sheet is about to scroll.
     static void FollowPointer(QPoint ahead = {});
-    // The drag ends, however it ends: a release, Delete, Escape (which puts
-    // the marks back), nothing marked any more, the panel hidden by a tab or
-    // sheet switch or by the window going away. The sheet no longer scrolls
-    // after the pointer, and the buttons count as released.
+    // The drag ends, however it ends: a release, Delete, Escape, nothing
+    // marked any more, the panel hidden by a tab or sheet switch or by the
+    // window going away. The sheet no longer scrolls after the pointer, and
+    // the buttons count as released.
     static void EndDrag();
 
     // --- pointer (also called by the handles) ---
