@@ -226,4 +226,36 @@ TEST_F(ProgramCloseTest, SigtermInsideOneLongSectionEndsTheProgramPromptly)
     }
 }
 
+// Many displays on one sheet, spread over it and stacked deep on a few
+// places: SIGTERM a few seconds into the load (the load stops; its partial
+// sheet is freed unseen) and right after the load ended. Ending costs what
+// freeing the displays costs.
+TEST_F(ProgramCloseTest, SigtermDuringOrRightAfterALargeLoadEndsTheProgramPromptly)
+{
+    constexpr int Count = 20000;
+    const QString spread = QStringLiteral("spread.brlo");
+    WriteDisplays(spread, Count, [](int i) { return QPoint(i % 300 * 28, i / 300 * 28); });
+    const QString stacked = QStringLiteral("stacked.brlo");
+    WriteDisplays(stacked, Count, [](int i) { return QPoint(i % 20 * 28, i / 20 % 15 * 28); });
+    struct TCase {
+        const char* What;
+        QString Project;
+        bool Finished;
+    };
+    for (const TCase& c : {TCase{"spread, during the load", spread, false},
+                           TCase{"spread, right after the load", spread, true},
+                           TCase{"stacked, during the load", stacked, false}}) {
+        const QByteArray digest = Digest(c.Project);
+        Start(c.Project);
+        if (c.Finished) {
+            ASSERT_TRUE(WaitForMark("ready", 120000)) << c.What;
+        } else {
+            ASSERT_TRUE(WaitForMark("TGlobalSettings.ApplyAtStart", 30000)) << c.What;
+            QThread::msleep(3000);
+            ASSERT_FALSE(WaitForMark("ready", 0)) << c.What << ": loaded within 3 s, too small to show the stop";
+        }
+        EndsPromptly(c.Project, digest, c.What);
+    }
+}
+
 } // namespace
