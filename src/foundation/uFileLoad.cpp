@@ -221,6 +221,12 @@ void TSectionFile::WriteLine(std::string_view text)
 
 bool TSectionFile::ReadLine(std::string& line)
 {
+    // Every reader of a section's lines comes here: a section of endless
+    // entry or empty lines is read no longer than a close request allows.
+    if (uCloseRequest::Requested()) {
+        stopped_ = true;
+        return false;
+    }
     if (pushed_) {
         line = std::move(*pushed_);
         pushed_.reset();
@@ -304,12 +310,6 @@ void TSectionFile::LoadSections(const std::function<bool()>& step)
     int sections = 0;
     std::string line;
     while (ReadLine(line)) {
-        // Lines between sections count too: a file of nothing but blank
-        // lines is read no longer than a close request allows.
-        if (uCloseRequest::Requested()) {
-            stopped_ = true;
-            return;
-        }
         if (line.empty() || line.front() != SectionPrefix) {
             continue;
         }

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QEvent>
 #include <QSocketNotifier>
 
 #include <array>
@@ -44,6 +45,8 @@ TCloseSignal::TCloseSignal(QWidget* window) : QObject(window), FWindow(window)
     ::sigaction(SIGTERM, &action, &OldTerm);
     ::sigaction(SIGINT, &action, &OldInt);
     uCloseRequest::Set(false);
+    if (QCoreApplication* app = QCoreApplication::instance())
+        app->installEventFilter(this);
     FInstalled = true;
 }
 
@@ -51,12 +54,21 @@ TCloseSignal::~TCloseSignal()
 {
     if (!FInstalled)
         return;
+    if (QCoreApplication* app = QCoreApplication::instance())
+        app->removeEventFilter(this);
     ::sigaction(SIGTERM, &OldTerm, nullptr);
     ::sigaction(SIGINT, &OldInt, nullptr);
     delete FNotifier;
     ::close(Pipe[0]);
     ::close(Pipe[1]);
     Pipe = {-1, -1};
+}
+
+bool TCloseSignal::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Paint && uCloseRequest::Requested())
+        return true;
+    return QObject::eventFilter(watched, event);
 }
 
 void TCloseSignal::Drain()

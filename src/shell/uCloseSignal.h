@@ -2,7 +2,8 @@
 // Lets SIGTERM and SIGINT close the main window through its normal close
 // path, so that shutdown runs and the settings are written. The signal
 // handler only writes one byte into a pipe; a socket notifier in the GUI
-// thread reads it, ends an open modal dialog and closes the window.
+// thread reads it, ends an open modal dialog and closes the window. A paint
+// that is under way when the signal comes is cut short.
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
@@ -20,6 +21,12 @@ public:
     // From the moment a signal arrived, uCloseRequest::Requested() is true:
     // work that keeps the GUI thread from its event loop asks it.
     bool Installed() const { return FInstalled; }
+
+protected:
+    // Once the close is requested, a paint under way paints nothing more:
+    // the first look at a sheet of many stacked elements would otherwise
+    // hold the close for as long as it takes.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void Drain();

@@ -5,7 +5,10 @@
 #include "support/program_process.h"
 
 #include <QCryptographicHash>
+#include <QPoint>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 
 namespace {
@@ -115,6 +118,144 @@ TEST_F(ProgramLoadTest, SigtermDuringALongTableReadEndsTheProgramPromptly)
     QFile file(PathOf(QStringLiteral("t.brlo")));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), project);
+}
+
+// The display section of a saved project: its entries, one per line.
+const QByteArray DisplayEntries = "disabled false\ndenom \"Messwert\"\nsource \"#5\"\nunit \" V\"\n"
+                                  "position x=40 y=40\nsize x=340 y=60\nshowName true\nshowSource true\n"
+                                  "showUnit true\ndecimal 2\nfixedDecimal false\n"
+                                  "font name=\"default\" size=16 color=$20000000\nbckGndColor $00FFFFFF\n"
+                                  "frameColor $00C0C0C0\nframewidth 6\n";
+
+// A project or settings file as outside input, and how long the program
+// takes to end when SIGTERM comes at a given moment of its load.
+class ProgramCloseTest : public ProgramProcessTest {
+protected:
+    // head, then body count times, written in pieces.
+    void WriteRepeated(const QString& name, const QByteArray& head, const QByteArray& body, qint64 count)
+    {
+        Projects << name;
+        QFile file(PathOf(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << name.toStdString();
+        ASSERT_EQ(file.write(head), head.size());
+        const qint64 perPiece = std::max<qint64>(1, (1 << 20) / body.size());
+        const QByteArray piece = body.repeated(perPiece);
+        for (qint64 done = 0; done < count; done += perPiece) {
+            const QByteArray& part = count - done >= perPiece ? piece : body.repeated(count - done);
+            ASSERT_EQ(file.write(part), part.size());
+        }
+    }
+    // count displays, the i-th at place(i).
+    void WriteDisplays(const QString& name, int count, const std::function<QPoint(int)>& place)
+    {
+        Projects << name;
+        QFile file(PathOf(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << name.toStdString();
+        file.write("BRSHEET\nname \"S\"\n");
+        for (int i = 0; i < count; ++i) {
+            const QPoint at = place(i);
+            file.write(QStringLiteral("BRNUMERICDISP\nsource \"#%1\"\nposition x=%2 y=%3\nsize x=20 y=20\n")
+                           .arg(i % 1000)
+                           .arg(at.x())
+                           .arg(at.y())
+                           .toUtf8());
+        }
+    }
+    QByteArray Digest(const QString& name) const
+    {
+        QFile file(PathOf(name));
+        QCryptographicHash hash(QCryptographicHash::Sha256);
+        return file.open(QIODevice::ReadOnly) && hash.addData(&file) ? hash.result() : QByteArray();
+    }
+    // SIGTERM now: the program ends within 3 s and leaves the project file
+    // as it was, with no other project file beside it.
+    void EndsPromptly(const QString& project, const QByteArray& digest, const std::string& what)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_TRUE(Terminate(3000)) << what << ": no end within 3 s";
+        EXPECT_LT(clock.elapsed(), 3000) << what;
+        if (Program.state() != QProcess::NotRunning) {
+            Program.kill();
+            Program.waitForFinished(60000);
+        }
+        EXPECT_EQ(Digest(project), digest) << what << ": the project file changed";
+        QStringList left = QDir(Work.path()).entryList({QStringLiteral("*.brlo*")}, QDir::Files);
+        left.sort();
+        QStringList written = Projects;
+        written.sort();
+        EXPECT_EQ(left, written) << what << ": another project file was written";
+    }
+
+    // The project files written so far.
+    QStringList Projects;
+};
+
+// SIGTERM a second into a read that stays inside one section: a sheet
+// section followed by nothing but empty lines, and one display section of
+// endless entry lines, each opened from the command line and the first also
+// as the last project at start-up.
+TEST_F(ProgramCloseTest, SigtermInsideOneLongSectionEndsTheProgramPromptly)
+{
+    const QString blank = QStringLiteral("blank.brlo");
+    WriteRepeated(blank, "BRSHEET\nname \"S\"\n", "\n", 200 * 1000 * 1000);
+    const QString entries = QStringLiteral("entries.brlo");
+    WriteRepeated(entries, "BRSHEET\nname \"S\"\nBRNUMERICDISP\n", DisplayEntries, 40000);
+    struct TCase {
+        const char* What;
+        QString Project;
+        bool AtStartUp;
+    };
+    for (const TCase& c : {TCase{"empty lines after a sheet section", blank, false},
+                           TCase{"entry lines of one display section", entries, false},
+                           TCase{"empty lines as the last project at start-up", blank, true}}) {
+        const QByteArray digest = Digest(c.Project);
+        QFile::remove(PathOf(QStringLiteral("brenlo.settings")));
+        if (c.AtStartUp) {
+            WriteFile(QStringLiteral("brenlo.settings"),
+                      "BRGLOBALGENERAL\nlastProjectFile \"" + PathOf(c.Project).toUtf8() + "\"\nautoLoadProject true\n");
+            Start(QStringList{});
+            ASSERT_TRUE(WaitForMark("TSettingLoad.LoadSettings", 30000)) << c.What;
+        } else {
+            Start(c.Project);
+            ASSERT_TRUE(WaitForMark("TGlobalSettings.ApplyAtStart", 30000)) << c.What;
+        }
+        QThread::msleep(1000);
+        ASSERT_FALSE(WaitForMark("ready", 0)) << c.What << ": read within a second, too small to show the stop";
+        EndsPromptly(c.Project, digest, c.What);
+    }
+}
+
+// Many displays on one sheet, spread over it and stacked deep on a few
+// places: SIGTERM a few seconds into the load (the load stops; its partial
+// sheet is freed unseen) and right after the load ended. Ending costs what
+// freeing the displays costs.
+TEST_F(ProgramCloseTest, SigtermDuringOrRightAfterALargeLoadEndsTheProgramPromptly)
+{
+    constexpr int Count = 20000;
+    const QString spread = QStringLiteral("spread.brlo");
+    WriteDisplays(spread, Count, [](int i) { return QPoint(i % 300 * 28, i / 300 * 28); });
+    const QString stacked = QStringLiteral("stacked.brlo");
+    WriteDisplays(stacked, Count, [](int i) { return QPoint(i % 20 * 28, i / 20 % 15 * 28); });
+    struct TCase {
+        const char* What;
+        QString Project;
+        bool Finished;
+    };
+    for (const TCase& c : {TCase{"spread, during the load", spread, false},
+                           TCase{"spread, right after the load", spread, true},
+                           TCase{"stacked, during the load", stacked, false}}) {
+        const QByteArray digest = Digest(c.Project);
+        Start(c.Project);
+        if (c.Finished) {
+            ASSERT_TRUE(WaitForMark("ready", 120000)) << c.What;
+        } else {
+            ASSERT_TRUE(WaitForMark("TGlobalSettings.ApplyAtStart", 30000)) << c.What;
+            QThread::msleep(3000);
+            ASSERT_FALSE(WaitForMark("ready", 0)) << c.What << ": loaded within 3 s, too small to show the stop";
+        }
+        EndsPromptly(c.Project, digest, c.What);
+    }
 }
 
 } // namespace

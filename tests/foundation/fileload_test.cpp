@@ -1,4 +1,5 @@
 #include "foundation/fileload_fixture.h"
+#include "foundation/uCloseRequest.h"
 #include "foundation/uFieldAccess.h"
 #include "foundation/uFileLoad.h"
 
@@ -466,6 +467,28 @@ TEST_F(FileLoadTest, ALineFarBeyondAnyEntryEndsTheLoadKeepingWhatCameBefore)
     ASSERT_EQ(fixture_.Made.size(), 2U);
     EXPECT_EQ(fixture_.Made[0]->Count, 4);
     EXPECT_EQ(fixture_.Made[1]->Count, 5) << "the entries before the broken line stay";
+}
+
+// A close request (a signal) that comes inside a section stops the reading
+// at the next line, whatever that section's lines are: the rest of the file
+// is left unread and the load says it stopped.
+TEST_F(FileLoadTest, ACloseRequestInsideASectionStopsTheReadAtTheNextLine)
+{
+    TFileLoad::CurrentSet = fixture_.Set;
+    TFLEInteger::Create("close", TIntMethod(),
+                        TIntMethod::Of<TFixtureObject>([](TFixtureObject&, int&) { uCloseRequest::Set(true); }));
+    for (const std::string between : {"count 2\n", "\n", "free text\n", ""}) {
+        fixture_.Made.clear();
+        std::string text = "BRFIXTURE\ncount 1\nclose 1\n";
+        for (int i = 0; i < 3; ++i)
+            text += between;
+        EXPECT_FALSE(LoadText(text + "count 9\nBRFIXTURE\ncount 5\n")) << "between: '" << between << "'";
+        uCloseRequest::Set(false);
+        EXPECT_TRUE(TFileLoad::LoadStopped());
+        ASSERT_EQ(fixture_.Made.size(), 1U) << "between: '" << between << "'";
+        EXPECT_EQ(fixture_.Made[0]->Count, 1) << "between: '" << between << "'";
+        EXPECT_FALSE(TFileLoad::Loading);
+    }
 }
 
 TEST_F(FileLoadTest, EmptyFileOrUnknownHeadersLoadNothingAndSucceed)

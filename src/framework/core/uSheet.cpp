@@ -346,14 +346,22 @@ void TSheet::BuildFLSet()
             scroller->HoldBack(true);
     };
     TFileLoad::AfterLoadHook = [] {
-        for (TSheet* sheet : SheetList())
-            sheet->EditPanel->raise();
-        if (TElementContext* context = Context(); context && context->TabStrip)
-            context->TabStrip->FinishLoad();
-        if (TSheetScroller* scroller = Context() ? Context()->Scroller() : nullptr) {
-            scroller->ScrollHome(); // hides what lies out of view
-            scroller->HoldBack(false);
+        TSheetScroller* scroller = Context() ? Context()->Scroller() : nullptr;
+        if (TFileLoad::LoadStopped()) {
+            // The program is closing and the partial project is freed next:
+            // showing its sheets first would only hold the close.
+            for (TSheet* sheet : SheetList())
+                sheet->hide();
+        } else {
+            for (TSheet* sheet : SheetList())
+                sheet->EditPanel->raise();
+            if (TElementContext* context = Context(); context && context->TabStrip)
+                context->TabStrip->FinishLoad();
+            if (scroller)
+                scroller->ScrollHome(); // hides what lies out of view
         }
+        if (scroller)
+            scroller->HoldBack(false);
     };
     TFileLoad::SheetWalk = [] {
         std::vector<TFLSheetItem> walk;
