@@ -3,6 +3,7 @@
 // reset, and the project-file sets.
 #include "support/shell_fixture.h"
 
+#include "elements/charts/uBRChart.h"
 #include "elements/indicators/uBRPicture.h"
 #include "elements/senders/uBRStringSend.h"
 #include "elements/uElementCatalogue.h"
@@ -329,6 +330,24 @@ protected:
         }
         Settle();
     }
+    // Every class of the catalogue on the run and the edit tab, each alone
+    // on an emptied sheet, as after a new project.
+    void ForEveryClassOnBothTabs(const std::function<void(const TElementClass&, int tab)>& check)
+    {
+        TBRPort::FreeAll(); // nothing to open on connect
+        for (const TElementClass& c : uElementCatalogue::Classes()) {
+            if (!c.Available())
+                continue;
+            for (const int tab : {0, 1}) {
+                SCOPED_TRACE(std::string(c.ClassName) + (tab == 0 ? ", run tab" : ", edit tab"));
+                ClickTab(tab);
+                Settle();
+                TSheet::DeleteElements(TSheet::CurrentSheet());
+                check(c, tab);
+            }
+        }
+        TSheet::DeleteElements(TSheet::CurrentSheet());
+    }
     // Wheels until the bar stops moving (bounded).
     void WheelToTheEnd(QPoint delta, Qt::KeyboardModifiers mods = Qt::NoModifier)
     {
@@ -539,41 +558,31 @@ TEST_F(SheetScrollTest, WhatComesIntoViewIsPainted)
 // backing store) as the window draws it.
 TEST_F(SheetScrollTest, EveryClassComesIntoViewPainted)
 {
-    TBRPort::FreeAll(); // as after a new project
     TSheet* sheet = TSheet::CurrentSheet();
     QWidget* area = Scroller()->viewport();
     const QPoint pointer = area->mapToGlobal(area->rect().center());
-    for (const TElementClass& c : uElementCatalogue::Classes()) {
-        if (!c.Available())
-            continue;
-        for (const int tab : {0, 1}) {
-            SCOPED_TRACE(std::string(c.ClassName) + (tab == 0 ? ", run tab" : ", edit tab"));
-            ClickTab(tab);
+    ForEveryClassOnBothTabs([&](const TElementClass& c, int) {
+        TBRElement* e = c.ElemCreate();
+        e->move(sheet->mapFromGlobal(pointer).x() - 10, 1200);
+        TBRElement::NotifyChanged(e);
+        e->show();
+        Scroller()->ScrollHome();
+        Settle();
+        uWindowEvents::MoveTo(form.get(), pointer);
+        Settle();
+        ASSERT_FALSE(e->isVisibleTo(sheet));
+        for (int i = 0; i < 200 && e->mapTo(area, QPoint(0, 0)).y() > area->height() / 2; ++i) {
+            uWindowEvents::Wheel(form.get(), pointer, {0, -120});
             Settle();
-            TSheet::DeleteElements(sheet);
-            TBRElement* e = c.ElemCreate();
-            e->move(sheet->mapFromGlobal(pointer).x() - 10, 1200);
-            TBRElement::NotifyChanged(e);
-            e->show();
-            Scroller()->ScrollHome();
-            Settle();
-            uWindowEvents::MoveTo(form.get(), pointer);
-            Settle();
-            ASSERT_FALSE(e->isVisibleTo(sheet));
-            for (int i = 0; i < 200 && e->mapTo(area, QPoint(0, 0)).y() > area->height() / 2; ++i) {
-                uWindowEvents::Wheel(form.get(), pointer, {0, -120});
-                Settle();
-            }
-            const QRect shown = QRect(e->mapTo(form.get(), QPoint(0, 0)), e->size())
-                                    .intersected(QRect(area->mapTo(form.get(), QPoint(0, 0)), area->size()));
-            ASSERT_FALSE(shown.isEmpty()) << "the wheel brought it into view";
-            EXPECT_TRUE(e->isVisibleTo(sheet)) << "shown in view";
-            const QImage screen = OnScreen(form.get()).copy(shown).convertToFormat(QImage::Format_RGB32);
-            const QImage drawn = form->grab(shown).toImage().convertToFormat(QImage::Format_RGB32);
-            EXPECT_EQ(screen, drawn) << "on the screen as drawn";
         }
-    }
-    TSheet::DeleteElements(sheet);
+        const QRect shown = QRect(e->mapTo(form.get(), QPoint(0, 0)), e->size())
+                                .intersected(QRect(area->mapTo(form.get(), QPoint(0, 0)), area->size()));
+        ASSERT_FALSE(shown.isEmpty()) << "the wheel brought it into view";
+        EXPECT_TRUE(e->isVisibleTo(sheet)) << "shown in view";
+        const QImage screen = OnScreen(form.get()).copy(shown).convertToFormat(QImage::Format_RGB32);
+        const QImage drawn = form->grab(shown).toImage().convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(screen, drawn) << "on the screen as drawn";
+    });
 }
 
 // The element the user types into keeps the keys when scrolled out of view.
@@ -595,6 +604,53 @@ TEST_F(SheetScrollTest, TheElementWithTheKeysStaysShown)
     ASSERT_GT(Scroller()->verticalScrollBar()->value(), 100);
     EXPECT_TRUE(edit->hasFocus());
     EXPECT_TRUE(typing->isVisibleTo(typing->parentWidget()));
+}
+
+// Every class of the catalogue, run tab and edit tab: with the pointer
+// resting over the element, a wheel turn down and one sideways scroll the
+// sheet, as over empty sheet; over a chart Ctrl with the wheel zooms the
+// chart and leaves the sheet where it is.
+TEST_F(SheetScrollTest, TheWheelOverEveryClassScrollsTheSheet)
+{
+    TSheet* sheet = TSheet::CurrentSheet();
+    QWidget* area = Scroller()->viewport();
+    const QPoint pointer = area->mapToGlobal(area->rect().center());
+    const auto scrolled = [this] {
+        return QPoint(Scroller()->horizontalScrollBar()->value(), Scroller()->verticalScrollBar()->value());
+    };
+    const auto turn = [this, &pointer](QPoint delta, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        Scroller()->ScrollHome();
+        Settle();
+        uWindowEvents::Wheel(form.get(), pointer, delta, mods);
+        Settle();
+    };
+    const int step = QApplication::wheelScrollLines() * TSheetScroller::WheelStep;
+    ForEveryClassOnBothTabs([&](const TElementClass& c, int tab) {
+        Far(3000, 3000); // room to scroll both ways
+        TBRElement* e = c.ElemCreate();
+        e->show();
+        Scroller()->ScrollHome();
+        Settle();
+        e->move(sheet->mapFromGlobal(pointer) - QPoint(e->width() / 2, e->height() / 2));
+        TBRElement::NotifyChanged(e);
+        Settle();
+        uWindowEvents::MoveTo(form.get(), pointer);
+        Settle();
+        ASSERT_TRUE(e->geometry().contains(sheet->mapFromGlobal(pointer)))
+            << "the pointer rests over it: " << e->x() << "," << e->y() << " " << e->width() << "x" << e->height();
+        turn({0, -120});
+        EXPECT_EQ(scrolled(), QPoint(0, step)) << "a turn down";
+        turn({-120, 0});
+        EXPECT_EQ(scrolled(), QPoint(step, 0)) << "a sideways turn";
+        auto* chart = dynamic_cast<TBRChart*>(e);
+        if (!chart || tab != 0)
+            return;
+        ASSERT_EQ(QApplication::widgetAt(pointer), chart->Plot) << "over the plot";
+        ASSERT_FALSE(chart->Plot->Zoomed());
+        turn({0, 120}, Qt::ControlModifier);
+        EXPECT_TRUE(chart->Plot->Zoomed()) << "Ctrl with the wheel zooms";
+        EXPECT_EQ(scrolled(), QPoint(0, 0)) << "and does not scroll";
+    });
 }
 
 // Full window and full screen give the sheets more room, and still scroll.
