@@ -5,6 +5,7 @@
 
 #include "elements/charts/uBRChart.h"
 #include "elements/indicators/uBRPicture.h"
+#include "elements/senders/uBRButton.h"
 #include "elements/senders/uBRStringSend.h"
 #include "elements/uElementCatalogue.h"
 #include "foundation/uFileLoad.h"
@@ -651,6 +652,58 @@ TEST_F(SheetScrollTest, TheWheelOverEveryClassScrollsTheSheet)
         EXPECT_TRUE(chart->Plot->Zoomed()) << "Ctrl with the wheel zooms";
         EXPECT_EQ(scrolled(), QPoint(0, 0)) << "and does not scroll";
     });
+}
+
+// The look under a resting pointer follows a wheel step: the push button
+// scrolled under the pointer shows its hover face, the one scrolled away
+// from under it its plain face, in the window as drawn.
+TEST_F(SheetScrollTest, TheWheelMovesTheHoverLookWithTheButtons)
+{
+    TBRPort::FreeAll();
+    ClickTab(0);
+    Settle();
+    TSheet* sheet = TSheet::CurrentSheet();
+    QWidget* area = Scroller()->viewport();
+    const QPoint pointer = area->mapToGlobal(area->rect().center());
+    Far(100, 3000); // room to scroll
+    const auto button = [&](int below) {
+        auto* b = static_cast<TBRButton*>(uElementCatalogue::Find("TBRButton")->ElemCreate());
+        b->move(sheet->mapFromGlobal(pointer) - QPoint(b->width() / 2, b->height() / 2 - below));
+        TBRElement::NotifyChanged(b);
+        b->show();
+        return b;
+    };
+    TBRButton* first = button(0);
+    TBRButton* second = button(first->height() + 40);
+    Settle();
+    const auto face = [this](const TBRButton* b) {
+        const QRect at(b->B1->mapTo(form.get(), QPoint(0, 0)), b->B1->size());
+        return form->grab(at).toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    uWindowEvents::MoveTo(form.get(), area->mapToGlobal(QPoint(5, area->height() - 5)));
+    Settle();
+    const QImage plain = face(first);
+    uWindowEvents::MoveTo(form.get(), pointer);
+    Settle();
+    ASSERT_TRUE(first->B1->underMouse());
+    const QImage hover = face(first);
+    ASSERT_NE(hover, plain) << "a push button has a hover face";
+    for (int i = 0; i < 20 && !second->B1->rect().contains(second->B1->mapFromGlobal(pointer)); ++i) {
+        uWindowEvents::Wheel(form.get(), pointer, {0, -40}); // a third of a notch: 20 px
+        Settle();
+    }
+    ASSERT_TRUE(second->B1->rect().contains(second->B1->mapFromGlobal(pointer))) << "scrolled under the pointer";
+    ASSERT_TRUE(first->isVisibleTo(sheet)) << "the first still in view";
+    EXPECT_EQ(face(second), hover) << "the button under the pointer";
+    EXPECT_EQ(face(first), plain) << "the button scrolled away";
+    // And back up.
+    for (int i = 0; i < 20 && !first->B1->rect().contains(first->B1->mapFromGlobal(pointer)); ++i) {
+        uWindowEvents::Wheel(form.get(), pointer, {0, 40});
+        Settle();
+    }
+    EXPECT_EQ(face(first), hover);
+    EXPECT_EQ(face(second), plain);
+    TSheet::DeleteElements(sheet);
 }
 
 // Full window and full screen give the sheets more room, and still scroll.
