@@ -706,6 +706,66 @@ TEST_F(SheetScrollTest, TheWheelMovesTheHoverLookWithTheButtons)
     TSheet::DeleteElements(sheet);
 }
 
+// "To front" and "to back" change the order of the sheet's elements, not
+// their places: at every wheel step that follows, in both directions and on
+// both tabs, every element in the view is shown and on the screen.
+TEST_F(SheetScrollTest, AReorderedSheetShowsEveryElementInView)
+{
+    ClickTab(1);
+    Settle();
+    TSheet* sheet = TSheet::CurrentSheet();
+    std::vector<TBRElement*> displays;
+    for (const int y : {10, 700})
+        for (const int x : {10, 1200, 1400, 1600})
+            displays.push_back(Far(x, y));
+    QWidget* area = Scroller()->viewport();
+    const QPoint pointer = area->mapToGlobal(area->rect().center());
+    const QColor magenta(255, 0, 255);
+    const auto everyOneInViewShown = [&](const char* where) {
+        const QRect view(sheet->mapFromParent(QPoint(0, 0)), area->size());
+        for (const TBRElement* e : displays) {
+            const QRect seen = e->geometry() & view;
+            if (seen.isEmpty())
+                continue;
+            EXPECT_TRUE(e->isVisibleTo(sheet)) << where << ", " << e->x() << "," << e->y();
+            if (seen.width() >= 10 && seen.height() >= 10) {
+                EXPECT_TRUE(PaintedOnScreen(form.get(), e, area, magenta)) << where << ", " << e->x() << "," << e->y();
+            }
+        }
+    };
+    // Right, down, left and up again: no fit in between that would look at
+    // every place anew.
+    const auto tour = [&] {
+        for (const int tab : {1, 0}) {
+            ClickTab(tab);
+            Settle();
+            for (const QPoint delta : {QPoint(-120, 0), QPoint(0, -120), QPoint(120, 0), QPoint(0, 120)}) {
+                for (int i = 0; i < 40; ++i) {
+                    const QPoint before(Scroller()->horizontalScrollBar()->value(),
+                                        Scroller()->verticalScrollBar()->value());
+                    uWindowEvents::Wheel(form.get(), pointer, delta);
+                    Settle();
+                    everyOneInViewShown(tab == 0 ? "run tab" : "edit tab");
+                    if (before ==
+                        QPoint(Scroller()->horizontalScrollBar()->value(), Scroller()->verticalScrollBar()->value()))
+                        break;
+                }
+            }
+        }
+        ClickTab(1);
+        Settle();
+    };
+    // The first, one in the middle and the last of the list, each way.
+    for (const bool toFront : {true, false}) {
+        for (const std::size_t at : {std::size_t{0}, std::size_t{3}, displays.size() - 1}) {
+            SCOPED_TRACE(std::string(toFront ? "to front, " : "to back, ") + std::to_string(at));
+            TEditPanel::Reorder(sheet->Elements[at], toFront);
+            Settle();
+            tour();
+        }
+    }
+}
+
 // Full window and full screen give the sheets more room, and still scroll.
 TEST_F(SheetScrollTest, FullWindowAndFullScreenScrollToo)
 {
