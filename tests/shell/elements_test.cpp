@@ -3,7 +3,9 @@
 // reset, and the project-file sets.
 #include "support/shell_fixture.h"
 
+#include "elements/charts/uBRChart.h"
 #include "elements/indicators/uBRPicture.h"
+#include "elements/senders/uBRButton.h"
 #include "elements/senders/uBRStringSend.h"
 #include "elements/uElementCatalogue.h"
 #include "foundation/uFileLoad.h"
@@ -335,6 +337,24 @@ protected:
         }
         Settle();
     }
+    // Every class of the catalogue on the run and the edit tab, each alone
+    // on an emptied sheet, as after a new project.
+    void ForEveryClassOnBothTabs(const std::function<void(const TElementClass&, int tab)>& check)
+    {
+        TBRPort::FreeAll(); // nothing to open on connect
+        for (const TElementClass& c : uElementCatalogue::Classes()) {
+            if (!c.Available())
+                continue;
+            for (const int tab : {0, 1}) {
+                SCOPED_TRACE(std::string(c.ClassName) + (tab == 0 ? ", run tab" : ", edit tab"));
+                ClickTab(tab);
+                Settle();
+                TSheet::DeleteElements(TSheet::CurrentSheet());
+                check(c, tab);
+            }
+        }
+        TSheet::DeleteElements(TSheet::CurrentSheet());
+    }
     // Wheels until the bar stops moving (bounded).
     void WheelToTheEnd(QPoint delta, Qt::KeyboardModifiers mods = Qt::NoModifier)
     {
@@ -545,41 +565,31 @@ TEST_F(SheetScrollTest, WhatComesIntoViewIsPainted)
 // backing store) as the window draws it.
 TEST_F(SheetScrollTest, EveryClassComesIntoViewPainted)
 {
-    TBRPort::FreeAll(); // as after a new project
     TSheet* sheet = TSheet::CurrentSheet();
     QWidget* area = Scroller()->viewport();
     const QPoint pointer = area->mapToGlobal(area->rect().center());
-    for (const TElementClass& c : uElementCatalogue::Classes()) {
-        if (!c.Available())
-            continue;
-        for (const int tab : {0, 1}) {
-            SCOPED_TRACE(std::string(c.ClassName) + (tab == 0 ? ", run tab" : ", edit tab"));
-            ClickTab(tab);
+    ForEveryClassOnBothTabs([&](const TElementClass& c, int) {
+        TBRElement* e = c.ElemCreate();
+        e->move(sheet->mapFromGlobal(pointer).x() - 10, 1200);
+        TBRElement::NotifyChanged(e);
+        e->show();
+        Scroller()->ScrollHome();
+        Settle();
+        uWindowEvents::MoveTo(form.get(), pointer);
+        Settle();
+        ASSERT_FALSE(e->isVisibleTo(sheet));
+        for (int i = 0; i < 200 && e->mapTo(area, QPoint(0, 0)).y() > area->height() / 2; ++i) {
+            uWindowEvents::Wheel(form.get(), pointer, {0, -120});
             Settle();
-            TSheet::DeleteElements(sheet);
-            TBRElement* e = c.ElemCreate();
-            e->move(sheet->mapFromGlobal(pointer).x() - 10, 1200);
-            TBRElement::NotifyChanged(e);
-            e->show();
-            Scroller()->ScrollHome();
-            Settle();
-            uWindowEvents::MoveTo(form.get(), pointer);
-            Settle();
-            ASSERT_FALSE(e->isVisibleTo(sheet));
-            for (int i = 0; i < 200 && e->mapTo(area, QPoint(0, 0)).y() > area->height() / 2; ++i) {
-                uWindowEvents::Wheel(form.get(), pointer, {0, -120});
-                Settle();
-            }
-            const QRect shown = QRect(e->mapTo(form.get(), QPoint(0, 0)), e->size())
-                                    .intersected(QRect(area->mapTo(form.get(), QPoint(0, 0)), area->size()));
-            ASSERT_FALSE(shown.isEmpty()) << "the wheel brought it into view";
-            EXPECT_TRUE(e->isVisibleTo(sheet)) << "shown in view";
-            const QImage screen = OnScreen(form.get()).copy(shown).convertToFormat(QImage::Format_RGB32);
-            const QImage drawn = form->grab(shown).toImage().convertToFormat(QImage::Format_RGB32);
-            EXPECT_EQ(screen, drawn) << "on the screen as drawn";
         }
-    }
-    TSheet::DeleteElements(sheet);
+        const QRect shown = QRect(e->mapTo(form.get(), QPoint(0, 0)), e->size())
+                                .intersected(QRect(area->mapTo(form.get(), QPoint(0, 0)), area->size()));
+        ASSERT_FALSE(shown.isEmpty()) << "the wheel brought it into view";
+        EXPECT_TRUE(e->isVisibleTo(sheet)) << "shown in view";
+        const QImage screen = OnScreen(form.get()).copy(shown).convertToFormat(QImage::Format_RGB32);
+        const QImage drawn = form->grab(shown).toImage().convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(screen, drawn) << "on the screen as drawn";
+    });
 }
 
 // The element the user types into keeps the keys when scrolled out of view.
@@ -601,6 +611,165 @@ TEST_F(SheetScrollTest, TheElementWithTheKeysStaysShown)
     ASSERT_GT(Scroller()->verticalScrollBar()->value(), 100);
     EXPECT_TRUE(edit->hasFocus());
     EXPECT_TRUE(typing->isVisibleTo(typing->parentWidget()));
+}
+
+// Every class of the catalogue, run tab and edit tab: with the pointer
+// resting over the element, a wheel turn down and one sideways scroll the
+// sheet, as over empty sheet; over a chart Ctrl with the wheel zooms the
+// chart and leaves the sheet where it is.
+TEST_F(SheetScrollTest, TheWheelOverEveryClassScrollsTheSheet)
+{
+    TSheet* sheet = TSheet::CurrentSheet();
+    QWidget* area = Scroller()->viewport();
+    const QPoint pointer = area->mapToGlobal(area->rect().center());
+    const auto scrolled = [this] {
+        return QPoint(Scroller()->horizontalScrollBar()->value(), Scroller()->verticalScrollBar()->value());
+    };
+    const auto turn = [this, &pointer](QPoint delta, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        Scroller()->ScrollHome();
+        Settle();
+        uWindowEvents::Wheel(form.get(), pointer, delta, mods);
+        Settle();
+    };
+    const int step = QApplication::wheelScrollLines() * TSheetScroller::WheelStep;
+    ForEveryClassOnBothTabs([&](const TElementClass& c, int tab) {
+        Far(3000, 3000); // room to scroll both ways
+        TBRElement* e = c.ElemCreate();
+        e->show();
+        Scroller()->ScrollHome();
+        Settle();
+        e->move(sheet->mapFromGlobal(pointer) - QPoint(e->width() / 2, e->height() / 2));
+        TBRElement::NotifyChanged(e);
+        Settle();
+        uWindowEvents::MoveTo(form.get(), pointer);
+        Settle();
+        ASSERT_TRUE(e->geometry().contains(sheet->mapFromGlobal(pointer)))
+            << "the pointer rests over it: " << e->x() << "," << e->y() << " " << e->width() << "x" << e->height();
+        turn({0, -120});
+        EXPECT_EQ(scrolled(), QPoint(0, step)) << "a turn down";
+        turn({-120, 0});
+        EXPECT_EQ(scrolled(), QPoint(step, 0)) << "a sideways turn";
+        auto* chart = dynamic_cast<TBRChart*>(e);
+        if (!chart || tab != 0)
+            return;
+        ASSERT_EQ(QApplication::widgetAt(pointer), chart->Plot) << "over the plot";
+        ASSERT_FALSE(chart->Plot->Zoomed());
+        turn({0, 120}, Qt::ControlModifier);
+        EXPECT_TRUE(chart->Plot->Zoomed()) << "Ctrl with the wheel zooms";
+        EXPECT_EQ(scrolled(), QPoint(0, 0)) << "and does not scroll";
+    });
+}
+
+// The look under a resting pointer follows a wheel step: the push button
+// scrolled under the pointer shows its hover face, the one scrolled away
+// from under it its plain face, in the window as drawn.
+TEST_F(SheetScrollTest, TheWheelMovesTheHoverLookWithTheButtons)
+{
+    TBRPort::FreeAll();
+    ClickTab(0);
+    Settle();
+    TSheet* sheet = TSheet::CurrentSheet();
+    QWidget* area = Scroller()->viewport();
+    const QPoint pointer = area->mapToGlobal(area->rect().center());
+    Far(100, 3000); // room to scroll
+    const auto button = [&](int below) {
+        auto* b = static_cast<TBRButton*>(uElementCatalogue::Find("TBRButton")->ElemCreate());
+        b->move(sheet->mapFromGlobal(pointer) - QPoint(b->width() / 2, b->height() / 2 - below));
+        TBRElement::NotifyChanged(b);
+        b->show();
+        return b;
+    };
+    TBRButton* first = button(0);
+    TBRButton* second = button(first->height() + 40);
+    Settle();
+    const auto face = [this](const TBRButton* b) {
+        const QRect at(b->B1->mapTo(form.get(), QPoint(0, 0)), b->B1->size());
+        return form->grab(at).toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    uWindowEvents::MoveTo(form.get(), area->mapToGlobal(QPoint(5, area->height() - 5)));
+    Settle();
+    const QImage plain = face(first);
+    uWindowEvents::MoveTo(form.get(), pointer);
+    Settle();
+    ASSERT_TRUE(first->B1->underMouse());
+    const QImage hover = face(first);
+    ASSERT_NE(hover, plain) << "a push button has a hover face";
+    for (int i = 0; i < 20 && !second->B1->rect().contains(second->B1->mapFromGlobal(pointer)); ++i) {
+        uWindowEvents::Wheel(form.get(), pointer, {0, -40}); // a third of a notch: 20 px
+        Settle();
+    }
+    ASSERT_TRUE(second->B1->rect().contains(second->B1->mapFromGlobal(pointer))) << "scrolled under the pointer";
+    ASSERT_TRUE(first->isVisibleTo(sheet)) << "the first still in view";
+    EXPECT_EQ(face(second), hover) << "the button under the pointer";
+    EXPECT_EQ(face(first), plain) << "the button scrolled away";
+    // And back up.
+    for (int i = 0; i < 20 && !first->B1->rect().contains(first->B1->mapFromGlobal(pointer)); ++i) {
+        uWindowEvents::Wheel(form.get(), pointer, {0, 40});
+        Settle();
+    }
+    EXPECT_EQ(face(first), hover);
+    EXPECT_EQ(face(second), plain);
+    TSheet::DeleteElements(sheet);
+}
+
+// "To front" and "to back" change the order of the sheet's elements, not
+// their places: at every wheel step that follows, in both directions and on
+// both tabs, every element in the view is shown and on the screen.
+TEST_F(SheetScrollTest, AReorderedSheetShowsEveryElementInView)
+{
+    ClickTab(1);
+    Settle();
+    TSheet* sheet = TSheet::CurrentSheet();
+    std::vector<TBRElement*> displays;
+    for (const int y : {10, 700})
+        for (const int x : {10, 1200, 1400, 1600})
+            displays.push_back(Far(x, y));
+    QWidget* area = Scroller()->viewport();
+    const QPoint pointer = area->mapToGlobal(area->rect().center());
+    const QColor magenta(255, 0, 255);
+    const auto everyOneInViewShown = [&](const char* where) {
+        const QRect view(sheet->mapFromParent(QPoint(0, 0)), area->size());
+        for (const TBRElement* e : displays) {
+            const QRect seen = e->geometry() & view;
+            if (seen.isEmpty())
+                continue;
+            EXPECT_TRUE(e->isVisibleTo(sheet)) << where << ", " << e->x() << "," << e->y();
+            if (seen.width() >= 10 && seen.height() >= 10) {
+                EXPECT_TRUE(PaintedOnScreen(form.get(), e, area, magenta)) << where << ", " << e->x() << "," << e->y();
+            }
+        }
+    };
+    // Right, down, left and up again: no fit in between that would look at
+    // every place anew.
+    const auto tour = [&] {
+        for (const int tab : {1, 0}) {
+            ClickTab(tab);
+            Settle();
+            for (const QPoint delta : {QPoint(-120, 0), QPoint(0, -120), QPoint(120, 0), QPoint(0, 120)}) {
+                for (int i = 0; i < 40; ++i) {
+                    const QPoint before(Scroller()->horizontalScrollBar()->value(),
+                                        Scroller()->verticalScrollBar()->value());
+                    uWindowEvents::Wheel(form.get(), pointer, delta);
+                    Settle();
+                    everyOneInViewShown(tab == 0 ? "run tab" : "edit tab");
+                    if (before ==
+                        QPoint(Scroller()->horizontalScrollBar()->value(), Scroller()->verticalScrollBar()->value()))
+                        break;
+                }
+            }
+        }
+        ClickTab(1);
+        Settle();
+    };
+    // The first, one in the middle and the last of the list, each way.
+    for (const bool toFront : {true, false}) {
+        for (const std::size_t at : {std::size_t{0}, std::size_t{3}, displays.size() - 1}) {
+            SCOPED_TRACE(std::string(toFront ? "to front, " : "to back, ") + std::to_string(at));
+            TEditPanel::Reorder(sheet->Elements[at], toFront);
+            Settle();
+            tour();
+        }
+    }
 }
 
 // Full window and full screen give the sheets more room, and still scroll.

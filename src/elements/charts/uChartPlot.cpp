@@ -148,6 +148,11 @@ TChartPlot::TChartPlot(QWidget* parent) : QCustomPlot(parent)
     // Curves are redrawn on every refresh; antialiasing would cost more
     // than it shows on a small screen.
     setNotAntialiasedElements(QCP::aeAll);
+    // QCustomPlot takes every mouse event it gets and, on top, keeps the
+    // ones it leaves from its parents. The one it leaves is a wheel turn
+    // without Ctrl, and that one belongs to the scroll box the sheet lies
+    // in: a chart filling much of a small screen must not stop scrolling.
+    setAttribute(Qt::WA_NoMousePropagation, false);
 }
 
 void TChartPlot::QueueReplot()

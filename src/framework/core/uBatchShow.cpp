@@ -1,8 +1,25 @@
 #include "framework/core/uBatchShow.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 
+#include <private/qapplication_p.h>
 #include <private/qwidget_p.h>
+
+namespace {
+
+// The widget that is under a resting pointer now gets its enter, and the one
+// the pointer was over its leave: one look for the widget under the pointer
+// for the whole batch. While a button is held, the widget it was pressed on
+// keeps the pointer and the release settles enter and leave.
+void SettlePointer(QWidget* holder)
+{
+    if (QGuiApplication::mouseButtons() != Qt::NoButton)
+        return;
+    if (QApplicationPrivate* application = QApplicationPrivate::instance())
+        application->sendSyntheticEnterLeave(holder);
+}
+
+} // namespace
 
 TBatchShow::TBatchShow(std::initializer_list<QWidget*> parents)
 {
@@ -22,8 +39,12 @@ TBatchShow::~TBatchShow()
             QWidgetPrivate::get(parent)->data.in_show = was;
     // Marked as a hidden child's place is: painted with whatever covers
     // it, without a repaint request of its own.
-    if (!FParents.empty() && FParents.front().first && FRepaint.isValid())
-        QWidgetPrivate::get(FParents.front().first)->invalidateBackingStore(FRepaint);
+    QWidget* holder = FParents.empty() ? nullptr : FParents.front().first.data();
+    if (!holder)
+        return;
+    if (FRepaint.isValid())
+        QWidgetPrivate::get(holder)->invalidateBackingStore(FRepaint);
+    SettlePointer(holder);
 }
 
 void TBatchShow::Shown(QWidget* child)

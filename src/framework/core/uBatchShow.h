@@ -5,9 +5,10 @@
 // repainted on its own, which looks through its siblings again for those
 // that cover it: showing k children of a parent with n costs k x n. While a
 // batch lasts its parents count as being shown themselves, which makes Qt
-// skip the first look, as it does when a parent shows its own children (the
-// pointer's next move settles enter and leave); when the batch ends, what
-// was shown is repainted in one request.
+// skip the first look, as it does when a parent shows its own children; when
+// the batch ends, what was shown is repainted in one request, and enter and
+// leave are settled with one look for the widget under the pointer (also for
+// children that only moved under it: a batch follows every move of a sheet).
 #include <QPointer>
 #include <QRect>
 #include <QWidget>

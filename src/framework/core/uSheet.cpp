@@ -417,10 +417,12 @@ void TSheet::ShowOnly(const QRect& visible)
     // A step shows what comes into view, at any size of the sheet.
     TBatchShow batch({this, EditPanel});
     for (std::size_t i = 0; i < Elements.size(); ++i) {
+        TBRElement* element = Elements[i];
+        if (FPlaces[i].Element != element)
+            TakePlaces(); // the list's order changed under the places
         TPlace& place = FPlaces[i];
         if (!place.Placed)
             continue;
-        TBRElement* element = Elements[i];
         const QRect bounds(place.Bounds.topLeft(), place.Bounds.size().expandedTo(QSize(1, 1)));
         // A dragged element stays shown wherever it goes: hiding its handle
         // would end the drag, which holds the pointer through it.
@@ -444,6 +446,7 @@ QSize TSheet::TakePlaces()
     for (std::size_t i = 0; i < Elements.size(); ++i) {
         const TBRElement* element = Elements[i];
         TPlace& place = FPlaces[i];
+        place.Element = element;
         place.InView = element->InView();
         place.Placed = !element->Attached; // a chart's hidden channel has no place
         place.Bounds = element->geometry();

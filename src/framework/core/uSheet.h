@@ -97,8 +97,11 @@ private:
     bool FFreeing = false;
     // Each element's bounds and whether it is in view, as the sheet last saw
     // them, in the order of Elements: a scroll step goes through these, not
-    // through the elements, and touches only those that come or go.
+    // through the elements, and touches only those that come or go. A
+    // change of the list's order (to front, to back) is seen by the element
+    // each place names.
     struct TPlace {
+        const TBRElement* Element = nullptr; // whose place it is
         QRect Bounds;
         bool InView = true;
         bool Placed = true; // false: a chart's hidden channel
