@@ -81,10 +81,14 @@ QImage Derived(const QImage& picture, QSize size, const std::function<QImage()>&
     return image;
 }
 
+void Release()
+{
+    Prune(DerivedImages());
+    Prune(Files());
+}
+
 int Count()
 {
-    Prune(Files());
-    Prune(DerivedImages());
     return static_cast<int>(Files().size() + DerivedImages().size());
 }
 

@@ -4,8 +4,8 @@
 // image (Qt's images share their data), so memory grows with the distinct
 // pictures and not with their uses. A picture is known by its file's path,
 // size and modification time: a changed file or another name is read anew.
-// An entry that no use holds any more is dropped at the next look-up.
-// GUI thread only.
+// An entry that no use holds any more is dropped at the next look-up, or
+// at once by Release when a project is closed. GUI thread only.
 #include <QImage>
 #include <QSize>
 #include <QString>
@@ -23,7 +23,12 @@ QImage Open(const QString& name);
 // already has that size.
 QImage Derived(const QImage& picture, QSize size, const std::function<QImage()>& make);
 
-// The number of pictures held now (for tests).
+// Drops every picture that no use holds any more: a closed project's
+// pictures are given back before the next project looks any up, or when
+// none does.
+void Release();
+
+// The number of pictures held now, used or not (for tests).
 int Count();
 
 } // namespace uPictureCache

@@ -11,8 +11,10 @@
 
 namespace uTextCaps {
 
-// The longest text entry, in UTF-16 units as an edit field counts them; the
-// property editor's and the tab strip's edit fields take no more.
+// The longest text entry, in UTF-16 units as an edit field counts them.
+// Every field whose text is saved takes no more (the property editor's, the
+// tab strip's, the senders' run-tab fields and the interface sheet's), so
+// nothing a user types is saved longer than the next load keeps.
 inline constexpr int MaxTextLength = 1024;
 
 // The text with invalid UTF-8 replaced, cut to at most maxBytes bytes of

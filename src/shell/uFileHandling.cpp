@@ -3,6 +3,7 @@
 #include "foundation/uBenchMarks.h"
 #include "foundation/uFileLoad.h"
 #include "foundation/uFileNames.h"
+#include "foundation/uPictureCache.h"
 #include "foundation/uRunCycle.h"
 #include "framework/core/uEditMode.h"
 #include "framework/core/uElementContext.h"
@@ -138,6 +139,9 @@ void ClearSheets()
     first->show();
     // The first "BRSHEET" of the next load fills this sheet.
     TSheet::SetFirstSheetFree(true);
+    // The closed project's pictures are given back now, not only when the
+    // next project looks one up (it may use none).
+    uPictureCache::Release();
 }
 
 bool WriteProject()

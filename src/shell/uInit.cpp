@@ -11,6 +11,7 @@
 #include "foundation/uFileLoad.h"
 #include "foundation/uFormatSettings.h"
 #include "foundation/uNotifys.h"
+#include "foundation/uPictureCache.h"
 #include "foundation/uRunCycle.h"
 #include "foundation/uSettings.h"
 #include "foundation/uTerminal.h"
@@ -401,6 +402,8 @@ void TGlobal::Release()
     TPropertyEditor::EEInit();
     TPropertyEditor::SetHost(nullptr, nullptr);
     TShellElements::ReleaseAll();
+    // The sheets went with the elements: their pictures are no one's now.
+    uPictureCache::Release();
     TSettingLoad::Release();
     o.TickCounter.reset();
     o.MainForm = nullptr;

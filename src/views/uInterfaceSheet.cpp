@@ -5,6 +5,7 @@
 #include "foundation/uConvert.h"
 #include "foundation/uDebugLog.h"
 #include "foundation/uDrawHelpers.h"
+#include "foundation/uTextCaps.h"
 #include "framework/widgets/uBuiltInImages.h"
 #include "ports/uBRPort.h"
 #include "ports/uComPort.h"
@@ -73,6 +74,8 @@ QComboBox* Choice(QWidget* parent, const char* name, QRect bounds, bool editable
     combo->setObjectName(QString::fromLatin1(name));
     combo->setGeometry(bounds);
     combo->setEditable(editable);
+    if (editable)
+        combo->lineEdit()->setMaxLength(uTextCaps::MaxTextLength); // what a project file keeps
     combo->setInsertPolicy(QComboBox::NoInsert);
     combo->addItems(items);
     return combo;
@@ -83,6 +86,7 @@ QLineEdit* Field(QWidget* parent, const char* name, QRect bounds)
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(QString::fromLatin1(name));
     edit->setGeometry(bounds);
+    edit->setMaxLength(uTextCaps::MaxTextLength); // what a project file keeps
     return edit;
 }
 

@@ -1,12 +1,15 @@
 // Files named by a project as outside input, with the built program as a
 // process (offscreen): a FIFO, device or directory in a file's place never
 // blocks the program, a table file of any size is read in bounded memory,
-// and one picture used many times is decoded once.
+// one picture used many times is decoded once, and a closed project's
+// pictures are given back.
+#include "support/picture_files.h"
 #include "support/program_process.h"
 
 #include <QImage>
 
 #include <string>
+#include <utility>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -32,6 +35,22 @@ protected:
     {
         ASSERT_EQ(::mkfifo(QFile::encodeName(PathOf(name)).constData(), 0600), 0) << name.toStdString();
     }
+};
+
+// More options for the address checker of the programs started in its
+// scope.
+class TAsanOptions {
+public:
+    explicit TAsanOptions(const QByteArray& more) : Old(qgetenv("ASAN_OPTIONS"))
+    {
+        qputenv("ASAN_OPTIONS", Old + (Old.isEmpty() ? "" : ":") + more);
+    }
+    ~TAsanOptions() { qputenv("ASAN_OPTIONS", Old); }
+    TAsanOptions(const TAsanOptions&) = delete;
+    TAsanOptions& operator=(const TAsanOptions&) = delete;
+
+private:
+    QByteArray Old;
 };
 
 // A FIFO without a writer in every place a project, the settings or the
@@ -155,6 +174,41 @@ TEST_F(OutsideFilesTest, APictureUsedManyTimesIsDecodedOnce)
         const double often = ReadyAndEnded(QStringList{QStringLiteral("often.brlo")} + run, row.what);
         EXPECT_LE(often, 1.5 * once) << row.what << ": " << often << " MB against " << once << " MB for one use";
     }
+}
+
+// Eight distinct pictures of 5,600 x 5,600 (about 1 GB decoded) in the last
+// project, then, as the start-up opens the project named on the command
+// line, a project without pictures: a few seconds later the program holds
+// what a fresh start with that project holds.
+TEST_F(OutsideFilesTest, AClosedProjectsPicturesAreGivenBack)
+{
+    // The address checker would keep freed memory in its quarantine.
+    const TAsanOptions noQuarantine("quarantine_size_mb=0");
+    const QColor colours[] = {Qt::red, Qt::green, Qt::blue, Qt::cyan, Qt::magenta, Qt::yellow, Qt::gray, Qt::black};
+    QByteArray pictures = "BRSHEET\nname \"S\"\n";
+    for (int i = 0; i < 8; ++i) {
+        const QByteArray name = "p" + QByteArray::number(i) + ".png";
+        ASSERT_TRUE(uPictureFiles::Write(Work.path(), QString::fromLatin1(name), 5600, 5600, colours[i]));
+        pictures += "BRPICTURE\nposition x=" + QByteArray::number(i * 100) +
+                    " y=0\nsize x=90 y=90\npicQty 1\npicFile1 \"" + name + "\"\n";
+    }
+    WriteFile(QStringLiteral("pictures.brlo"), pictures);
+    WriteFile(QStringLiteral("plain.brlo"), "BRSHEET\nname \"S\"\nBRLED\nposition x=10 y=10\n");
+    const auto settle = [this](bool lastProjectFirst, const char* what) {
+        WriteFile(QStringLiteral("brenlo.settings"),
+                  "BRGLOBALGENERAL\nlastProjectFile \"" + PathOf(QStringLiteral("pictures.brlo")).toUtf8() +
+                      "\"\nautoLoadProject " + (lastProjectFirst ? "true" : "false") + "\n");
+        Start(QStringList{QStringLiteral("plain.brlo")});
+        EXPECT_TRUE(WaitForMark("ready", 120000)) << what;
+        QThread::msleep(3000);
+        const std::pair<double, double> memory{ResidentMb(), PeakMb()};
+        EXPECT_TRUE(Terminate(10000)) << what;
+        return memory;
+    };
+    const double fresh = settle(false, "fresh start").first;
+    const auto [after, peak] = settle(true, "after the pictures");
+    EXPECT_GT(peak, fresh + 800) << "the pictures were loaded";
+    EXPECT_LT(after, fresh + 10) << after << " MB after the pictures, " << fresh << " MB on a fresh start";
 }
 
 } // namespace

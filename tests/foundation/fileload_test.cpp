@@ -2,6 +2,7 @@
 #include "foundation/uCloseRequest.h"
 #include "foundation/uFieldAccess.h"
 #include "foundation/uFileLoad.h"
+#include "foundation/uTextCaps.h"
 
 #include <QDir>
 #include <QFile>
@@ -279,6 +280,28 @@ TEST_F(FileLoadTest, RoundTripRestoresEveryFieldIntoAFreshObject)
     EXPECT_EQ(loaded.Mode, saved.Mode);
     EXPECT_EQ(loaded.LedColors, saved.LedColors);
     EXPECT_EQ(loaded.Hidden, 0) << "inactive entries are not written";
+}
+
+// The longest text an entry keeps, which is the longest any field that is
+// saved takes, in characters of three and four bytes: written byte for byte
+// and read back whole, so that a second save is the first.
+TEST_F(FileLoadTest, TheLongestKeptTextsSaveAndReadBackByteForByte)
+{
+    const QString face = QString::fromUtf8("\xF0\x9F\x98\x80"); // two UTF-16 units
+    const std::string longest = (QString(uTextCaps::MaxTextLength - 2, QChar(0x4E2D)) + face).toStdString();
+    TFixtureObject saved;
+    FillFixture(saved);
+    saved.Text = longest;
+    saved.Font.Name = longest;
+    ASSERT_TRUE(SaveObjects({&saved}));
+    const std::string first = ReadAll(Path("project.brlo"));
+    EXPECT_NE(first.find("\"" + longest + "\""), std::string::npos);
+    ASSERT_TRUE(TFileLoad::LoadProject());
+    ASSERT_EQ(fixture_.Made.size(), 1U);
+    EXPECT_EQ(fixture_.Made[0]->Text, longest);
+    EXPECT_EQ(fixture_.Made[0]->Font.Name, longest);
+    ASSERT_TRUE(SaveObjects({fixture_.Made[0].get()}));
+    EXPECT_EQ(ReadAll(Path("project.brlo")), first);
 }
 
 // Font names are written between quotes without escaping: a name holding a

@@ -94,7 +94,16 @@ TEST_F(RegularFileTest, APictureIsSharedByFileUntilTheFileChanges)
         EXPECT_EQ(made, 1);
         EXPECT_EQ(uPictureCache::Derived(changed, changed.size(), make).cacheKey(), changed.cacheKey());
     }
-    // Pictures no use holds any more are let go.
+    // Pictures no use holds any more are let go at the next look-up, or at
+    // once when a closed project gives them back.
+    EXPECT_EQ(uPictureCache::Count(), 3) << "both forms of a.png and one copy, held until let go";
+    {
+        const QImage kept = uPictureCache::Open(PathOf("b.png"));
+        EXPECT_EQ(uPictureCache::Count(), 2) << "the look-up dropped the unused files, not the copy";
+        uPictureCache::Release();
+        EXPECT_EQ(uPictureCache::Count(), 1) << "a picture in use stays";
+    }
+    uPictureCache::Release();
     EXPECT_EQ(uPictureCache::Count(), 0);
     ASSERT_EQ(::mkfifo(QFile::encodeName(PathOf("fifo.png")).constData(), 0600), 0);
     EXPECT_TRUE(uPictureCache::Open(PathOf("fifo.png")).isNull());

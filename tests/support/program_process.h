@@ -63,14 +63,18 @@ protected:
         return false;
     }
     // The program's peak resident memory so far, in MB.
-    double PeakMb() const
+    double PeakMb() const { return StatusMb("VmHWM:"); }
+    // The program's resident memory now, in MB.
+    double ResidentMb() const { return StatusMb("VmRSS:"); }
+    // A figure in kB of the program's status, in MB.
+    double StatusMb(const QByteArray& key) const
     {
         QFile status(QStringLiteral("/proc/%1/status").arg(Program.processId()));
         if (!status.open(QIODevice::ReadOnly))
             return 0;
         for (const QByteArray& line : status.readAll().split('\n'))
-            if (line.startsWith("VmHWM:"))
-                return line.mid(6).trimmed().split(' ').front().toDouble() / 1024;
+            if (line.startsWith(key))
+                return line.mid(key.size()).trimmed().split(' ').front().toDouble() / 1024;
         return 0;
     }
     // SIGTERM, then the program's end within the time; true when it ended

@@ -1,3 +1,4 @@
+#include "foundation/uFileLoad.h"
 #include "ports/uBRPort.h"
 #include "ports/uComPort.h"
 #include "ports/uUDPPort.h"
@@ -11,12 +12,16 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTableWidget>
+#include <QTemporaryDir>
 
 #include <atomic>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -411,6 +416,63 @@ TEST(AdaptFontSizes, NamedControlsOfMainFormAndAboutBox)
     EXPECT_EQ(other->font().pointSize(), 12);
     EXPECT_EQ(other->y(), 10);
     uPlatform::AdaptFontSizes(nullptr, nullptr); // nothing to change
+}
+
+// Every text of the interface sheet that a project saves: the longest text
+// each field takes (Chinese, three bytes a character in the file, ending in
+// one of four bytes) is saved whole, read back and saved again unchanged.
+TEST_F(InterfaceSheetTest, TheLongestTypedTextsReadBackAsSaved)
+{
+    const QTemporaryDir dir;
+    TFileLoad::Init();
+    TComPort::BuildFLSet();
+    TUDPPort::BuildFLSet();
+    TURLPort::BuildFLSet();
+    TFileLoad::PortWalk = [] { return TBRPort::SaveItems(); };
+    TFileLoad::FileName = dir.filePath(QStringLiteral("ports.brlo")).toStdString();
+    const auto fileText = [] {
+        QFile file(QString::fromStdString(TFileLoad::FileName));
+        return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
+    };
+    TComPort::PortCreate();
+    TUDPPort::PortCreate();
+    TURLPort::PortCreate();
+    struct Field {
+        int box;
+        QLineEdit* edit;
+    };
+    const Field fields[] = {
+        {0, Sheet.ComboBoxPort->lineEdit()},
+        {1, Sheet.ComboBoxUDPLocalIP->lineEdit()},
+        {1, Sheet.EditUDPLocalPort},
+        {1, Sheet.ComboBoxUDPClientIP->lineEdit()},
+        {1, Sheet.EditUDPClientPort},
+        {2, Sheet.EditBoxURL},
+        {2, Sheet.EditBoxUser},
+        {2, Sheet.EditBoxPasswort},
+    };
+    const QString face = QString::fromUtf8("\xF0\x9F\x98\x80"); // two UTF-16 units
+    std::vector<std::string> typed;
+    for (const Field& f : fields) {
+        Click(Box(f.box));
+        f.edit->selectAll();
+        f.edit->insert(QString(f.edit->maxLength() - face.size(), QChar(0x4E2D)) + face);
+        ViewsInput::Key(f.edit, Qt::Key_Return);
+        typed.push_back(f.edit->text().toStdString());
+    }
+    ASSERT_TRUE(TFileLoad::SaveProject());
+    const std::string saved = fileText();
+    for (std::size_t i = 0; i < typed.size(); ++i)
+        EXPECT_NE(saved.find('"' + typed[i] + '"'), std::string::npos)
+            << fields[i].edit->objectName().toStdString() << ": saved whole";
+    TBRPort::FreeAll();
+    ASSERT_TRUE(TFileLoad::LoadProject());
+    ASSERT_EQ(TBRPort::PortCount(), 3);
+    ASSERT_TRUE(TFileLoad::SaveProject());
+    const std::string again = fileText();
+    EXPECT_TRUE(again == saved) << "read back as saved, " << again.size() << " bytes against " << saved.size();
+    TFileLoad::PortWalk = nullptr;
+    TFileLoad::Init();
 }
 
 } // namespace

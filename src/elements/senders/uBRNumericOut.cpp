@@ -3,6 +3,7 @@
 #include "elements/senders/uSenderPictures.h"
 #include "foundation/uConvert.h"
 #include "foundation/uTerminal.h"
+#include "foundation/uTextCaps.h"
 #include "framework/core/uControlTexts.h"
 #include "framework/core/uEditMode.h"
 #include "framework/core/uElementContext.h"
@@ -34,6 +35,7 @@ TBRNumericOut::TBRNumericOut(QWidget* owner) : TBRAnimElement(owner)
     resize(DefaultWidth, DefaultHeight);
     Frame.BrushColor = 0xF0F0F0;
     Edit = new QLineEdit(QStringLiteral("0"), this);
+    Edit->setMaxLength(uTextCaps::MaxTextLength); // what a project file keeps
     Edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Edit->setGeometry(8, 8, width() - 16, height() - 16);
     Edit->installEventFilter(this);

@@ -1,6 +1,7 @@
 #include "elements/senders/uBRStringSend.h"
 
 #include "elements/senders/uSenderPictures.h"
+#include "foundation/uTextCaps.h"
 #include "framework/core/uControlTexts.h"
 #include "framework/core/uEditMode.h"
 #include "framework/propedit/uEEChoiceEntries.h"
@@ -46,6 +47,7 @@ TBRStringSend::TBRStringSend(QWidget* owner) : TBRAnimElement(owner)
     Button->show();
     QObject::connect(Button, &QPushButton::clicked, this, [this] { SendClick(); });
     Edit = new QLineEdit(this);
+    Edit->setMaxLength(uTextCaps::MaxTextLength); // what a project file keeps
     Edit->setFrame(false);
     Edit->setGeometry(8, 8, width() - 16, height() - 16);
     Edit->installEventFilter(this);

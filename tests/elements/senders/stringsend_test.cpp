@@ -1,8 +1,19 @@
 #include "support/udp_peer_fixture.h"
 
+#include "elements/senders/uBRBmpButton.h"
+#include "elements/senders/uBRBmpSlider.h"
+#include "elements/senders/uBRBmpSwitch.h"
+#include "elements/senders/uBRButton.h"
+#include "elements/senders/uBRClock.h"
+#include "elements/senders/uBRInOut.h"
+#include "elements/senders/uBRLUT.h"
 #include "elements/senders/uBRNumericOut.h"
 #include "elements/senders/uBRStringSend.h"
+#include "elements/senders/uBRSwitch.h"
 #include "foundation/uGlobalSettings.h"
+#include "framework/propedit/uEEColorEntries.h"
+#include "framework/propedit/uEEFileEntries.h"
+#include "framework/propedit/uEETextEntries.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -196,6 +207,89 @@ TEST_F(EditSenderTest, NumericLayoutCaptionAndSection)
     EXPECT_EQ(loaded->Edit->text(), "3,5");
     loaded->Clone();
     EXPECT_EQ(static_cast<TBRNumericOut*>(loaded->LastClone)->Edit->text(), "3,5");
+}
+
+// The longest text a field takes, pasted: Chinese (three bytes a character
+// in the file) ending in a character of four bytes.
+void PasteLongest(QLineEdit* edit)
+{
+    const QString face = QString::fromUtf8("\xF0\x9F\x98\x80"); // two UTF-16 units
+    edit->selectAll();
+    edit->insert(QString(edit->maxLength() - face.size(), QChar(0x4E2D)) + face);
+}
+
+// The edit of a property row whose text is saved as typed, or null.
+QLineEdit* TextEditOf(TEEEintrag* row)
+{
+    if (auto* text = dynamic_cast<TEEEZeichenfeld*>(row))
+        return text->Edit;
+    if (auto* text = dynamic_cast<TEEEZeichenUAuswahl*>(row))
+        return text->Edit;
+    if (auto* rule = dynamic_cast<TEEEEingang*>(row))
+        return rule->Edit;
+    if (auto* file = dynamic_cast<TEEEFileRow*>(row))
+        return file->Edit;
+    if (auto* font = dynamic_cast<TEEEFont*>(row))
+        return font->NameEdit;
+    return nullptr;
+}
+
+// Every text a user types into a sender that is saved: the run-tab fields
+// and the property editor's text rows of each sender class. The longest
+// text each field takes is saved whole, read back, and saved again unchanged.
+TEST_F(EditSenderTest, TheLongestTypedTextsReadBackAsSaved)
+{
+    struct TClass {
+        const char* Name;
+        void (*BuildFLSet)();
+        void (*BuildListing)();
+        TBRElement* (*Create)();
+    };
+    const TClass classes[] = {
+        {"button", &TBRButton::BuildFLSet, &TBRButton::BuildListing, &TBRButton::ElemCreate},
+        {"switch", &TBRSwitch::BuildFLSet, &TBRSwitch::BuildListing, &TBRSwitch::ElemCreate},
+        {"text sender", &TBRStringSend::BuildFLSet, &TBRStringSend::BuildListing, &TBRStringSend::ElemCreate},
+        {"numeric input", &TBRNumericOut::BuildFLSet, &TBRNumericOut::BuildListing, &TBRNumericOut::ElemCreate},
+        {"clock", &TBRClock::BuildFLSet, &TBRClock::BuildListing, &TBRClock::ElemCreate},
+        {"in-out", &TBRInOut::BuildFLSet, &TBRInOut::BuildListing, &TBRInOut::ElemCreate},
+        {"table", &TBRLUT::BuildFLSet, &TBRLUT::BuildListing, &TBRLUT::ElemCreate},
+        {"bitmap button", &TBRBmpButton::BuildFLSet, &TBRBmpButton::BuildListing, &TBRBmpButton::ElemCreate},
+        {"bitmap switch", &TBRBmpSwitch::BuildFLSet, &TBRBmpSwitch::BuildListing, &TBRBmpSwitch::ElemCreate},
+        {"bitmap slider", &TBRBmpSlider::BuildFLSet, &TBRBmpSlider::BuildListing, &TBRBmpSlider::ElemCreate},
+    };
+    int runFields = 0;
+    int rows = 0;
+    for (const TClass& c : classes) {
+        c.BuildFLSet();
+        c.BuildListing();
+        TBRElement* element = c.Create();
+        ASSERT_NE(element, nullptr) << c.Name;
+        const QList<QLineEdit*> fields = element->findChildren<QLineEdit*>();
+        for (QLineEdit* field : fields)
+            PasteLongest(field);
+        TEEListing* listing = element->GetEditorListing();
+        ASSERT_NE(listing, nullptr) << c.Name;
+        TEEListing::ShowListing(listing, element);
+        for (TEEEintrag* row : listing->Entries)
+            if (QLineEdit* edit = TextEditOf(row); edit && edit->isEnabled()) {
+                PasteLongest(edit);
+                emit edit->editingFinished();
+                ++rows;
+            }
+        const std::string saved = SaveSection(element);
+        for (const QLineEdit* field : fields) {
+            EXPECT_NE(saved.find(field->text().toStdString()), std::string::npos) << c.Name << ": saved whole";
+            ++runFields;
+        }
+        TBRElement* loaded = LoadSection(saved);
+        ASSERT_NE(loaded, nullptr) << c.Name;
+        const std::string again = SaveSection(loaded);
+        // Compared whole, reported short: the texts make long sections.
+        EXPECT_TRUE(again == saved) << c.Name << ": read back as saved, " << again.size() << " bytes against "
+                                    << saved.size();
+    }
+    EXPECT_EQ(runFields, 2) << "the text sender's and the numeric input's";
+    EXPECT_GE(rows, static_cast<int>(std::size(classes))) << "every class has a name row";
 }
 
 } // namespace
