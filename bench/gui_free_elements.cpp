@@ -7,6 +7,7 @@
 #include "foundation/uFileLoad.h"
 #include "framework/core/uBRControls.h"
 #include "framework/core/uSheet.h"
+#include "support/bench_main.h"
 #include "support/bench_sheet.h"
 
 #include <benchmark/benchmark.h>
@@ -54,22 +55,6 @@ void BM_FreeElements(benchmark::State& state)
 }
 BENCHMARK(BM_FreeElements)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 
-} // namespace
+const TBenchSetUp setUp{BuildElementClassSets};
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    {
-        TBenchSheet first; // the engine and the sheet set before the classes' sets
-    }
-    for (const TElementClass& c : uElementCatalogue::Classes())
-        if (c.BuildFLSet)
-            c.BuildFLSet();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+} // namespace

@@ -11,11 +11,11 @@
 // time_vs_1000 compares a case with the 1,000 case. The exit is the time
 // from SIGTERM to the program's end once a project is loaded. The CTest smoke (no
 // BRENLO_BENCH_WINDOW set) runs the smallest sizes only.
+#include "support/bench_main.h"
 #include "support/program_probe.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -243,11 +243,8 @@ BENCHMARK(BM_LoadProject)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
-} // namespace
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
+// After the element benchmarks, under the same name.
+const TBenchSetUp setUp{[] {
     benchmark::RegisterBenchmark("BM_LoadProject", BM_LoadSheets)
         ->ArgName("sheets")
         ->Arg(1000)
@@ -255,10 +252,6 @@ int main(int argc, char** argv)
         ->UseManualTime()
         ->Iterations(1)
         ->Unit(benchmark::kMillisecond);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+}};
+
+} // namespace

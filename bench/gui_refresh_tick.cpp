@@ -10,6 +10,7 @@
 #include "elements/uElementCatalogue.h"
 #include "foundation/uFileLoad.h"
 #include "framework/core/uSheet.h"
+#include "support/bench_main.h"
 #include "support/bench_sheet.h"
 
 #include <benchmark/benchmark.h>
@@ -144,18 +145,9 @@ void BM_RefreshTickReference(benchmark::State& state)
     TFileLoad::ProjectPath.clear();
 }
 
-} // namespace
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    {
-        TBenchSheet first; // the engine and the sheet set before the classes' sets
-    }
-    for (const TElementClass& c : uElementCatalogue::Classes())
-        if (c.BuildFLSet)
-            c.BuildFLSet();
+// Benchmarks per element class, registered once the classes' sets exist.
+const TBenchSetUp setUp{[] {
+    BuildElementClassSets();
     for (const TElementClass& c : uElementCatalogue::Classes())
         if (c.ElemCreate)
             benchmark::RegisterBenchmark((std::string("BM_RefreshTick/") + c.ClassName).c_str(), BM_RefreshTick, &c)
@@ -164,10 +156,6 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("BM_RefreshTick/reference", BM_RefreshTickReference)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+}};
+
+} // namespace

@@ -5,9 +5,9 @@
 // the pointer to give it to, as it does for a real wheel. The
 // iteration time is the step and the paint it schedules; the sheet goes
 // down to its end and back up. time_vs_10000 compares the 100,000 run with
-// the 10,000 run of the same tab (a step that costs what comes into view
-// stays near 1 x). The CTest smoke (no BRENLO_BENCH_WINDOW set) runs the
-// 10,000 sheets only.
+// the 10,000 runs of the same tab (their mean over the repetitions; a
+// step that costs what comes into view stays near 1 x). The CTest smoke (no
+// BRENLO_BENCH_WINDOW set) runs the 10,000 sheets only.
 #include "elements/uElementCatalogue.h"
 #include "foundation/uFileLoad.h"
 #include "framework/core/uBRControls.h"
@@ -33,12 +33,21 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <numeric>
+#include <vector>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
 constexpr int PerRow = 320; // 320 x 28 px stays within the sheet's 9000
+
+// The mean of the figures, 0 for none: one slow or quick repetition of the
+// smaller sheet does not set every ratio taken against it.
+double MeanOf(const std::vector<double>& values)
+{
+    return values.empty() ? 0 : std::accumulate(values.begin(), values.end(), 0.0) / static_cast<double>(values.size());
+}
 
 void Settle()
 {
@@ -84,7 +93,8 @@ void BM_WheelStep(benchmark::State& state)
         state.SkipWithError("the larger sheets run under ./scripts/bench only");
         return;
     }
-    static std::map<int, double> first; // the 10,000 run's ms per step, per tab
+    // The 10,000 runs' ms per step, per tab, one figure per repetition.
+    static std::map<int, std::vector<double>> first;
     QTemporaryDir dir;
     const QString oldDir = QDir::currentPath();
     QDir::setCurrent(dir.path());
@@ -120,9 +130,9 @@ void BM_WheelStep(benchmark::State& state)
         }
         const double ms = total / static_cast<double>(state.iterations());
         if (count == 10000)
-            first[tab] = ms;
-        else if (first.count(tab) && first[tab] > 0)
-            state.counters["time_vs_10000"] = ms / first[tab];
+            first[tab].push_back(ms);
+        else if (const double base = MeanOf(first[tab]); base > 0)
+            state.counters["time_vs_10000"] = ms / base;
         TGlobal::Release();
         form.reset();
         Settle();
@@ -140,15 +150,3 @@ BENCHMARK(BM_WheelStep)
     ->Iterations(200);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -1,6 +1,7 @@
 #pragma once
 // The host form with one sheet, for as long as a benchmark runs: the
 // elements a benchmark creates join that sheet.
+#include "elements/uElementCatalogue.h"
 #include "foundation/uFileLoad.h"
 #include "framework/core/uElementContext.h"
 #include "framework/core/uSheet.h"
@@ -46,3 +47,15 @@ struct TBenchSheet {
     std::unique_ptr<TElementContext> Context = std::make_unique<TElementContext>(Host.get());
     TBenchTabStrip Strip;
 };
+
+// The property sets of every element class, built as the start-up routine
+// builds them: the engine's and the sheet's sets first.
+inline void BuildElementClassSets()
+{
+    {
+        TBenchSheet first;
+    }
+    for (const TElementClass& c : uElementCatalogue::Classes())
+        if (c.BuildFLSet)
+            c.BuildFLSet();
+}

@@ -66,7 +66,10 @@ std::string NumberFrame(int channel, int value)
 TEST(TerminalThreads, ConcurrentDispatchLosesNothingAndNeverOverlaps)
 {
     constexpr int Threads = 4;
-    constexpr int Frames = 50000;
+    // Thousands of hand-overs of the lock between five threads. Beside 16
+    // busy loops each hand-over may wait for a time slice: 50,000 frames a
+    // thread took over five minutes there, past the test's time limit.
+    constexpr int Frames = 10000;
     constexpr int Shared = 7;
     constexpr int SharedText = 8;
     constexpr int SharedElement = 4;

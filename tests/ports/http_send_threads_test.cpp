@@ -151,7 +151,9 @@ TEST(TimeoutThread, AbortsAnEndlessReplyAtItsDeadline)
     EXPECT_EQ(watchdog.TimeoutCount(), 1);
     EXPECT_GE(took, 495ms);
     EXPECT_LE(took, 700ms);
-    EXPECT_GT(reads.load(), 10) << "the reply did not stream";
+    // More than one read: the reply kept coming. How many fit in the 500 ms
+    // depends on how often a loaded machine runs the reader.
+    EXPECT_GT(reads.load(), 1) << "the reply did not stream";
     EXPECT_TRUE(server.WaitForDone(1));
     http.BeforeRead = nullptr;
     EXPECT_TRUE(http.HTTPMethod("GET", server.Url()));

@@ -1,6 +1,9 @@
 #include "ports/net_port_fixture.h"
 
+#include "ports/uNetResolve.h"
 #include "ports/uUDPBlockSocket.h"
+
+#include <QFile>
 
 #include <stdexcept>
 
@@ -69,4 +72,23 @@ std::string FreeUdpPort()
     TUDPBlockSocket probe;
     probe.Bind("127.0.0.1", "0");
     return std::to_string(probe.LocalPort());
+}
+
+TOneAnsweredLookup::TOneAnsweredLookup(const std::string& name)
+    : Answered(Dir.filePath(QStringLiteral("answered")).toStdString())
+{
+    // Shell built-ins only: the answer costs one process start.
+    uNetResolve::SetLookupCommand({"sh", "-c",
+                                   "if [ -e '" + Answered + "' ]; then exec sleep 30; fi; : > '" + Answered +
+                                       "'; echo '127.0.0.1 STREAM " + name + "'"});
+}
+
+TOneAnsweredLookup::~TOneAnsweredLookup()
+{
+    uNetResolve::SetLookupCommand({});
+}
+
+void TOneAnsweredLookup::AnswerNext()
+{
+    QFile::remove(QString::fromStdString(Answered));
 }

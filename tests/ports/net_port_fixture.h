@@ -6,6 +6,8 @@
 #include "foundation/uTerminal.h"
 #include "ports/port_fixture.h"
 
+#include <QTemporaryDir>
+
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -62,3 +64,22 @@ protected:
 
 // A loopback port number that was free a moment ago.
 std::string FreeUdpPort();
+
+// Name lookups for a port whose address is a name: the next lookup answers
+// 127.0.0.1, every one after it hangs until it is given up. AnswerNext lets
+// the next one answer again, for a connect tried once more because on a
+// loaded machine its lookup outlasted the bound. The real lookup comes back
+// when the object goes.
+class TOneAnsweredLookup {
+public:
+    explicit TOneAnsweredLookup(const std::string& name);
+    ~TOneAnsweredLookup();
+    TOneAnsweredLookup(const TOneAnsweredLookup&) = delete;
+    TOneAnsweredLookup& operator=(const TOneAnsweredLookup&) = delete;
+
+    void AnswerNext();
+
+private:
+    QTemporaryDir Dir;
+    std::string Answered;
+};

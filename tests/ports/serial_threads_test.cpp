@@ -79,21 +79,27 @@ TEST_F(SerialPortTest, SentFramesReachTheDeviceWholeAndInOrder)
     AddSerial(pty.SlaveName());
     Terminal.Connect();
     ASSERT_TRUE(Terminal.Connected);
+    const auto lossesBefore = TNotifys::RaiseCount(TNotifys::TNotice::SendLoss);
     std::string expected;
     bool accepted = false;
     for (int i = 0; i < 300; ++i) {
+        // Bursts of 50, each after the transmit thread took the one before:
+        // a side holds 101 frames and drops the rest, however late that
+        // thread is scheduled.
+        if (i % 50 == 0) {
+            ASSERT_TRUE(WaitUntil([&] { return Cycle.SendQueue.WriteCount() == 0; })) << i;
+        }
         const std::string f =
             "#" + std::to_string(i % 50) + "S" + std::string(static_cast<std::size_t>(i % 40), 'a' + i % 26) + ";";
         Terminal.Send(i % 50, f, accepted);
         EXPECT_TRUE(accepted);
         expected += f;
-        if (i % 50 == 0)
-            std::this_thread::sleep_for(12ms);
         // The device talks back at the same time.
         if (i % 30 == 0)
             pty.Send("#1F" + std::to_string(i) + ";");
     }
     EXPECT_EQ(pty.Receive(expected.size()), expected);
+    EXPECT_EQ(TNotifys::RaiseCount(TNotifys::TNotice::SendLoss), lossesBefore);
 }
 
 TEST_F(SerialPortTest, ReceivedBytesReachTheTerminalViewOnlyWhileMonitored)

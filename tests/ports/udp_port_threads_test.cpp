@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QTemporaryDir>
 
 #include <csignal>
 
@@ -252,20 +251,20 @@ TEST_F(UdpPortTest, DisconnectInMidTrafficAndRepeatedCyclesLeaveNoThread)
 // never goes out to an address that would come late.
 TEST_F(UdpPortTest, AnAbandonedLookupDoesNotOutliveTheDisconnect)
 {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const std::string answered = dir.filePath(QStringLiteral("answered")).toStdString();
-    uNetResolve::SetLookupCommand({"sh", "-c",
-                                   "if [ -e '" + answered + "' ]; then exec sleep 30; fi; touch '" + answered +
-                                       "'; echo '127.0.0.1 STREAM device.test'"});
+    TOneAnsweredLookup lookups("device.test");
     Port->ClientIp = "device.test";
     const int threads = ThreadCount();
-    Cycle.Connect();
+    for (int attempt = 0; attempt < 5 && !Port->Connected; ++attempt) {
+        lookups.AnswerNext();
+        Cycle.Connect();
+    }
     ASSERT_TRUE(Port->Connected);
+    const pid_t answered = uNetResolve::LastLookupProcess();
     bool accepted = false;
     Cycle.Send(49, "#49F1;", accepted);
     EXPECT_TRUE(accepted);
-    std::this_thread::sleep_for(100ms); // the transmit thread is in the lookup
+    ASSERT_TRUE(WaitUntil([&] { return uNetResolve::LastLookupProcess() != answered; }))
+        << "the transmit thread is in the lookup";
     const pid_t lookup = uNetResolve::LastLookupProcess();
     const auto start = std::chrono::steady_clock::now();
     Cycle.Disconnect();
@@ -273,7 +272,6 @@ TEST_F(UdpPortTest, AnAbandonedLookupDoesNotOutliveTheDisconnect)
     EXPECT_EQ(SettledThreadCount(threads), threads);
     EXPECT_TRUE(lookup > 0 && ::kill(lookup, 0) != 0) << "the lookup process is gone";
     EXPECT_EQ(Peer.RecvPacket(300), "");
-    uNetResolve::SetLookupCommand({});
 }
 
 TEST(UdpPort, DescriptionAndLocalAddresses)

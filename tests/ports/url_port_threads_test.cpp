@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <csignal>
@@ -274,20 +273,22 @@ TEST_F(UrlPortTest, DisconnectDuringAHeldPostReturnsAtOnce)
 // and no lookup process, and the frame is never posted.
 TEST_F(UrlPortTest, AnAbandonedLookupDoesNotOutliveTheDisconnect)
 {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const std::string answered = dir.filePath(QStringLiteral("answered")).toStdString();
-    uNetResolve::SetLookupCommand({"sh", "-c",
-                                   "if [ -e '" + answered + "' ]; then exec sleep 30; fi; touch '" + answered +
-                                       "'; echo '127.0.0.1 STREAM device.test'"});
+    TOneAnsweredLookup lookups("device.test");
     std::string url = Server.Url("/dev");
     url.replace(url.find("127.0.0.1"), 9, "device.test");
     Port->Url = url;
     Server.SetDefault(Answer(200));
     const int threads = ThreadCount();
-    ConnectPort();
+    for (int attempt = 0; attempt < 5 && !Port->Connected; ++attempt) {
+        lookups.AnswerNext();
+        Port->Connect();
+    }
+    ASSERT_TRUE(Port->Connected);
+    Port->Start();
+    const pid_t answered = uNetResolve::LastLookupProcess();
     Port->Send("#50F1;");
-    std::this_thread::sleep_for(100ms); // the port's thread is in the lookup
+    ASSERT_TRUE(WaitUntil([&] { return uNetResolve::LastLookupProcess() != answered; }))
+        << "the port's thread is in the lookup";
     const pid_t lookup = uNetResolve::LastLookupProcess();
     const auto start = std::chrono::steady_clock::now();
     Port->Disconnect();
@@ -296,7 +297,6 @@ TEST_F(UrlPortTest, AnAbandonedLookupDoesNotOutliveTheDisconnect)
     EXPECT_EQ(SettledThreadCount(threads), threads);
     EXPECT_TRUE(lookup > 0 && ::kill(lookup, 0) != 0) << "the lookup process is gone";
     EXPECT_EQ(Server.RequestCount(), 1u) << "only the connect request was made";
-    uNetResolve::SetLookupCommand({});
 }
 
 TEST_F(UrlPortTest, DisconnectRightAfterStartNeverRacesARequest)
