@@ -16,14 +16,14 @@ TEST_F(EditModeMemoryTest, FourHugeElementsCostTheSameOnTheEditTab)
     WriteFile(QStringLiteral("huge.brlo"), project);
     const double run = [&] {
         Start(QStringList{QStringLiteral("huge.brlo"), QStringLiteral("-runmode")});
-        EXPECT_TRUE(WaitForMark("looked", 60000));
+        EXPECT_TRUE(WaitForMark("looked", ReadyMs));
         QThread::msleep(300);
         const double peak = PeakMb();
         EXPECT_TRUE(Terminate(10000));
         return peak;
     }();
     Start(QStringList{QStringLiteral("huge.brlo")}); // the edit tab, where the program starts
-    EXPECT_TRUE(WaitForMark("looked", 60000));
+    EXPECT_TRUE(WaitForMark("looked", ReadyMs));
     QThread::msleep(300);
     const double edit = PeakMb();
     EXPECT_TRUE(Terminate(10000));

@@ -43,7 +43,7 @@ TEST_F(ProgramLoadTest, HugeValuesLoadShowAndCloseInOrdinaryTimeAndMemory)
     const double small = LoadAndClose(QStringLiteral("small.brlo"));
     for (const char* name : {"sheetname.brlo", "entries.brlo"}) {
         Start(QString::fromLatin1(name));
-        EXPECT_TRUE(WaitForMark("message", 60000)) << name << ": no load error";
+        EXPECT_TRUE(WaitForMark("message", ReadyMs)) << name << ": no load error";
         const double peak = PeakMb();
         EXPECT_TRUE(Terminate(10000)) << name;
         EXPECT_LT(peak - small, 40) << name << ": peak " << peak << " MB against " << small << " MB";
@@ -74,7 +74,7 @@ TEST_F(ProgramLoadTest, SigtermDuringALongLoadEndsTheProgramPromptly)
     const QByteArray before = digest();
     Start(QStringLiteral("large.brlo"));
     // The load begins right after the settings are applied.
-    ASSERT_TRUE(WaitForMark("TGlobalSettings.ApplyAtStart", 30000));
+    ASSERT_TRUE(WaitForMark("TGlobalSettings.ApplyAtStart", ReadyMs));
     QThread::msleep(1000);
     ASSERT_FALSE(QFile::exists(PathOf(QStringLiteral("marks"))) && WaitForMark("ready", 0))
         << "the load ended within a second: the project is too small to show the stop";
@@ -108,7 +108,7 @@ TEST_F(ProgramLoadTest, SigtermDuringALongTableReadEndsTheProgramPromptly)
     // The run mode prepares the table, before the program is ready: it
     // reads the file.
     Start(QStringList{QStringLiteral("t.brlo"), QStringLiteral("-runmode")});
-    ASSERT_TRUE(WaitForMark("TGlobalSettings.ApplyAtStart", 30000));
+    ASSERT_TRUE(WaitForMark("TGlobalSettings.ApplyAtStart", ReadyMs));
     QThread::msleep(1000);
     ASSERT_FALSE(WaitForMark("ready", 0)) << "the table was read within a second: too small to show the stop";
     QElapsedTimer clock;
@@ -215,10 +215,10 @@ TEST_F(ProgramCloseTest, SigtermInsideOneLongSectionEndsTheProgramPromptly)
             WriteFile(QStringLiteral("brenlo.settings"),
                       "BRGLOBALGENERAL\nlastProjectFile \"" + PathOf(c.Project).toUtf8() + "\"\nautoLoadProject true\n");
             Start(QStringList{});
-            ASSERT_TRUE(WaitForMark("TSettingLoad.LoadSettings", 30000)) << c.What;
+            ASSERT_TRUE(WaitForMark("TSettingLoad.LoadSettings", ReadyMs)) << c.What;
         } else {
             Start(c.Project);
-            ASSERT_TRUE(WaitForMark("TGlobalSettings.ApplyAtStart", 30000)) << c.What;
+            ASSERT_TRUE(WaitForMark("TGlobalSettings.ApplyAtStart", ReadyMs)) << c.What;
         }
         QThread::msleep(1000);
         ASSERT_FALSE(WaitForMark("ready", 0)) << c.What << ": read within a second, too small to show the stop";
@@ -250,7 +250,7 @@ TEST_F(ProgramCloseTest, SigtermDuringOrRightAfterALargeLoadEndsTheProgramPrompt
         if (c.Finished) {
             ASSERT_TRUE(WaitForMark("ready", 120000)) << c.What;
         } else {
-            ASSERT_TRUE(WaitForMark("TGlobalSettings.ApplyAtStart", 30000)) << c.What;
+            ASSERT_TRUE(WaitForMark("TGlobalSettings.ApplyAtStart", ReadyMs)) << c.What;
             QThread::msleep(3000);
             ASSERT_FALSE(WaitForMark("ready", 0)) << c.What << ": loaded within 3 s, too small to show the stop";
         }

@@ -18,12 +18,12 @@ namespace {
 
 class OutsideFilesTest : public ProgramProcessTest {
 protected:
-    // Starts the program and expects it ready within 5 s and ended within
-    // 3 s of SIGTERM; the peak memory.
-    double ReadyAndEnded(const QStringList& arguments, const std::string& what)
+    // Starts the program and expects it ready within the time and ended
+    // within 3 s of SIGTERM; the peak memory.
+    double ReadyAndEnded(const QStringList& arguments, const std::string& what, int readyMs = ReadyMs)
     {
         Start(arguments);
-        EXPECT_TRUE(WaitForMark("ready", 5000)) << what << ": not ready within 5 s";
+        EXPECT_TRUE(WaitForMark("ready", readyMs)) << what << ": not ready within " << readyMs << " ms";
         const double peak = PeakMb();
         QElapsedTimer clock;
         clock.start();
@@ -131,7 +131,7 @@ TEST_F(OutsideFilesTest, AHugeFileAsTheProjectOrTheSettingsDoesNotHoldTheProgram
     WriteFile(QStringLiteral("p.brlo"), "BRSHEET\nname \"S\"\n");
     QFile::remove(PathOf(QStringLiteral("brenlo.settings")));
     sparse(QStringLiteral("brenlo.settings"));
-    ReadyAndEnded({QStringLiteral("p.brlo")}, "20 GB settings");
+    ReadyAndEnded({QStringLiteral("p.brlo")}, "20 GB settings", 5000);
 }
 
 // One picture file that decodes to 64 MB, used by eight bitmap buttons, by

@@ -102,15 +102,17 @@ protected:
         QFile file(QDir(Work.path()).filePath(QStringLiteral("pid")));
         return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed().toLongLong() : 0;
     }
-    // The frames that arrive until `count` came or the time is up.
-    std::vector<std::string> Collect(std::size_t count, int ms)
+    // The frames other than `ignored` that arrive until `count` came or the
+    // time is up.
+    std::vector<std::string> Collect(std::size_t count, int ms, const std::string& ignored = {})
     {
         std::vector<std::string> frames;
         QElapsedTimer clock;
         clock.start();
         while (frames.size() < count && clock.elapsed() < ms)
             for (const std::string& f : Device.Receive(50))
-                frames.push_back(f);
+                if (f != ignored)
+                    frames.push_back(f);
         return frames;
     }
 
@@ -142,12 +144,12 @@ TEST_P(ProgramTest, ForwardsFramesAndEndsCleanlyOnSigterm)
             answered = answered || f == "#7F42;";
     }
     ASSERT_TRUE(answered) << "no answer; the program wrote: " << Program.readAllStandardError().toStdString();
-    Collect(100, 300); // answers to the repeats
 
     for (const char* datagram : {"#5F1,25;", "#6SHallo Welt;", "#5F1;#5F2;", "/#5F9;", "#5F3;"})
         ASSERT_TRUE(Device.SendFrame(datagram));
     const std::vector<std::string> expected{xvfb ? "#7F2,5;" : "#7F2.5;", "#8SHallo Welt;", "#7F2;", "#7F4;", "#7F6;"};
-    EXPECT_EQ(Collect(expected.size(), 10000), expected);
+    // Answers to the repeats may still come on a loaded machine.
+    EXPECT_EQ(Collect(expected.size(), 10000, "#7F42;"), expected);
 
     const qint64 pid = ProgramPid(xvfb);
     ASSERT_GT(pid, 0);

@@ -24,12 +24,16 @@ TEST_F(UrlReplyTest, SigtermDuringAnEndlessReplyEndsTheProgram)
               QByteArray("BRURLPORT\nurl \"") + server.Url("/dev").c_str() + "\"\ntimeout 500\nBRSHEET\nname \"S\"\n");
     for (const int wait : {300, 2500}) { // during the connect request, and after its abort
         SCOPED_TRACE(wait);
+        // The wait counts from this program's own request, which a loaded
+        // machine may delay by seconds.
+        const std::size_t before = server.RequestCount();
         Start(QStringList{QStringLiteral("u.brlo"), QStringLiteral("-runmode"), QStringLiteral("-connect")});
-        ASSERT_TRUE(server.WaitForRequests(1, std::chrono::seconds(20))) << "the program sent no request";
+        ASSERT_TRUE(server.WaitForRequests(before + 1, std::chrono::milliseconds(ReadyMs)))
+            << "the program sent no request";
         QThread::msleep(wait);
         QElapsedTimer clock;
         clock.start();
-        EXPECT_TRUE(Terminate(3000)) << "no end within 3 s of SIGTERM";
+        EXPECT_TRUE(Terminate(3000)) << "no end within 3 s of SIGTERM; exit code " << Program.exitCode();
         EXPECT_LT(clock.elapsed(), 3000);
         server.WaitForDone(server.RequestCount());
     }
@@ -48,7 +52,7 @@ TEST_F(UrlReplyTest, AReplyOfEndlessLinesKeepsTheProgramsMemory)
         WriteFile(QStringLiteral("u.brlo"),
                   QByteArray("BRURLPORT\nurl \"") + server.Url("/dev").c_str() + "\"\ntimeout 20000\nBRSHEET\nname \"S\"\n");
         Start(QStringList{QStringLiteral("u.brlo"), QStringLiteral("-runmode"), QStringLiteral("-connect")});
-        EXPECT_TRUE(server.WaitForRequests(1, std::chrono::seconds(20))) << "the program sent no request";
+        EXPECT_TRUE(server.WaitForRequests(1, std::chrono::milliseconds(ReadyMs))) << "the program sent no request";
         QThread::msleep(8000);
         const double peak = PeakMb();
         EXPECT_TRUE(Terminate(3000)) << "no end within 3 s of SIGTERM";

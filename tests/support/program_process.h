@@ -15,6 +15,12 @@
 
 class ProgramProcessTest : public ::testing::Test {
 protected:
+    // How long a test waits for a mark that only start-up and loading
+    // delay: generous, since the sanitizers and a loaded machine slow the
+    // start many times over. A test whose point is a time bound names its
+    // own.
+    static constexpr int ReadyMs = 60000;
+
     void SetUp() override { ASSERT_TRUE(Work.isValid()); }
     void TearDown() override
     {
@@ -87,7 +93,7 @@ protected:
     }
     // Loads the project to "ready" within readyMs, then ends it; the peak
     // memory.
-    double LoadAndClose(const QString& project, int readyMs = 60000)
+    double LoadAndClose(const QString& project, int readyMs = ReadyMs)
     {
         Start(project);
         EXPECT_TRUE(WaitForMark("ready", readyMs)) << project.toStdString() << " never became ready";
