@@ -61,7 +61,7 @@ int main(int argc, char** argv)
     {
         TMainForm mainForm;
         TGlobal::Init(mainForm);
-        TCloseSignal closeSignal(&mainForm);
+        TCloseSignal closeSignal(&mainForm, true);
         TPaintMarks paintMarks;
         mainForm.installEventFilter(&paintMarks);
         mainForm.show();

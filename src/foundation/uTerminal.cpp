@@ -94,12 +94,6 @@ void TKanal::AddTrigger(TBRElement* element)
         Triggers.Add(element);
 }
 
-void TKanal::Forget(const TBRElement* element)
-{
-    Remove(Listeners, element);
-    Remove(Triggers, element);
-}
-
 // ------------------------------------------------------------- TTerminal
 
 TTerminal::TTerminal()
@@ -190,6 +184,7 @@ void TTerminal::AddListener(int channel, TBRElement* element)
         return;
     const std::lock_guard lock(ReceiveLock);
     Channels[static_cast<std::size_t>(channel)].AddListener(element);
+    Note(ListensTo, element, channel);
 }
 
 void TTerminal::AddTrigger(int channel, TBRElement* element)
@@ -198,6 +193,14 @@ void TTerminal::AddTrigger(int channel, TBRElement* element)
         return;
     const std::lock_guard lock(ReceiveLock);
     Channels[static_cast<std::size_t>(channel)].AddTrigger(element);
+    Note(TriggersOn, element, channel);
+}
+
+void TTerminal::Note(TChannelsOf& record, const TBRElement* element, int channel)
+{
+    std::vector<int>& channels = record[element];
+    if (std::find(channels.begin(), channels.end(), channel) == channels.end())
+        channels.push_back(channel);
 }
 
 void TTerminal::ClearListeners()
@@ -205,6 +208,7 @@ void TTerminal::ClearListeners()
     const std::lock_guard lock(ReceiveLock);
     for (TKanal& kanal : Channels)
         kanal.Listeners.Clear();
+    ListensTo.clear();
 }
 
 void TTerminal::ClearTriggers()
@@ -212,13 +216,24 @@ void TTerminal::ClearTriggers()
     const std::lock_guard lock(ReceiveLock);
     for (TKanal& kanal : Channels)
         kanal.Triggers.Clear();
+    TriggersOn.clear();
 }
 
 void TTerminal::ForgetElement(const TBRElement* element)
 {
     const std::lock_guard lock(ReceiveLock);
-    for (TKanal& kanal : Channels)
-        kanal.Forget(element);
+    Unbind(ListensTo, &TKanal::Listeners, element);
+    Unbind(TriggersOn, &TKanal::Triggers, element);
+}
+
+void TTerminal::Unbind(TChannelsOf& record, TPtrList TKanal::*list, const TBRElement* element)
+{
+    const auto found = record.find(element);
+    if (found == record.end())
+        return;
+    for (int channel : found->second)
+        Remove(Channels[static_cast<std::size_t>(channel)].*list, element);
+    record.erase(found);
 }
 
 void TTerminal::ClearValues()
@@ -235,6 +250,7 @@ void TTerminal::ResetChannels()
         kanal.Value = 0.0;
         kanal.Listeners.Clear();
     }
+    ListensTo.clear();
 }
 
 // ------------------------------------------------------------- uTerminal

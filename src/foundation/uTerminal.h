@@ -18,6 +18,8 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 // Evaluates the formula of an element after one of its channels changed.
 // Both run on the caller's thread with the receive lock held.
@@ -53,8 +55,6 @@ public:
     // Appends the element unless it is a listener; the triggers themselves
     // are not searched.
     void AddTrigger(TBRElement* element);
-    // Removes every reference to the element from both lists.
-    void Forget(const TBRElement* element);
 };
 
 // The outgoing half of the bus and the run state live in their own unit
@@ -108,13 +108,16 @@ public:
     void SetConsole(TConsoleSink* console);
 
     // The list operations run while no port is connected. Channels outside
-    // 0 to 999 are ignored.
+    // 0 to 999 are ignored. The lists change only through these, so that the
+    // terminal knows which channels each element was added to.
     void AddListener(int channel, TBRElement* element);
     void AddTrigger(int channel, TBRElement* element);
     void ClearListeners();
     void ClearTriggers();
     // Removes the element from every listener and trigger list, so that a
-    // deleted element is never reached through a channel.
+    // deleted element is never reached through a channel. Only the channels
+    // the element was added to are searched: freeing many elements costs no
+    // walk over all channels for each.
     void ForgetElement(const TBRElement* element);
 
     // Every number to 0; texts and lists stay.
@@ -127,6 +130,15 @@ private:
     bool DispatchText(TKanal& kanal, std::string_view text, bool calculate);
     // Runs with the lock held; true when at least one listener was evaluated.
     bool EvaluateListeners(TKanal& kanal, bool text);
+
+    // The channels each element was added to as a listener and as a
+    // trigger, each channel once; emptied with the lists.
+    using TChannelsOf = std::unordered_map<const TBRElement*, std::vector<int>>;
+    static void Note(TChannelsOf& record, const TBRElement* element, int channel);
+    // Takes the element off the list of each channel the record names.
+    void Unbind(TChannelsOf& record, TPtrList TKanal::*list, const TBRElement* element);
+    TChannelsOf ListensTo;
+    TChannelsOf TriggersOn;
 
     TEvaluator* Evaluator = nullptr;
     TConsoleSink* Console = nullptr;

@@ -3,6 +3,7 @@
 #include "foundation/uCloseRequest.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDialog>
 #include <QEvent>
 #include <QSocketNotifier>
@@ -32,7 +33,8 @@ extern "C" void OnCloseSignal(int)
 
 } // namespace
 
-TCloseSignal::TCloseSignal(QWidget* window) : QObject(window), FWindow(window)
+TCloseSignal::TCloseSignal(QWidget* window, bool endsProgram)
+    : QObject(window), FWindow(window), FEndsProgram(endsProgram)
 {
     if (Pipe[0] >= 0 || ::pipe2(Pipe.data(), O_CLOEXEC | O_NONBLOCK) != 0)
         return;
@@ -78,7 +80,28 @@ void TCloseSignal::Drain()
     }
     EndModalDialogs();
     if (FWindow)
+        CloseWindow();
+}
+
+// Ending the program: the window's close handler runs now and the event
+// loop ends; the window hides only when it is destroyed, after the elements
+// were freed. Hiding it first would visit every element on the shown sheet
+// (a hide event and an accessibility object for each) just before they are
+// all freed: with 100,000 displays that held the end for seconds. The
+// window takes no updates meanwhile, so that freeing its elements gathers
+// no region to repaint.
+void TCloseSignal::CloseWindow()
+{
+    if (!FEndsProgram) {
         FWindow->close();
+        return;
+    }
+    QCloseEvent close;
+    QCoreApplication::sendEvent(FWindow, &close);
+    if (!close.isAccepted())
+        return;
+    FWindow->setUpdatesEnabled(false);
+    QCoreApplication::exit(0);
 }
 
 // A file dialog or message box runs a loop of its own and would keep the

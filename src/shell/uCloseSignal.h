@@ -1,9 +1,10 @@
 #pragma once
 // Lets SIGTERM and SIGINT close the main window through its normal close
-// path, so that shutdown runs and the settings are written. The signal
-// handler only writes one byte into a pipe; a socket notifier in the GUI
-// thread reads it, ends an open modal dialog and closes the window. A paint
-// that is under way when the signal comes is cut short.
+// path, so that shutdown runs and the settings are written, and end the
+// program's event loop. The signal handler only writes one byte into a
+// pipe; a socket notifier in the GUI thread reads it, ends an open modal
+// dialog and closes the window. A paint that is under way when the signal
+// comes is cut short.
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
@@ -13,7 +14,10 @@ class QSocketNotifier;
 class TCloseSignal : public QObject {
 public:
     // Installs the handlers for SIGTERM and SIGINT; at most one instance.
-    explicit TCloseSignal(QWidget* window);
+    // When the window is the program's main window and the application's
+    // event loop runs (endsProgram), a signal ends that loop once the
+    // window's close handler accepted, without hiding the window first.
+    explicit TCloseSignal(QWidget* window, bool endsProgram = false);
     ~TCloseSignal() override;
     TCloseSignal(const TCloseSignal&) = delete;
     TCloseSignal& operator=(const TCloseSignal&) = delete;
@@ -30,9 +34,11 @@ protected:
 
 private:
     void Drain();
+    void CloseWindow();
     static void EndModalDialogs();
 
     QPointer<QWidget> FWindow;
+    bool FEndsProgram = false;
     QSocketNotifier* FNotifier = nullptr;
     bool FInstalled = false;
 };

@@ -302,6 +302,21 @@ TEST(TerminalLists, ListenerAndTriggerRules)
     EXPECT_EQ(rig.Evaluator.Calls, "C0 C1 C2");
 }
 
+// Forgets the element: no channel lists it any more, as a listener or as a
+// trigger, and the list that held it beside another element holds only that.
+static void ForgetAndExpectOnly(TTerminal& term, const TBRElement* gone, const TPtrList& list, const TBRElement* left)
+{
+    term.ForgetElement(gone);
+    for (const TKanal& kanal : term.Channels) {
+        for (int i = 0; i < kanal.Listeners.Count(); ++i)
+            EXPECT_NE(kanal.Listeners[i], gone);
+        for (int i = 0; i < kanal.Triggers.Count(); ++i)
+            EXPECT_NE(kanal.Triggers[i], gone);
+    }
+    ASSERT_EQ(list.Count(), 1);
+    EXPECT_EQ(list[0], left);
+}
+
 TEST(TerminalLists, ForgetElementRemovesEveryReference)
 {
     TRig rig;
@@ -311,21 +326,26 @@ TEST(TerminalLists, ForgetElementRemovesEveryReference)
     term.AddTrigger(9, rig.E[0]);
     term.AddListener(999, rig.E[0]);
 
-    term.ForgetElement(rig.E[0]);
-
-    for (const TKanal& kanal : term.Channels) {
-        for (int i = 0; i < kanal.Listeners.Count(); ++i)
-            EXPECT_NE(kanal.Listeners[i], rig.E[0]);
-        for (int i = 0; i < kanal.Triggers.Count(); ++i)
-            EXPECT_NE(kanal.Triggers[i], rig.E[0]);
-    }
-    ASSERT_EQ(rig.Channel(9).Triggers.Count(), 1);
-    EXPECT_EQ(rig.Channel(9).Triggers[0], rig.E[3]);
+    ForgetAndExpectOnly(term, rig.E[0], rig.Channel(9).Triggers, rig.E[3]);
     ASSERT_EQ(rig.Channel(5).Listeners.Count(), 1);
 
     term.ReceiveFrame("#5F1;", nullptr, true);
     term.ReceiveFrame("#150F1;", nullptr, true);
     EXPECT_EQ(rig.Evaluator.Calls, "C1");
+
+    // Bound again after the lists were emptied: found wherever it was added
+    // last, and a trigger that outlived a reset of the listeners goes too.
+    for (int channel : {7, 8})
+        term.AddTrigger(channel, rig.E[2]);
+    term.ResetChannels();
+    term.AddListener(14, rig.E[2]);
+    term.AddListener(14, rig.E[1]);
+    ForgetAndExpectOnly(term, rig.E[2], rig.Channel(14).Listeners, rig.E[1]);
+    term.ClearTriggers();
+    term.AddTrigger(15, rig.E[2]);
+    term.ForgetElement(rig.E[2]);
+    term.ForgetElement(rig.E[2]); // twice is harmless
+    EXPECT_EQ(rig.Channel(15).Triggers.Count(), 0);
 }
 
 TEST(TerminalLists, ClearingAndResetting)

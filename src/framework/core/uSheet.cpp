@@ -349,9 +349,14 @@ void TSheet::BuildFLSet()
         TSheetScroller* scroller = Context() ? Context()->Scroller() : nullptr;
         if (TFileLoad::LoadStopped()) {
             // The program is closing and the partial project is freed next:
-            // showing its sheets first would only hold the close.
-            for (TSheet* sheet : SheetList())
+            // showing its sheets first would only hold the close. The
+            // elements go before their sheet hides: hiding a sheet visits
+            // every element still on it (a hide event and an accessibility
+            // object for each), which only the freeing would undo.
+            for (TSheet* sheet : SheetList()) {
+                sheet->FreeElements();
                 sheet->hide();
+            }
         } else {
             for (TSheet* sheet : SheetList())
                 sheet->EditPanel->raise();
