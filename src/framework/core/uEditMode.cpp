@@ -258,13 +258,6 @@ void MoveMarkedHandles(int key)
     TPropertyEditor::RefreshValues();
 }
 
-// Escape during a drag ends it where the elements are, as a release would.
-void EndDragByKey()
-{
-    if (TEditPanel::DragHeld())
-        TEditPanel::EndDrag();
-}
-
 void ReorderPopup(bool toFront)
 {
     if (TEditComp* handle = State().PopupHandle.data())
@@ -505,7 +498,10 @@ void TEditPanel::KeyDown(int& key, Qt::KeyboardModifiers modifiers)
         DeleteMarked();
         break;
     case Qt::Key_Escape:
-        EndDragByKey();
+        // A drag ends where the elements are, as a release would; a press
+        // that has not moved yet stays a press.
+        if (DragHeld())
+            EndDrag();
         break;
     default:
         break;
