@@ -54,6 +54,7 @@ private:
 
 int main(int argc, char** argv)
 {
+    TCloseSignal::Catch();
     uGuiStack::Raise();
     QApplication app(argc, argv);
     QApplication::setApplicationName(TFileHandling::ApplicationTitle());

@@ -20,6 +20,8 @@ namespace {
 std::array<int, 2> Pipe{-1, -1};
 struct sigaction OldTerm {};
 struct sigaction OldInt {};
+// An instance reads the pipe.
+bool Taken = false;
 
 extern "C" void OnCloseSignal(int)
 {
@@ -31,25 +33,44 @@ extern "C" void OnCloseSignal(int)
     errno = saved;
 }
 
-} // namespace
-
-TCloseSignal::TCloseSignal(QWidget* window, bool endsProgram)
-    : QObject(window), FWindow(window), FEndsProgram(endsProgram)
+// Opens the pipe and installs the handlers, once until an instance ends;
+// false when no pipe could be made.
+bool CatchSignals()
 {
-    if (Pipe[0] >= 0 || ::pipe2(Pipe.data(), O_CLOEXEC | O_NONBLOCK) != 0)
-        return;
-    FNotifier = new QSocketNotifier(Pipe[0], QSocketNotifier::Read, this);
-    connect(FNotifier, &QSocketNotifier::activated, this, &TCloseSignal::Drain);
+    if (Pipe[0] >= 0)
+        return true;
+    if (::pipe2(Pipe.data(), O_CLOEXEC | O_NONBLOCK) != 0)
+        return false;
+    uCloseRequest::Set(false);
     struct sigaction action {};
     action.sa_handler = OnCloseSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     ::sigaction(SIGTERM, &action, &OldTerm);
     ::sigaction(SIGINT, &action, &OldInt);
-    uCloseRequest::Set(false);
+    return true;
+}
+
+} // namespace
+
+TCloseSignal::TCloseSignal(QWidget* window, bool endsProgram)
+    : QObject(window), FWindow(window), FEndsProgram(endsProgram)
+{
+    if (Taken || !CatchSignals())
+        return;
+    Taken = true;
+    // A signal caught before now left its byte in the pipe: the notifier
+    // reports it as soon as the event loop runs.
+    FNotifier = new QSocketNotifier(Pipe[0], QSocketNotifier::Read, this);
+    connect(FNotifier, &QSocketNotifier::activated, this, &TCloseSignal::Drain);
     if (QCoreApplication* app = QCoreApplication::instance())
         app->installEventFilter(this);
     FInstalled = true;
+}
+
+void TCloseSignal::Catch()
+{
+    CatchSignals();
 }
 
 TCloseSignal::~TCloseSignal()
@@ -64,6 +85,7 @@ TCloseSignal::~TCloseSignal()
     ::close(Pipe[0]);
     ::close(Pipe[1]);
     Pipe = {-1, -1};
+    Taken = false;
 }
 
 bool TCloseSignal::eventFilter(QObject* watched, QEvent* event)

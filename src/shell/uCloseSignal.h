@@ -18,6 +18,12 @@ public:
     // event loop runs (endsProgram), a signal ends that loop once the
     // window's close handler accepted, without hiding the window first.
     explicit TCloseSignal(QWidget* window, bool endsProgram = false);
+    // Catches the signals from now on, before the application and its
+    // window exist: a signal sets the close request and stays pending until
+    // an instance takes it, which then closes the window at once. Without
+    // this, a signal during start-up would end the program by its default
+    // action.
+    static void Catch();
     ~TCloseSignal() override;
     TCloseSignal(const TCloseSignal&) = delete;
     TCloseSignal& operator=(const TCloseSignal&) = delete;

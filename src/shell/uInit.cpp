@@ -93,6 +93,10 @@ struct TObjects {
     int SecondInitCount = 0;
     int ShutdownCount = 0;
     bool SecondInitPending = false;
+    // The settings file was read to its end (or is missing): only then may
+    // the close write it, since settings not read would overwrite the
+    // user's with start values.
+    bool SettingsRead = false;
     bool Ready = false;
 };
 
@@ -226,6 +230,7 @@ void TGlobal::Init(TMainForm& form)
     o.Trace.clear();
     o.SecondInitCount = 0;
     o.ShutdownCount = 0;
+    o.SettingsRead = false;
     o.Ready = false;
 
     uDebugLog::DebugLn("######");
@@ -349,7 +354,7 @@ void TGlobal::SecondInit()
     Step("SecondInit.SyncHandles");
     TLanguage::FillAboutTexts();
     Step("TFormAbout.FillTexts");
-    TSettingLoad::LoadSettings();
+    o.SettingsRead = TSettingLoad::LoadSettings();
     Step("TSettingLoad.LoadSettings");
     TGlobalSettingsSection::ApplyAtStart();
     Step("TGlobalSettings.ApplyAtStart");
@@ -369,7 +374,8 @@ void TGlobal::Shutdown()
         o.Cycle->Disconnect();
     if (o.ModalHost)
         o.ModalHost->CancelModal();
-    TSettingLoad::SaveSettings();
+    if (o.SettingsRead)
+        TSettingLoad::SaveSettings();
     uDebugLog::DebugLn("- Brenlo - Close -");
 }
 

@@ -58,14 +58,15 @@ void TSettingLoad::SaveSettings()
         uDebugLog::DebugLn("SaveSettings: not written");
 }
 
-void TSettingLoad::LoadSettings()
+bool TSettingLoad::LoadSettings()
 {
     if (!SettingsFile || !SettingsFile->OpenRead(FileName))
-        return;
+        return true;
     // Closes the file on every way out.
     struct TCloser {
         TSectionFile& File;
         ~TCloser() { File.CloseFile(); }
     } closer{*SettingsFile};
     SettingsFile->LoadSections();
+    return !SettingsFile->Stopped();
 }

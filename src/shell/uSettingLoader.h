@@ -33,8 +33,10 @@ public:
     static void SaveSettings();
     // Reads the file and hands each section to the first set whose name
     // begins its header line. A missing file is not an error: every setting
-    // keeps its start value.
-    static void LoadSettings();
+    // keeps its start value. False when a close request stopped the read:
+    // the settings then hold only part of the file, and writing them back
+    // would lose the rest.
+    static bool LoadSettings();
     // Frees the list (end of the program, tests).
     static void Release();
     // The settings file's sets; null before Init.

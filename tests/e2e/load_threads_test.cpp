@@ -226,6 +226,43 @@ TEST_F(ProgramCloseTest, SigtermInsideOneLongSectionEndsTheProgramPromptly)
     }
 }
 
+// SIGTERM at moments of the start, the settings file holding its last entry
+// after a stretch of empty lines: while the window is being built, right
+// before the settings are read, while they are read and once the program is
+// ready. The program ends normally within 3 s, and settings it has not read
+// whole are not written back over the user's.
+TEST_F(ProgramCloseTest, SigtermAtAnyMomentOfTheStartKeepsTheSettings)
+{
+    const QString project = QStringLiteral("p.brlo");
+    WriteFile(project, "BRSHEET\nname \"S\"\n");
+    Projects << project;
+    const QByteArray last = "lastProjectFile \"" + PathOf(project).toUtf8() + "\"\n";
+    const QString settings = QStringLiteral("brenlo.settings");
+    struct TCase {
+        const char* What;
+        const char* Mark;
+        int WaitMs;
+    };
+    for (const TCase& c : {TCase{"while the window is built", "RunSheet", 0},
+                           TCase{"before the settings are read", "HookSecondInit", 0},
+                           TCase{"while the settings are read", "TFormAbout.FillTexts", 300},
+                           TCase{"once ready", "ready", 0}}) {
+        QFile::remove(PathOf(settings));
+        WriteFile(settings, "BRGLOBALGENERAL\nbrVersion \"V1.01\"\n" + QByteArray(20 << 20, '\n') + last);
+        Start(QStringList{});
+        ASSERT_TRUE(WaitForMark(c.Mark, ReadyMs)) << c.What;
+        QThread::msleep(c.WaitMs);
+        if (c.WaitMs > 0) {
+            ASSERT_FALSE(WaitForMark("TSettingLoad.LoadSettings", 0)) << c.What << ": read too soon to show the stop";
+        }
+        EndsPromptly(project, Digest(project), c.What);
+        // Unchanged, or written back after a whole read.
+        QFile file(PathOf(settings));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << c.What;
+        EXPECT_TRUE(file.readAll().contains(last)) << c.What << ": the settings lost their last entry";
+    }
+}
+
 // Many displays on one sheet, spread over it and stacked deep on a few
 // places: SIGTERM a few seconds into the load (the load stops; its partial
 // sheet is freed unseen) and right after the load ended. Ending costs what
