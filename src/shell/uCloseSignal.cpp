@@ -90,9 +90,14 @@ TCloseSignal::~TCloseSignal()
 
 bool TCloseSignal::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::Paint && uCloseRequest::Requested())
-        return true;
-    return QObject::eventFilter(watched, event);
+    if (event->type() != QEvent::Paint || !uCloseRequest::Requested())
+        return QObject::eventFilter(watched, event);
+    // Ending the program: a paint under way goes on through every element it
+    // has not reached yet (their backgrounds and children too); with updates
+    // off it passes them by.
+    if (FEndsProgram && FWindow && FWindow->updatesEnabled())
+        FWindow->setUpdatesEnabled(false);
+    return true;
 }
 
 void TCloseSignal::Drain()

@@ -265,8 +265,9 @@ TEST_F(ProgramCloseTest, SigtermAtAnyMomentOfTheStartKeepsTheSettings)
 
 // Many displays on one sheet, spread over it and stacked deep on a few
 // places: SIGTERM a few seconds into the load (the load stops; its partial
-// sheet is freed unseen) and right after the load ended. Ending costs what
-// freeing the displays costs.
+// sheet is freed unseen) and right after the load ended (the first look at
+// the stacked sheet is under way). Ending costs what freeing the displays
+// costs.
 TEST_F(ProgramCloseTest, SigtermDuringOrRightAfterALargeLoadEndsTheProgramPromptly)
 {
     constexpr int Count = 20000;
@@ -281,7 +282,8 @@ TEST_F(ProgramCloseTest, SigtermDuringOrRightAfterALargeLoadEndsTheProgramPrompt
     };
     for (const TCase& c : {TCase{"spread, during the load", spread, false},
                            TCase{"spread, right after the load", spread, true},
-                           TCase{"stacked, during the load", stacked, false}}) {
+                           TCase{"stacked, during the load", stacked, false},
+                           TCase{"stacked, right after the load", stacked, true}}) {
         const QByteArray digest = Digest(c.Project);
         Start(c.Project);
         if (c.Finished) {
