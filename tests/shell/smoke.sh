@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Starts the program in an empty temporary directory, waits until it has
-# installed its close-signal handler (so it is about to run or runs its event
-# loop), sends SIGTERM and expects exit code 0 and the settings file.
+# Starts the program in an empty temporary directory, waits until it is
+# ready (its settings read, its event loop running), sends SIGTERM and
+# expects exit code 0 and the settings file.
 # Usage: smoke.sh <program> [xvfb]
 set -u
 program=$1
@@ -13,6 +13,7 @@ fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1
+export BRENLO_BENCH_MARKS="$work/marks"
 
 if [ "$mode" = xvfb ]; then
     unset QT_QPA_PLATFORM
@@ -34,18 +35,19 @@ find_program() {
 
 # SIGTERM is bit 15 (mask 0x4000) of the caught-signal set. The process
 # must run the program already: a shell forked for it but not yet replaced
-# by it catches SIGTERM too.
-catches_term() {
+# by it catches SIGTERM too. A close before the settings were read writes
+# none, so the program must also be ready.
+ready() {
     local mask
     [ "$(readlink "/proc/$1/exe" 2>/dev/null)" = "$(readlink -f "$program")" ] || return 1
     mask=$(awk '/^SigCgt:/ {print $2}' "/proc/$1/status" 2>/dev/null) || return 1
-    [ -n "$mask" ] && (( (16#$mask & 0x4000) != 0 ))
+    [ -n "$mask" ] && (( (16#$mask & 0x4000) != 0 )) && grep -q '^ready ' marks 2>/dev/null
 }
 
 pid=""
-for _ in $(seq 1 600); do
+for _ in $(seq 1 1200); do
     pid=$(find_program)
-    if [ -n "$pid" ] && catches_term "$pid"; then
+    if [ -n "$pid" ] && ready "$pid"; then
         break
     fi
     pid=""
