@@ -16,7 +16,7 @@
 
 namespace {
 
-// Read end [0], write end [1]; -1 while no instance exists.
+// Read end [0], write end [1]; -1 until the signals are caught.
 std::array<int, 2> Pipe{-1, -1};
 struct sigaction OldTerm {};
 struct sigaction OldInt {};
@@ -33,9 +33,24 @@ extern "C" void OnCloseSignal(int)
     errno = saved;
 }
 
-// Opens the pipe and installs the handlers, once until an instance ends;
-// false when no pipe could be made.
-bool CatchSignals()
+} // namespace
+
+TCloseSignal::TCloseSignal(QWidget* window, bool endsProgram)
+    : QObject(window), FWindow(window), FEndsProgram(endsProgram)
+{
+    if (Taken || !Catch())
+        return;
+    Taken = true;
+    // A signal caught before now left its byte in the pipe: the notifier
+    // reports it as soon as the event loop runs.
+    FNotifier = new QSocketNotifier(Pipe[0], QSocketNotifier::Read, this);
+    connect(FNotifier, &QSocketNotifier::activated, this, &TCloseSignal::Drain);
+    if (QCoreApplication* app = QCoreApplication::instance())
+        app->installEventFilter(this);
+    FInstalled = true;
+}
+
+bool TCloseSignal::Catch()
 {
     if (Pipe[0] >= 0)
         return true;
@@ -49,28 +64,6 @@ bool CatchSignals()
     ::sigaction(SIGTERM, &action, &OldTerm);
     ::sigaction(SIGINT, &action, &OldInt);
     return true;
-}
-
-} // namespace
-
-TCloseSignal::TCloseSignal(QWidget* window, bool endsProgram)
-    : QObject(window), FWindow(window), FEndsProgram(endsProgram)
-{
-    if (Taken || !CatchSignals())
-        return;
-    Taken = true;
-    // A signal caught before now left its byte in the pipe: the notifier
-    // reports it as soon as the event loop runs.
-    FNotifier = new QSocketNotifier(Pipe[0], QSocketNotifier::Read, this);
-    connect(FNotifier, &QSocketNotifier::activated, this, &TCloseSignal::Drain);
-    if (QCoreApplication* app = QCoreApplication::instance())
-        app->installEventFilter(this);
-    FInstalled = true;
-}
-
-void TCloseSignal::Catch()
-{
-    CatchSignals();
 }
 
 TCloseSignal::~TCloseSignal()

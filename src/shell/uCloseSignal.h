@@ -22,8 +22,8 @@ public:
     // window exist: a signal sets the close request and stays pending until
     // an instance takes it, which then closes the window at once. Without
     // this, a signal during start-up would end the program by its default
-    // action.
-    static void Catch();
+    // action. Once until an instance ends; false when no pipe could be made.
+    static bool Catch();
     ~TCloseSignal() override;
     TCloseSignal(const TCloseSignal&) = delete;
     TCloseSignal& operator=(const TCloseSignal&) = delete;
