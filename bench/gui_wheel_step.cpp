@@ -6,8 +6,12 @@
 // iteration time is the step and the paint it schedules; the sheet goes
 // down to its end and back up. time_vs_10000 compares the 100,000 run with
 // the 10,000 runs of the same tab (their mean over the repetitions; a
-// step that costs what comes into view stays near 1 x). The CTest smoke (no
-// BRENLO_BENCH_WINDOW set) runs the 10,000 sheets only.
+// step that costs what comes into view stays near 1 x), in the processor
+// time the program's thread spent on the steps: on a machine that other
+// work keeps busy, the wall time also holds the waits for a free core,
+// which come and go between the runs and moved the ratio more than a step
+// that grows with the sheet does. The CTest smoke (no BRENLO_BENCH_WINDOW
+// set) runs the 10,000 sheets only.
 #include "elements/uElementCatalogue.h"
 #include "foundation/uFileLoad.h"
 #include "framework/core/uBRControls.h"
@@ -31,6 +35,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <numeric>
@@ -47,6 +52,14 @@ constexpr int PerRow = 320; // 320 x 28 px stays within the sheet's 9000
 double MeanOf(const std::vector<double>& values)
 {
     return values.empty() ? 0 : std::accumulate(values.begin(), values.end(), 0.0) / static_cast<double>(values.size());
+}
+
+// The processor time this thread has used, in seconds.
+double ThreadSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
 void Settle()
@@ -93,7 +106,8 @@ void BM_WheelStep(benchmark::State& state)
         state.SkipWithError("the larger sheets run under ./scripts/bench only");
         return;
     }
-    // The 10,000 runs' ms per step, per tab, one figure per repetition.
+    // The 10,000 runs' processor ms per step, per tab, one figure per
+    // repetition.
     static std::map<int, std::vector<double>> first;
     QTemporaryDir dir;
     const QString oldDir = QDir::currentPath();
@@ -114,21 +128,22 @@ void BM_WheelStep(benchmark::State& state)
         Settle();
         QScrollBar* bar = scroller->verticalScrollBar();
         int notch = -120;
-        double total = 0;
+        double processor = 0;
         for (auto _ : state) {
             if (bar->value() == bar->maximum())
                 notch = 120;
             else if (bar->value() == bar->minimum())
                 notch = -120;
             const auto t0 = Clock::now();
+            const double c0 = ThreadSeconds();
             WheelAt(window, pointer, notch);
             Settle();
+            const double c1 = ThreadSeconds();
             const auto t1 = Clock::now();
-            const double s = std::chrono::duration<double>(t1 - t0).count();
-            state.SetIterationTime(s);
-            total += s * 1000;
+            state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+            processor += (c1 - c0) * 1000;
         }
-        const double ms = total / static_cast<double>(state.iterations());
+        const double ms = processor / static_cast<double>(state.iterations());
         if (count == 10000)
             first[tab].push_back(ms);
         else if (const double base = MeanOf(first[tab]); base > 0)

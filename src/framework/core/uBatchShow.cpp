@@ -21,7 +21,7 @@ void SettlePointer(QWidget* holder)
 
 } // namespace
 
-TBatchShow::TBatchShow(std::initializer_list<QWidget*> parents)
+TBatchShow::TBatchShow(std::initializer_list<QWidget*> parents, bool settlePointer) : FSettlePointer(settlePointer)
 {
     for (QWidget* parent : parents) {
         if (!parent)
@@ -44,7 +44,8 @@ TBatchShow::~TBatchShow()
         return;
     if (FRepaint.isValid())
         QWidgetPrivate::get(holder)->invalidateBackingStore(FRepaint);
-    SettlePointer(holder);
+    if (FSettlePointer)
+        SettlePointer(holder);
 }
 
 void TBatchShow::Shown(QWidget* child)

@@ -9,6 +9,9 @@
 // the batch ends, what was shown is repainted in one request, and enter and
 // leave are settled with one look for the widget under the pointer (also for
 // children that only moved under it: a batch follows every move of a sheet).
+// That look walks all children of the parents on the pointer's way, hidden
+// ones too: a batch whose children show nothing of the pointer (covered by a
+// panel that takes it) leaves enter and leave to the pointer's next move.
 #include <QPointer>
 #include <QRect>
 #include <QWidget>
@@ -20,7 +23,8 @@
 class TBatchShow {
 public:
     // The first parent holds the others; null parents are left out.
-    explicit TBatchShow(std::initializer_list<QWidget*> parents);
+    // `settlePointer`: whether the batch's end settles enter and leave.
+    explicit TBatchShow(std::initializer_list<QWidget*> parents, bool settlePointer = true);
     ~TBatchShow();
     TBatchShow(const TBatchShow&) = delete;
     TBatchShow& operator=(const TBatchShow&) = delete;
@@ -31,4 +35,5 @@ public:
 private:
     std::vector<std::pair<QPointer<QWidget>, bool>> FParents; // with what the flag was
     QRect FRepaint;                                           // in the first parent
+    bool FSettlePointer;
 };

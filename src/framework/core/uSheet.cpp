@@ -419,8 +419,14 @@ void TSheet::ShowOnly(const QRect& visible)
     if (FPlacesStale || FPlaces.size() != Elements.size())
         TakePlaces();
     const bool dragging = TEditPanel::DragHeld();
-    // A step shows what comes into view, at any size of the sheet.
-    TBatchShow batch({this, EditPanel});
+    // A step shows what comes into view, at any size of the sheet. The
+    // element scrolled under a resting pointer shows its hover look at once;
+    // in edit mode the panel lies over the elements and takes the pointer,
+    // and neither it nor the handles have a look of their own, while Qt's
+    // look for the widget under the pointer would walk a handle for every
+    // element of the sheet at every step.
+    const bool covered = EditPanel && EditPanel->isVisibleTo(this);
+    TBatchShow batch({this, EditPanel}, !covered);
     for (std::size_t i = 0; i < Elements.size(); ++i) {
         TBRElement* element = Elements[i];
         if (FPlaces[i].Element != element)
