@@ -412,7 +412,7 @@ bool TFileLoad::LoadProject()
     if (AfterLoadHook) {
         AfterLoadHook();
     }
-    return !file.ReadFailed() && !file.Stopped();
+    return file.ReadWhole();
 }
 
 // ---------------------------------------------------------------- TFLSet

@@ -164,7 +164,8 @@ public:
     // once the program is asked to close (Stopped() then says so).
     bool ReadLine(std::string& line);
     void PushBack(std::string line);
-    // True when reading stopped at a read error rather than at the end.
+    // True when reading stopped at a read error or at a line too long to be
+    // an entry rather than at the end.
     bool ReadFailed() const { return readFailed_; }
 
     // Reads the whole open file: every header line selects the first set of
@@ -176,6 +177,9 @@ public:
     // True when the last LoadSections stopped at its step's answer or at
     // the program's close request.
     bool Stopped() const { return stopped_; }
+    // True when the last LoadSections of an opened file took it to its end:
+    // it neither failed nor stopped.
+    bool ReadWhole() const { return !readFailed_ && !stopped_; }
     // The first set of the list whose name begins the line, or null.
     TFLSet* FindSet(std::string_view line) const;
 

@@ -78,4 +78,10 @@ bool IsSpecial(const QString& name)
     return ::stat(QFile::encodeName(name).constData(), &st) == 0 && !S_ISREG(st.st_mode);
 }
 
+bool Missing(const QString& name)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(name).constData(), &st) != 0 && errno == ENOENT;
+}
+
 } // namespace uRegularFile

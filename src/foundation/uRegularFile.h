@@ -24,4 +24,8 @@ bool OpenWrite(QFile& file, const QString& name, QIODevice::OpenMode mode);
 // FIFO, device, socket or directory), following links.
 bool IsSpecial(const QString& name);
 
+// True when nothing stands at name, following links: a link to nowhere is
+// missing, a link that leads back to itself is not.
+bool Missing(const QString& name);
+
 } // namespace uRegularFile

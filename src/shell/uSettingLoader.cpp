@@ -1,6 +1,7 @@
 #include "shell/uSettingLoader.h"
 
 #include "foundation/uDebugLog.h"
+#include "foundation/uRegularFile.h"
 
 #include <memory>
 
@@ -60,13 +61,22 @@ void TSettingLoad::SaveSettings()
 
 bool TSettingLoad::LoadSettings()
 {
-    if (!SettingsFile || !SettingsFile->OpenRead(FileName))
+    if (!SettingsFile)
         return true;
+    if (!SettingsFile->OpenRead(FileName)) {
+        // Only a missing file counts as read: the first start writes it.
+        const bool missing = uRegularFile::Missing(QString::fromLatin1(FileName));
+        if (!missing)
+            uDebugLog::DebugLn("LoadSettings: cannot open ", FileName);
+        return missing;
+    }
     // Closes the file on every way out.
     struct TCloser {
         TSectionFile& File;
         ~TCloser() { File.CloseFile(); }
     } closer{*SettingsFile};
     SettingsFile->LoadSections();
-    return !SettingsFile->Stopped();
+    if (SettingsFile->ReadFailed())
+        uDebugLog::DebugLn("LoadSettings: read in part");
+    return SettingsFile->ReadWhole();
 }

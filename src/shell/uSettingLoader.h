@@ -33,9 +33,10 @@ public:
     static void SaveSettings();
     // Reads the file and hands each section to the first set whose name
     // begins its header line. A missing file is not an error: every setting
-    // keeps its start value. False when a close request stopped the read:
-    // the settings then hold only part of the file, and writing them back
-    // would lose the rest.
+    // keeps its start value. False when the file was not read to its end (a
+    // close request, a read error, a line too long to be an entry) or exists
+    // but cannot be opened: the settings then hold only part of it, or none,
+    // and writing them back would lose the rest.
     static bool LoadSettings();
     // Frees the list (end of the program, tests).
     static void Release();

@@ -1,15 +1,19 @@
 // Files named by a project as outside input, with the built program as a
 // process (offscreen): a FIFO, device or directory in a file's place never
-// blocks the program, a table file of any size is read in bounded memory,
-// one picture used many times is decoded once, and a closed project's
-// pictures are given back.
+// blocks the program, a table file of any size is read in bounded memory, a
+// settings file read only in part is never written back, one picture used
+// many times is decoded once, and a closed project's pictures are given
+// back.
 #include "support/picture_files.h"
 #include "support/program_process.h"
 
+#include <QFileInfo>
 #include <QImage>
 
+#include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -132,6 +136,64 @@ TEST_F(OutsideFilesTest, AHugeFileAsTheProjectOrTheSettingsDoesNotHoldTheProgram
     QFile::remove(PathOf(QStringLiteral("brenlo.settings")));
     sparse(QStringLiteral("brenlo.settings"));
     ReadyAndEnded({QStringLiteral("p.brlo")}, "20 GB settings", 5000);
+}
+
+// The settings file at the program's normal end: one the program read only
+// in part (a line no entry can hold in its middle) or could not read at all
+// stays exactly as it was, since writing back what was read would drop the
+// rest; a file read whole is written in the program's form, a missing one is
+// created. Root reads a file of any mode, so a link to itself stands for the
+// file that exists but cannot be read there.
+TEST_F(OutsideFilesTest, ASettingsFileReadOnlyInPartIsNeverWrittenBack)
+{
+    const QString name = PathOf(QStringLiteral("brenlo.settings"));
+    const QByteArray head = "BRGLOBALGENERAL\nbrVersion \"V1.01\"\n";
+    const QByteArray tail = "language \"en\"\nstartInRunMode true\ndecimalSeparator point\n";
+    const QByteArray written = head + "language \"en\"\nprojectPath \"\"\nlastProjectFile \"\"\n"
+                                      "decimalSeparator point\nautoLoadProject false\nstartInRunMode true\n";
+    const QByteArray created = head + "language \"nn\"\nprojectPath \"\"\nlastProjectFile \"\"\n"
+                                      "decimalSeparator system\nautoLoadProject false\nstartInRunMode false\n";
+    // What stands at the name: a link's target, else the bytes (read access
+    // lent for the moment), or nothing.
+    const auto state = [&name]() -> QByteArray {
+        const QFileInfo info(name);
+        if (info.isSymLink())
+            return "link to " + info.symLinkTarget().toUtf8();
+        const QFile::Permissions mode = QFile::permissions(name);
+        QFile::setPermissions(name, mode | QFile::ReadOwner);
+        QFile file(name);
+        const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("nothing");
+        QFile::setPermissions(name, mode);
+        return bytes;
+    };
+    struct TRow {
+        const char* What;
+        std::function<void()> Make;
+        QByteArray After; // empty: as it was
+    };
+    std::vector<TRow> rows = {
+        {"a line beyond the reader's cap in the middle",
+         [&] { WriteFile(QStringLiteral("brenlo.settings"), head + QByteArray(2 << 20, 'x') + "\n" + tail); }, {}},
+        {"a link to itself", [&] { ASSERT_TRUE(QFile::link(name, name)); }, {}},
+        {"a whole file", [&] { WriteFile(QStringLiteral("brenlo.settings"), head + tail); }, written},
+        {"no file", [] {}, created},
+    };
+    if (::geteuid() != 0)
+        rows.push_back({"a file without read access",
+                        [&] {
+                            WriteFile(QStringLiteral("brenlo.settings"), head + tail);
+                            ASSERT_TRUE(QFile::setPermissions(name, QFile::WriteOwner));
+                        },
+                        {}});
+    for (const TRow& row : rows) {
+        QFile::remove(name);
+        row.Make();
+        const QByteArray before = state();
+        ReadyAndEnded(QStringList{}, row.What);
+        const QByteArray after = state();
+        EXPECT_TRUE(after == (row.After.isEmpty() ? before : row.After))
+            << row.What << ": " << after.size() << " bytes: " << after.left(300).toStdString();
+    }
 }
 
 // One picture file that decodes to 64 MB, used by eight bitmap buttons, by

@@ -1,6 +1,6 @@
 // Reading the settings file: a round trip gives the same bytes; hand-edited
-// files set what they hold; a language switch while reading leaves the
-// remaining keys to be read as usual.
+// files set what they hold; a read that stopped short says so; a language
+// switch while reading leaves the remaining keys to be read as usual.
 #include "foundation/uConvert.h"
 #include "foundation/uFileLoad.h"
 #include "foundation/uGlobalSettings.h"
@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -166,6 +167,43 @@ TEST_F(SettingsReadTest, MissingFileKeepsTheStartValues)
     EXPECT_FALSE(S().AutoLoadProject);
     EXPECT_EQ(TGlobalSettings::DecimalSeparatorMode(), dsSystem);
     EXPECT_FALSE(QFile::exists(QDir(dir.path()).filePath("brenlo.settings")));
+}
+
+// Only a read that took the whole file, or found none, lets the program
+// write the settings back at its end; the entries before a refused line or a
+// read error still count.
+TEST_F(SettingsReadTest, AReadThatStoppedShortSaysSo)
+{
+    const QString name = QDir(dir.path()).filePath("brenlo.settings");
+    const QByteArray before = "BRGLOBALGENERAL\nprojectPath \"/data/\"\n";
+    const QByteArray after = "startInRunMode true\n";
+    struct TRow {
+        const char* What;
+        std::function<void()> Make;
+        int FailReadsAfter;
+        bool Whole;
+        std::string Path;
+        bool RunMode;
+    };
+    const TRow rows[] = {
+        {"a whole file", [&] { Write(before + after); }, -1, true, "/data/", true},
+        {"no file", [] {}, -1, true, "", false},
+        {"a line no entry can hold", [&] { Write(before + QByteArray(2 << 20, 'x') + "\n" + after); }, -1, false,
+         "/data/", false},
+        {"a read error", [&] { Write(before + after); }, 2, false, "/data/", false},
+        {"a directory in the file's place", [&] { ASSERT_TRUE(QDir().mkdir(name)); }, -1, false, "", false},
+        {"a link to itself", [&] { ASSERT_TRUE(QFile::link(name, name)); }, -1, false, "", false},
+    };
+    for (const TRow& row : rows) {
+        Restart();
+        QFile::remove(name);
+        QDir().rmdir(name);
+        row.Make();
+        TSettingLoad::File()->FailReadsAfter = row.FailReadsAfter;
+        EXPECT_EQ(TSettingLoad::LoadSettings(), row.Whole) << row.What;
+        EXPECT_EQ(TFileLoad::ProjectPath, row.Path) << row.What;
+        EXPECT_EQ(S().StartInRunMode, row.RunMode) << row.What;
+    }
 }
 
 TEST_F(SettingsReadTest, LanguageSwitchWhileReadingLeavesTheRestReadable)
