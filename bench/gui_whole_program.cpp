@@ -9,6 +9,7 @@
 #include "ports/uUDPBlockSocket.h"
 #include "support/program_probe.h"
 #include "support/udp_device.h"
+#include "support/udp_table.h"
 
 #include <benchmark/benchmark.h>
 
@@ -191,6 +192,9 @@ public:
         }
         return static_cast<double>(std::max(longest, end - last)) / 1e6;
     }
+    // The loopback UDP port the connected program bound; 0 when it bound
+    // none within 5 s.
+    int UdpPort() const { return uUdpTable::LoopbackPortOf(Pid(), std::chrono::seconds(5)); }
     // User and system ticks of the process so far.
     long long CpuTicks() const { return StatTicks(QStringLiteral("/proc/%1/stat").arg(Pid())); }
     // User and system ticks of each thread so far, by thread id, with its name.
@@ -238,33 +242,23 @@ double CorePercentDuring(benchmark::State& state, const TProgram& program, F&& r
 }
 
 // The reference panel (4 sheets, about 200 elements of every class, one
-// UDP port on 127.0.0.1) with its port moved to a free one.
-std::string ReferenceProject(int* port = nullptr)
+// UDP port on 127.0.0.1) with its port moved to one the kernel picks when
+// the program binds it (TProgram::UdpPort reads which): a number picked here
+// might be taken by another program before the program binds it.
+std::string ReferenceProject()
 {
     QFile file(QStringLiteral(BRENLO_REFERENCE_DIR "/reference.brlo"));
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    TUDPBlockSocket probe;
-    probe.Bind("127.0.0.1", "0");
-    if (port)
-        *port = probe.LocalPort();
-    return file.readAll()
-        .replace("port \"15105\"", QByteArray("port \"") + QByteArray::number(probe.LocalPort()) + "\"")
-        .toStdString();
+    return file.readAll().replace("port \"15105\"", "port \"0\"").toStdString();
 }
 
 // The kernel's drop count of the UDP socket bound to 127.0.0.1:port.
 long long UdpDrops(long pid, int port)
 {
-    QFile table(QStringLiteral("/proc/%1/net/udp").arg(pid));
-    if (!table.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray local = QByteArray("0100007F:") + QByteArray::number(port, 16).toUpper().rightJustified(4, '0');
-    for (const QByteArray& line : table.readAll().split('\n')) {
-        const QList<QByteArray> f = line.simplified().split(' ');
-        if (f.size() > 12 && f[1] == local)
-            return f.back().toLongLong();
-    }
+    for (const uUdpTable::TRow& row : uUdpTable::Rows("/proc/" + std::to_string(pid) + "/net/udp"))
+        if (row.LocalAddress == "0100007F" && row.LocalPort == port)
+            return row.Drops;
     return -1;
 }
 
@@ -438,9 +432,9 @@ void BM_SlowTraffic(benchmark::State& state)
     double percent = 0;
     double growth = 0;
     for (auto _ : state) {
-        int port = 0;
-        TProgram program({QStringLiteral("panel.brlo"), QStringLiteral("-connect")}, ReferenceProject(&port));
-        if (!program.WaitForStart(true)) {
+        TProgram program({QStringLiteral("panel.brlo"), QStringLiteral("-connect")}, ReferenceProject());
+        const int port = program.WaitForStart(true) ? program.UdpPort() : 0;
+        if (port <= 0) {
             state.SkipWithError("the program never connected");
             return;
         }
@@ -475,9 +469,9 @@ void BM_EndToEnd(benchmark::State& state)
     double gapMs = 0;
     for (auto _ : state) {
         for (int run = 0; run < runs; ++run) {
-            int port = 0;
-            TProgram program({QStringLiteral("panel.brlo"), QStringLiteral("-connect")}, ReferenceProject(&port));
-            if (!program.WaitForStart(true)) {
+            TProgram program({QStringLiteral("panel.brlo"), QStringLiteral("-connect")}, ReferenceProject());
+            const int port = program.WaitForStart(true) ? program.UdpPort() : 0;
+            if (port <= 0) {
                 state.SkipWithError("the program never connected");
                 return;
             }

@@ -49,7 +49,7 @@ public:
 };
 
 // A channel bus with one listener on channels 50 to 999 and one UDP port
-// bound to a free loopback port, sending to `peer`.
+// bound to a loopback port the kernel picks, sending to `peer`.
 struct TSetup {
     TTerminal Terminal;
     TCountingEvaluator Counter;
@@ -64,13 +64,9 @@ struct TSetup {
         Terminal.SetEvaluator(&Counter);
         for (int channel = 50; channel < TTerminal::ChannelCount; ++channel)
             Terminal.AddListener(channel, reinterpret_cast<TBRElement*>(Element));
-        TUDPBlockSocket probe;
-        probe.Bind("127.0.0.1", "0");
-        const std::string port = std::to_string(probe.LocalPort());
-        probe.CloseSocket();
         Port = &TUDPPort::PortCreate();
         Port->Ip = "127.0.0.1";
-        Port->Port = port;
+        Port->Port = "0";
         Port->ClientIp = "127.0.0.1";
         Port->ClientPort = std::to_string(peerPort);
         Port->Connect();
@@ -103,7 +99,7 @@ void BM_UdpReceiveThroughput(benchmark::State& state)
         }
         buffer = setup.Port->ReceiveBufferSize();
         std::this_thread::sleep_for(120ms); // the burst starts against the idle cycle
-        TUdpDevice device(std::stoi(setup.Port->Port), 50, 950);
+        TUdpDevice device(setup.Port->LocalPort(), 50, 950);
         const auto start = TClock::now();
         long k = 0;
         while (k < total) {

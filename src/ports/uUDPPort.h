@@ -42,6 +42,8 @@ public:
     int LastError() const { return FLastError.load(std::memory_order_acquire); }
     // The receive buffer the kernel granted (for the benchmark's report).
     int ReceiveBufferSize() const { return Socket->ReceiveBufferSize(); }
+    // The local port the socket is bound to (-1 when it is not).
+    int LocalPort() const { return Socket->LocalPort(); }
 
 protected:
     void Execute() override;
@@ -102,6 +104,9 @@ public:
     bool HasThread() const { return static_cast<bool>(Thread); }
     // The receive buffer of the open socket, 0 when closed.
     int ReceiveBufferSize() const { return Thread ? Thread.Get()->ReceiveBufferSize() : 0; }
+    // The local port of the open socket, 0 when closed: the number the
+    // kernel chose when Port is "0".
+    int LocalPort() const { return Thread && Connected ? Thread.Get()->LocalPort() : 0; }
 
 private:
     // Its lock is taken before the thread's socket lock.

@@ -3,6 +3,7 @@
 // channel pairs for the device simulator over UDP, and on SIGTERM ends
 // cleanly with its settings file written. Offscreen, and under Xvfb with the
 // "komma" separator and English.
+#include "support/udp_table.h"
 #include "uDeviceSim.h"
 
 #include <gtest/gtest.h>
@@ -14,20 +15,13 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QThread>
 
 #include <csignal>
 #include <string>
 #include <vector>
 
 namespace {
-
-// A loopback UDP port number that was free a moment ago.
-std::string FreeUdpPort()
-{
-    TUDPBlockSocket probe;
-    probe.Bind("127.0.0.1", "0");
-    return std::to_string(probe.LocalPort());
-}
 
 struct TRun {
     bool Xvfb;
@@ -38,10 +32,13 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(Work.isValid());
-        ProgramPort = FreeUdpPort();
-        ASSERT_TRUE(Device.Open("127.0.0.1", "0", "127.0.0.1", ProgramPort)) << Device.LastError();
-        WriteFile("anlage.brlo", "BRUDPPORT\ndisabled false\nip \"127.0.0.1\"\nport \"" + ProgramPort +
-                                     "\"\nclientIp \"127.0.0.1\"\nclientPort \"" + std::to_string(Device.LocalPort()) +
+        // The program's port binds a number the kernel picks: a number
+        // picked here might be taken by another program before the program
+        // binds it. The device is aimed at it once it is bound.
+        ASSERT_TRUE(Device.Open("127.0.0.1", "0", "127.0.0.1", "9")) << Device.LastError();
+        WriteFile("anlage.brlo", "BRUDPPORT\ndisabled false\nip \"127.0.0.1\"\nport \"0\"\n"
+                                 "clientIp \"127.0.0.1\"\nclientPort \"" +
+                                     std::to_string(Device.LocalPort()) +
                                      "\"\nfilterActive false\n"
                                      "BRSHEET\nname \"Blatt 1\"\n"
                                      "BRINOUT\ninSource \"#5*2\"\noutSource \"#7\"\nposition x=20 y=20\n"
@@ -95,6 +92,19 @@ protected:
         }
         ASSERT_TRUE(Program.waitForStarted(10000)) << Program.errorString().toStdString();
     }
+    // Aims the device at the port the program bound; false when none was
+    // bound within the time.
+    bool AimAtTheProgram(bool xvfb, int ms)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        qint64 pid = 0;
+        while ((pid = ProgramPid(xvfb)) <= 0 && clock.elapsed() < ms)
+            QThread::msleep(20);
+        const auto left = std::chrono::milliseconds(std::max<qint64>(0, ms - clock.elapsed()));
+        const int port = uUdpTable::LoopbackPortOf(pid, left);
+        return port > 0 && Device.Aim("127.0.0.1", std::to_string(port));
+    }
     qint64 ProgramPid(bool xvfb)
     {
         if (!xvfb)
@@ -118,7 +128,6 @@ protected:
 
     QTemporaryDir Work;
     TDeviceSim Device;
-    std::string ProgramPort;
     QProcess Program;
 };
 
@@ -133,6 +142,8 @@ TEST_P(ProgramTest, ForwardsFramesAndEndsCleanlyOnSigterm)
         extra << QStringLiteral("-lang=en");
     }
     Start(xvfb, extra);
+    ASSERT_TRUE(AimAtTheProgram(xvfb, 30000))
+        << "no UDP port bound; the program wrote: " << Program.readAllStandardError().toStdString();
 
     // The first frame again and again until the program answers it.
     bool answered = false;

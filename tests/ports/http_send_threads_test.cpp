@@ -71,7 +71,8 @@ TEST(HTTPSendServer, ReplyBodyIsCutButReadToTheEnd)
 TEST(HTTPSendServer, NoServerOrNoHostFails)
 {
     THTTPSend http;
-    EXPECT_FALSE(http.HTTPMethod("GET", ClosedPortUrl()));
+    const TRefusingPort refusing;
+    EXPECT_FALSE(http.HTTPMethod("GET", refusing.Url()));
     EXPECT_EQ(http.ResultCode(), 0);
     // A name that cannot resolve and sends no query: its first label is
     // longer than a name server allows, so the resolver refuses it locally.

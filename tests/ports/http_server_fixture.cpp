@@ -52,33 +52,47 @@ const char* Reason(int status)
     }
 }
 
-} // namespace
-
-std::string ClosedPortUrl()
+// Binds the TCP socket to a port on 127.0.0.1 that the kernel picks: its
+// number, or -1.
+int BindLoopback(int fd)
 {
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t length = sizeof address;
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(fd);
-    return "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/";
+    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+        return -1;
+    return ntohs(address.sin_port);
+}
+
+} // namespace
+
+TRefusingPort::TRefusingPort() : Fd(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)), Port(BindLoopback(Fd))
+{
+    if (Port <= 0) {
+        ::close(Fd);
+        throw std::runtime_error("no loopback port to refuse on");
+    }
+}
+
+TRefusingPort::~TRefusingPort()
+{
+    ::close(Fd);
+}
+
+std::string TRefusingPort::Url() const
+{
+    return "http://127.0.0.1:" + std::to_string(Port) + "/";
 }
 
 THTTPTestServer::THTTPTestServer()
 {
     Listen = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     Wake = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (Listen < 0 || Wake < 0 || ::bind(Listen, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(Listen, 16) != 0 || ::getsockname(Listen, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+    FPort = BindLoopback(Listen);
+    if (Wake < 0 || FPort <= 0 || ::listen(Listen, 16) != 0)
         throw std::runtime_error("test server cannot listen");
-    FPort = ntohs(address.sin_port);
     Thread = std::thread([this] { Run(); });
 }
 

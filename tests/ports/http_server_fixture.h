@@ -15,8 +15,23 @@
 #include <thread>
 #include <vector>
 
-// An http URL of a loopback port that nobody listens on.
-std::string ClosedPortUrl();
+// A loopback port that refuses every connection: bound, never listening,
+// and held while the object lives, so that no other program can take the
+// number and answer on it.
+class TRefusingPort {
+public:
+    TRefusingPort();
+    ~TRefusingPort();
+    TRefusingPort(const TRefusingPort&) = delete;
+    TRefusingPort& operator=(const TRefusingPort&) = delete;
+
+    // "http://127.0.0.1:<port>/"
+    std::string Url() const;
+
+private:
+    int Fd;
+    int Port;
+};
 
 class THTTPTestServer {
 public:

@@ -1,7 +1,6 @@
 #include "ports/net_port_fixture.h"
 
 #include "ports/uNetResolve.h"
-#include "ports/uUDPBlockSocket.h"
 
 #include <QFile>
 
@@ -65,13 +64,6 @@ std::string TNetPortFixture::EchoedChars(std::size_t count)
         return echoed.size() >= count;
     });
     return echoed;
-}
-
-std::string FreeUdpPort()
-{
-    TUDPBlockSocket probe;
-    probe.Bind("127.0.0.1", "0");
-    return std::to_string(probe.LocalPort());
 }
 
 TOneAnsweredLookup::TOneAnsweredLookup(const std::string& name)

@@ -62,9 +62,6 @@ protected:
     using TRecord = TRecordingEvaluator::TRecord;
 };
 
-// A loopback port number that was free a moment ago.
-std::string FreeUdpPort();
-
 // Name lookups for a port whose address is a name: the next lookup answers
 // 127.0.0.1, every one after it hangs until it is given up. AnswerNext lets
 // the next one answer again, for a connect tried once more because on a

@@ -243,13 +243,9 @@ TEST_F(SerialPortTest, HangUpEndsTheConnectionAtTheNextTick)
 // notice; the bus stays connected and the UDP port keeps delivering.
 TEST_F(SerialPortTest, ALostDeviceAmongOthersClosesOnlyItsPort)
 {
-    TUDPBlockSocket probe;
-    probe.Bind("127.0.0.1", "0");
-    const std::string udpPort = std::to_string(probe.LocalPort());
-    probe.CloseSocket();
     auto& udp = TUDPPort::PortCreate();
     udp.Ip = "127.0.0.1";
-    udp.Port = udpPort;
+    udp.Port = "0"; // a number the kernel picks; the device is aimed at it once bound
     udp.ClientIp = "127.0.0.1";
     udp.ClientPort = "9";
     auto pty = std::make_unique<TPtyPair>();
@@ -258,7 +254,7 @@ TEST_F(SerialPortTest, ALostDeviceAmongOthersClosesOnlyItsPort)
     ASSERT_TRUE(Terminal.Connected);
     TUDPBlockSocket device;
     device.Bind("127.0.0.1", "0");
-    device.Connect("127.0.0.1", udpPort);
+    ASSERT_EQ(device.Connect("127.0.0.1", std::to_string(udp.LocalPort())), 0);
     const auto notices = LostNotices();
     pty->Send("#5F12");
     std::this_thread::sleep_for(30ms);

@@ -31,21 +31,26 @@ protected:
         Peer.Bind("127.0.0.1", "0");
         Stranger.Bind("127.0.0.1", "0");
         ASSERT_EQ(Peer.LastError(), 0);
+        // The port binds a number the kernel picks, and the peers are
+        // aimed at it once it is bound: a number picked beforehand may be
+        // taken by another program before the port binds it.
         Port = &TUDPPort::PortCreate();
         Port->Ip = "127.0.0.1";
-        Port->Port = FreeUdpPort();
+        Port->Port = "0";
         Port->ClientIp = "127.0.0.1";
         Port->ClientPort = std::to_string(Peer.LocalPort());
-        Peer.Connect("127.0.0.1", Port->Port);
-        Stranger.Connect("127.0.0.1", Port->Port);
     }
 
     void ConnectPort()
     {
         Port->Connect();
         ASSERT_TRUE(Port->Connected);
+        ASSERT_EQ(Peer.Connect("127.0.0.1", PortNumber()), 0);
+        ASSERT_EQ(Stranger.Connect("127.0.0.1", PortNumber()), 0);
         Port->Start();
     }
+    // The number the connected port is bound to.
+    std::string PortNumber() const { return std::to_string(Port->LocalPort()); }
 
     // Sends a closing frame on channel 999 and waits until it was handed on,
     // so that everything the peer sent before has been dealt with.
@@ -134,10 +139,10 @@ TEST_F(UdpPortTest, FailuresLeaveThePortClosedAndOthersStillConnect)
     struct TCase {
         std::string Ip, Port, ClientIp, ClientPort;
     } cases[] = {
-        {"192.0.2.1", FreeUdpPort(), "127.0.0.1", "15005"},                     // not this machine
+        {"192.0.2.1", "0", "127.0.0.1", "15005"},                               // not this machine
         {"127.0.0.1", std::to_string(taken.LocalPort()), "127.0.0.1", "15005"}, // in use
         {"127.0.0.1", "abc", "127.0.0.1", "15005"},                             // no port number
-        {"127.0.0.1", FreeUdpPort(), "127.0.0.1", "x"},                         // no destination port
+        {"127.0.0.1", "0", "127.0.0.1", "x"},                                   // no destination port
     };
     const int threads = ThreadCount();
     for (const auto& c : cases) {
@@ -184,10 +189,10 @@ TEST_F(UdpPortTest, TrafficBothWaysAtOnceArrivesWhole)
             Port->Send("#" + std::to_string(50 + k % 900) + "F" + std::to_string(k) + ";");
         }
     });
-    std::thread device([&] {
+    std::thread device([&, port = PortNumber()] {
         TUDPBlockSocket out;
         out.Bind("127.0.0.1", "0");
-        out.Connect("127.0.0.1", Port->Port);
+        out.Connect("127.0.0.1", port);
         for (int k = 0; k < Frames; ++k) {
             while (k - static_cast<int>(Recorder.Count()) > 500)
                 std::this_thread::yield();
@@ -218,15 +223,26 @@ TEST_F(UdpPortTest, DisconnectInMidTrafficAndRepeatedCyclesLeaveNoThread)
 {
     const int threads = ThreadCount();
     std::atomic<bool> flooding{true};
+    // Each connect binds a new number; the flood follows it.
+    std::atomic<int> target{0};
     std::thread device([&] {
         TUDPBlockSocket out;
         out.Bind("127.0.0.1", "0");
-        out.Connect("127.0.0.1", Port->Port);
-        while (flooding)
-            out.SendString("#60F1;");
+        int aimed = 0;
+        while (flooding) {
+            if (const int port = target.load(); port != aimed) {
+                aimed = port;
+                out.Connect("127.0.0.1", std::to_string(port));
+            }
+            if (aimed == 0)
+                std::this_thread::yield();
+            else
+                out.SendString("#60F1;");
+        }
     });
     for (int cycle = 0; cycle < 20; ++cycle) {
         ConnectPort();
+        target = Port->LocalPort();
         std::atomic<bool> sending{true};
         std::thread transmit([&] {
             while (sending)

@@ -117,7 +117,8 @@ TEST_F(UrlPortTest, ALateAnswerARefusalOrABlankUrlFails)
     EXPECT_LT(std::chrono::steady_clock::now() - start, 1400ms);
     EXPECT_FALSE(Port->HasThread());
 
-    Port->Url = ClosedPortUrl().substr(7); // without "http://", taken as http
+    const TRefusingPort refusing;
+    Port->Url = refusing.Url().substr(7); // without "http://", taken as http
     Port->Connect();
     EXPECT_FALSE(Port->Connected);
 
@@ -326,7 +327,8 @@ TEST_F(UrlPortTest, TheLampShowsAnswersAndABlankUrlLeavesItAlone)
     port.Url = " ";
     port.Connect();
     EXPECT_EQ(lamps.Lamp, "green");
-    port.Url = ClosedPortUrl();
+    const TRefusingPort refusing;
+    port.Url = refusing.Url();
     port.Connect();
     EXPECT_EQ(lamps.Lamp, "red");
     EXPECT_EQ(Server.RequestCount(), 1u);

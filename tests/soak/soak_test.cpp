@@ -119,7 +119,8 @@ protected:
         PrepareRun();
         QObject::connect(&Terminal.Run(), &TRunCycle::StateShown, &Terminal.Run(),
                          [this](int state, TColor, const QString&, bool) { States.push_back(state); });
-        ASSERT_TRUE(Flood.Open("127.0.0.1", "0", "127.0.0.1", Port->Port)) << Flood.LastError();
+        // Aimed at the port on each connect: it binds a new one each time.
+        ASSERT_TRUE(Flood.Open("127.0.0.1", "0", "127.0.0.1", "9")) << Flood.LastError();
     }
 
     // The device's sending side: numbered frames round the 50 channels.
@@ -188,6 +189,9 @@ protected:
     void RunSoak(int seconds, int floodMs = 500);
 
     TDeviceSim Flood;
+    // Hold the receiver back once (see TSeqListener), on whichever
+    // connection reaches the next 4000th frame.
+    bool HoldBack = false;
     long long KernelDrops = 0;
     long long Missing = 0;
     std::vector<std::string> Failures;
@@ -204,7 +208,6 @@ protected:
 
 void SoakTest::RunSoak(int seconds, int floodMs)
 {
-    const int localPort = std::stoi(Port->Port);
     std::thread flood([this] { FloodLoop(); });
     std::thread sender([this] { SendLoop(); });
     std::thread reader([this] { ReadLoop(); });
@@ -230,6 +233,10 @@ void SoakTest::RunSoak(int seconds, int floodMs)
         }
         ASSERT_TRUE(Connect());
         EXPECT_EQ(States, (std::vector<int>{1, 2}));
+        const int localPort = Port->LocalPort();
+        ASSERT_TRUE(Flood.Aim("127.0.0.1", std::to_string(localPort))) << Flood.LastError();
+        if (HoldBack && (cycles == 1 || TSeqListener::HoldBackPort.load() != 0))
+            TSeqListener::HoldBackPort.store(localPort); // not yet taken: at this connection's socket
         Sending.store(true);
         const long long first = LastSent.load() + 1;
         if (serial) {
@@ -328,7 +335,7 @@ TEST_F(SoakTest, ConnectRunDisconnectUnderTraffic)
 // passes and names them.
 TEST_F(SoakTest, FramesTheKernelDroppedAreNamedNotFailed)
 {
-    TSeqListener::HoldBackPort = std::stoi(Port->Port);
+    HoldBack = true;
     RunSoak(3, 2500);
     TSeqListener::HoldBackPort = 0;
     for (const std::string& failure : Failures)

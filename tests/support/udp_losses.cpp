@@ -1,43 +1,31 @@
 #include "support/udp_losses.h"
 
+#include "support/udp_table.h"
+
 #include <algorithm>
-#include <fstream>
-#include <sstream>
-
-namespace {
-
-// Adds the rows of one /proc/net table whose local port is localPort.
-void AddRows(const char* table, int localPort, uUdpLosses::TSocketState& state)
-{
-    std::ifstream in(table);
-    std::string line;
-    std::getline(in, line); // the heading
-    while (std::getline(in, line)) {
-        std::istringstream row(line);
-        std::string slot, local, remote, st, queues, timer, retransmits, uid, timeout, inode, refs, pointer;
-        long long drops = 0;
-        if (!(row >> slot >> local >> remote >> st >> queues >> timer >> retransmits >> uid >> timeout >> inode >>
-              refs >> pointer >> drops))
-            continue;
-        const std::size_t colon = local.rfind(':');
-        if (colon == std::string::npos || std::stoi(local.substr(colon + 1), nullptr, 16) != localPort)
-            continue;
-        state.Drops += drops;
-        const std::size_t split = queues.find(':');
-        if (split != std::string::npos)
-            state.Queued += std::stoll(queues.substr(split + 1), nullptr, 16);
-    }
-}
-
-} // namespace
 
 namespace uUdpLosses {
 
 TSocketState SocketState(int localPort)
 {
+    // The kernel writes the table a page at a time and finds its place again
+    // by counting rows, so while other programs' sockets come and go a read
+    // may skip the row of a live socket: read again (bounded) until it
+    // shows.
     TSocketState state;
-    AddRows("/proc/net/udp", localPort, state);
-    AddRows("/proc/net/udp6", localPort, state);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        state = {};
+        bool seen = false;
+        for (const char* table : {"/proc/net/udp", "/proc/net/udp6"})
+            for (const uUdpTable::TRow& row : uUdpTable::Rows(table))
+                if (row.LocalPort == localPort) {
+                    seen = true;
+                    state.Drops += row.Drops;
+                    state.Queued += row.Queued;
+                }
+        if (seen)
+            break;
+    }
     return state;
 }
 

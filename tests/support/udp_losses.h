@@ -14,7 +14,7 @@ struct TSocketState {
 };
 
 // The sockets bound to the local UDP port, summed (IPv4 and IPv6), read
-// from /proc/net/udp and /proc/net/udp6.
+// from /proc/net/udp and /proc/net/udp6 (zero when none is bound).
 TSocketState SocketState(int localPort);
 
 // Checks the sequence numbers a listener saw, in the order it saw them,

@@ -12,14 +12,6 @@ namespace {
 
 const std::string Marker = "#9SMarke;";
 
-// A loopback UDP port number that was free a moment ago.
-std::string FreeUdpPort()
-{
-    TUDPBlockSocket probe;
-    probe.Bind("127.0.0.1", "0");
-    return std::to_string(probe.LocalPort());
-}
-
 } // namespace
 
 void UdpPeerTest::SetUp()
@@ -28,9 +20,13 @@ void UdpPeerTest::SetUp()
     TBRPortRegistry::Install(Terminal, &Term);
     TNotifys::Reset();
     Port = &TUDPPort::PortCreate();
+    // Both ends take a port the kernel picks: a number picked beforehand
+    // and bound later may be taken by any other program in between. The
+    // device is aimed at the port once it is bound (until then at the
+    // discard port, 9).
     Port->Ip = "127.0.0.1";
-    Port->Port = FreeUdpPort();
-    ASSERT_TRUE(Device.Open("127.0.0.1", "0", "127.0.0.1", Port->Port)) << Device.LastError();
+    Port->Port = "0";
+    ASSERT_TRUE(Device.Open("127.0.0.1", "0", "127.0.0.1", "9")) << Device.LastError();
     Port->ClientIp = "127.0.0.1";
     Port->ClientPort = std::to_string(Device.LocalPort());
 }
@@ -46,7 +42,8 @@ void UdpPeerTest::TearDown()
 bool UdpPeerTest::Connect()
 {
     Terminal.Connect();
-    return Terminal.Connected.load() && Port->Connected.load();
+    return Terminal.Connected.load() && Port->Connected.load() &&
+           Device.Aim("127.0.0.1", std::to_string(Port->LocalPort()));
 }
 
 void UdpPeerTest::PumpOnce()

@@ -17,7 +17,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Opens the port and starts the run; true when connected.
+    // Opens the port and starts the run, and aims the device at the port
+    // it bound (a new one on each connect); true when connected.
     bool Connect();
     // Runs the event loop until the condition holds (at most 5 s).
     template <typename Condition>

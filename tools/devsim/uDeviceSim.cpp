@@ -9,14 +9,18 @@ bool TDeviceSim::Open(std::string_view bindAddress, std::string_view bindPort, s
                       std::string_view programPort)
 {
     Socket.Bind(bindAddress, bindPort);
-    if (Socket.LastError() != 0)
-        return false;
-    Socket.Connect(programAddress, programPort);
-    return Socket.LastError() == 0;
+    return Socket.LastError() == 0 && Aim(programAddress, programPort);
+}
+
+bool TDeviceSim::Aim(std::string_view programAddress, std::string_view programPort)
+{
+    std::lock_guard<std::mutex> guard(SendLock);
+    return Socket.Connect(programAddress, programPort) == 0;
 }
 
 bool TDeviceSim::SendFrame(std::string_view frame)
 {
+    std::lock_guard<std::mutex> guard(SendLock);
     return Socket.SendString(frame) == 0;
 }
 

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,10 @@ public:
     // program's address and port. False (with LastError) when either fails.
     bool Open(std::string_view bindAddress, std::string_view bindPort, std::string_view programAddress,
               std::string_view programPort);
+    // Sends later frames to the program's address and port: for a program
+    // whose port is known only once it is bound. Safe while another thread
+    // sends. False (with LastError) when the destination is not valid.
+    bool Aim(std::string_view programAddress, std::string_view programPort);
     int LocalPort() const { return Socket.LocalPort(); }
     std::string LastError() const { return Socket.LastErrorDesc(); }
 
@@ -51,4 +56,6 @@ public:
 
 private:
     TUDPBlockSocket Socket;
+    // Between a send and a change of the destination.
+    std::mutex SendLock;
 };
