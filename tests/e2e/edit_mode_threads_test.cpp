@@ -19,14 +19,14 @@ TEST_F(EditModeMemoryTest, FourHugeElementsCostTheSameOnTheEditTab)
         EXPECT_TRUE(WaitForMark("looked", ReadyMs));
         QThread::msleep(300);
         const double peak = PeakMb();
-        EXPECT_TRUE(Terminate(10000));
+        EXPECT_TRUE(Terminate());
         return peak;
     }();
     Start(QStringList{QStringLiteral("huge.brlo")}); // the edit tab, where the program starts
     EXPECT_TRUE(WaitForMark("looked", ReadyMs));
     QThread::msleep(300);
     const double edit = PeakMb();
-    EXPECT_TRUE(Terminate(10000));
+    EXPECT_TRUE(Terminate());
     EXPECT_LT(edit, run + 100) << "edit tab " << edit << " MB, run tab " << run << " MB";
 }
 

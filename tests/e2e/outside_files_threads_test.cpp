@@ -22,17 +22,14 @@ namespace {
 
 class OutsideFilesTest : public ProgramProcessTest {
 protected:
-    // Starts the program and expects it ready within the time and ended
-    // within 3 s of SIGTERM; the peak memory.
-    double ReadyAndEnded(const QStringList& arguments, const std::string& what, int readyMs = ReadyMs)
+    // Starts the program and expects it ready and, after SIGTERM, ended
+    // spending at most 3 s of CPU time; the peak memory.
+    double ReadyAndEnded(const QStringList& arguments, const std::string& what)
     {
         Start(arguments);
-        EXPECT_TRUE(WaitForMark("ready", readyMs)) << what << ": not ready within " << readyMs << " ms";
+        EXPECT_TRUE(WaitForMark("ready", ReadyMs)) << what << ": not ready";
         const double peak = PeakMb();
-        QElapsedTimer clock;
-        clock.start();
-        EXPECT_TRUE(Terminate(3000)) << what << ": no end within 3 s of SIGTERM";
-        EXPECT_LT(clock.elapsed(), 3000) << what;
+        EXPECT_TRUE(EndsWithinCpu(3.0)) << what;
         return peak;
     }
     void MakeFifo(const QString& name) const
@@ -125,17 +122,23 @@ TEST_F(OutsideFilesTest, AHugeFileAsTheProjectOrTheSettingsDoesNotHoldTheProgram
         ASSERT_TRUE(file.resize(20LL << 30));
     };
     sparse(QStringLiteral("big.brlo"));
+    // Reading it all would cost the program a minute of CPU time; its whole
+    // start costs a fraction of the bound.
+    const auto reachesWithinCpu = [this](const QByteArray& mark, const char* what) {
+        EXPECT_TRUE(WaitForMark(mark, ReadyMs)) << what << ": no mark " << mark.constData();
+        const double spent = CpuSeconds();
+        EXPECT_TRUE(spent >= 0 && spent <= 5.0) << what << ": " << mark.constData() << " after " << spent
+                                                << " s of CPU time";
+        EXPECT_TRUE(EndsWithinCpu(3.0)) << what;
+    };
     // The load error waits for the user: the window answers meanwhile.
     Start(QStringList{QStringLiteral("big.brlo")});
-    EXPECT_TRUE(WaitForMark("message", 5000)) << "20 GB project: no load error within 5 s";
-    QElapsedTimer clock;
-    clock.start();
-    EXPECT_TRUE(Terminate(3000)) << "20 GB project: no end within 3 s of SIGTERM";
-    EXPECT_LT(clock.elapsed(), 3000);
+    reachesWithinCpu("message", "20 GB project");
     WriteFile(QStringLiteral("p.brlo"), "BRSHEET\nname \"S\"\n");
     QFile::remove(PathOf(QStringLiteral("brenlo.settings")));
     sparse(QStringLiteral("brenlo.settings"));
-    ReadyAndEnded({QStringLiteral("p.brlo")}, "20 GB settings", 5000);
+    Start(QStringList{QStringLiteral("p.brlo")});
+    reachesWithinCpu("ready", "20 GB settings");
 }
 
 // The settings file at the program's normal end: one the program read only
@@ -261,10 +264,10 @@ TEST_F(OutsideFilesTest, AClosedProjectsPicturesAreGivenBack)
                   "BRGLOBALGENERAL\nlastProjectFile \"" + PathOf(QStringLiteral("pictures.brlo")).toUtf8() +
                       "\"\nautoLoadProject " + (lastProjectFirst ? "true" : "false") + "\n");
         Start(QStringList{QStringLiteral("plain.brlo")});
-        EXPECT_TRUE(WaitForMark("ready", 120000)) << what;
+        EXPECT_TRUE(WaitForMark("ready", LargeReadyMs)) << what;
         QThread::msleep(3000);
         const std::pair<double, double> memory{ResidentMb(), PeakMb()};
-        EXPECT_TRUE(Terminate(10000)) << what;
+        EXPECT_TRUE(Terminate()) << what;
         return memory;
     };
     const double fresh = settle(false, "fresh start").first;

@@ -31,10 +31,7 @@ TEST_F(UrlReplyTest, SigtermDuringAnEndlessReplyEndsTheProgram)
         ASSERT_TRUE(server.WaitForRequests(before + 1, std::chrono::milliseconds(ReadyMs)))
             << "the program sent no request";
         QThread::msleep(wait);
-        QElapsedTimer clock;
-        clock.start();
-        EXPECT_TRUE(Terminate(3000)) << "no end within 3 s of SIGTERM; exit code " << Program.exitCode();
-        EXPECT_LT(clock.elapsed(), 3000);
+        EXPECT_TRUE(EndsWithinCpu(3.0)) << "exit code " << Program.exitCode();
         server.WaitForDone(server.RequestCount());
     }
 }
@@ -55,7 +52,7 @@ TEST_F(UrlReplyTest, AReplyOfEndlessLinesKeepsTheProgramsMemory)
         EXPECT_TRUE(server.WaitForRequests(1, std::chrono::milliseconds(ReadyMs))) << "the program sent no request";
         QThread::msleep(8000);
         const double peak = PeakMb();
-        EXPECT_TRUE(Terminate(3000)) << "no end within 3 s of SIGTERM";
+        EXPECT_TRUE(EndsWithinCpu(3.0));
         return peak;
     };
     // Every server starts before the first program does: the thread

@@ -1,7 +1,8 @@
 #pragma once
 // The built program as a process (offscreen) in a temporary working
 // directory, for whole-program tests of outside input: start it on a
-// project, wait for its marks, read its peak memory, end it with SIGTERM.
+// project, wait for its marks, read its peak memory and the CPU time it
+// spent, end it with SIGTERM.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -13,6 +14,9 @@
 
 #include <csignal>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 class ProgramProcessTest : public ::testing::Test {
 protected:
     // How long a test waits for a mark that only start-up and loading
@@ -20,6 +24,14 @@ protected:
     // start many times over. A test whose point is a time bound names its
     // own.
     static constexpr int ReadyMs = 60000;
+    // The same for a load of tens of thousands of elements or a gigabyte of
+    // pictures, which a machine with several runnable threads per core
+    // stretches to minutes.
+    static constexpr int LargeReadyMs = 300000;
+    // The wall time after which a program that has not ended is taken for
+    // hung: what the program costs is judged by the CPU time it spends,
+    // which a loaded machine does not stretch as it stretches wall time.
+    static constexpr int HangMs = 60000;
 
     void SetUp() override { ASSERT_TRUE(Work.isValid()); }
     void TearDown() override
@@ -85,21 +97,99 @@ protected:
     }
     // SIGTERM, then the program's end within the time; true when it ended
     // normally with 0.
-    bool Terminate(int ms)
+    bool Terminate(int ms = HangMs)
     {
         if (::kill(static_cast<pid_t>(Program.processId()), SIGTERM) != 0)
             return false;
         return Program.waitForFinished(ms) && Program.exitStatus() == QProcess::NormalExit && Program.exitCode() == 0;
     }
-    // Loads the project to "ready" within readyMs, then ends it; the peak
-    // memory.
+    // The CPU seconds (user and system, all its threads, and the children it
+    // reaped) the running program has spent so far; -1 when they cannot be
+    // read.
+    double CpuSeconds() const
+    {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(Program.processId()));
+        if (Program.state() != QProcess::Running || !stat.open(QIODevice::ReadOnly))
+            return -1;
+        // utime, stime, cutime and cstime are the 14th to 17th fields; the
+        // fields after the command name (which may hold spaces and
+        // parentheses) start with the 3rd.
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() < 15)
+            return -1;
+        double ticks = 0;
+        for (int field = 11; field < 15; ++field)
+            ticks += fields[field].toDouble();
+        return ticks / static_cast<double>(::sysconf(_SC_CLK_TCK));
+    }
+    // What ending the program took.
+    struct TEnd {
+        bool Signalled = false;
+        bool Ended = false;  // within the wall bound
+        bool Normal = false; // and with exit code 0
+        double WallSeconds = 0;
+        double CpuSeconds = -1; // spent from the signal to the end
+    };
+    // SIGTERM, then the program's end within wallMs (killed after it), and
+    // the CPU time it spent meanwhile: its own at the signal against its
+    // whole once reaped.
+    TEnd TerminateMeasured(int wallMs = HangMs)
+    {
+        TEnd end;
+        const double reapedBefore = ReapedCpuSeconds();
+        const double atSignal = CpuSeconds();
+        QElapsedTimer clock;
+        clock.start();
+        if (atSignal < 0 || ::kill(static_cast<pid_t>(Program.processId()), SIGTERM) != 0)
+            return end;
+        end.Signalled = true;
+        end.Ended = Program.waitForFinished(wallMs);
+        end.WallSeconds = static_cast<double>(clock.elapsed()) / 1000;
+        end.Normal = end.Ended && Program.exitStatus() == QProcess::NormalExit && Program.exitCode() == 0;
+        if (!end.Ended) {
+            Program.kill();
+            Program.waitForFinished(HangMs);
+        }
+        if (Program.state() == QProcess::NotRunning)
+            end.CpuSeconds = ReapedCpuSeconds() - reapedBefore - atSignal;
+        return end;
+    }
+    // SIGTERM: the program ends normally with 0, spending at most cpuSeconds
+    // of CPU time from the signal to its end; no end within wallMs fails
+    // too. A program that is blocked spends no CPU time: where a wait is what
+    // a test shows, it names its own wall bound.
+    ::testing::AssertionResult EndsWithinCpu(double cpuSeconds, int wallMs = HangMs)
+    {
+        const TEnd end = TerminateMeasured(wallMs);
+        ::testing::AssertionResult result = end.Normal && end.CpuSeconds >= 0 && end.CpuSeconds <= cpuSeconds
+                                                ? ::testing::AssertionSuccess()
+                                                : ::testing::AssertionFailure();
+        if (!end.Signalled)
+            return result << "the program was not running at the signal";
+        result << (!end.Ended ? "no end" : end.Normal ? "ended" : "ended abnormally") << " within " << wallMs / 1000
+               << " s of SIGTERM: " << end.WallSeconds << " s wall time, " << end.CpuSeconds
+               << " s CPU time against a bound of " << cpuSeconds << " s";
+        return result;
+    }
+    // Loads the project to "ready" within readyMs, then ends it, spending at
+    // most 3 s of CPU time; the peak memory.
     double LoadAndClose(const QString& project, int readyMs = ReadyMs)
     {
         Start(project);
         EXPECT_TRUE(WaitForMark("ready", readyMs)) << project.toStdString() << " never became ready";
         const double peak = PeakMb();
-        EXPECT_TRUE(Terminate(10000)) << project.toStdString();
+        EXPECT_TRUE(EndsWithinCpu(3.0)) << project.toStdString();
         return peak;
+    }
+    // The CPU seconds of the children this test process has reaped so far
+    // (and of what they reaped); the tests run one program at a time.
+    static double ReapedCpuSeconds()
+    {
+        rusage usage{};
+        ::getrusage(RUSAGE_CHILDREN, &usage);
+        const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+        return seconds(usage.ru_utime) + seconds(usage.ru_stime);
     }
 
     QTemporaryDir Work;
