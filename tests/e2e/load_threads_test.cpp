@@ -297,4 +297,18 @@ TEST_F(ProgramCloseTest, SigtermDuringOrRightAfterALargeLoadEndsTheProgramPrompt
     }
 }
 
+// Many sheets of one display each: SIGTERM as soon as the file has been
+// read to its end, while the end of the load readies the sheets. That end
+// costs what the sheets cost and looks at the close as the reading does: the
+// program ends within 3 s, the project file untouched.
+TEST_F(ProgramCloseTest, SigtermRightAfterTheReadOfManySheetsEndsTheProgramPromptly)
+{
+    const QString project = QStringLiteral("sheets.brlo");
+    WriteRepeated(project, {}, "BRSHEET\nname \"S\"\nBRNUMERICDISP\nsource \"#5\"\n", 30000);
+    const QByteArray digest = Digest(project);
+    Start(project);
+    ASSERT_TRUE(WaitForMark("TFileLoad.LoadSections", 120000)) << "the file was not read to its end";
+    EndsPromptly(project, digest, "right after the read of 30,000 sheets");
+}
+
 } // namespace
