@@ -238,14 +238,22 @@ BENCHMARK(BM_ExitAfterSigterm)
 // and the end of the load puts each sheet's edit panel over its display:
 // 30,000 sheets against 10,000 (measured just before) show whether that
 // end grows with the sheets or faster.
+// Each 30,000 run is compared with the median of the 10,000 runs, not with
+// the last one alone: the machine's load moves single runs.
 void BM_LoadSheets(benchmark::State& state)
 {
     static std::map<int, std::pair<double, double>> last;
+    static std::vector<double> tenThousand;
     const int sheets = static_cast<int>(state.range(0));
     MeasureLoad(state, 0, sheets, last);
-    const auto smaller = last.find(10000);
-    if (sheets == 30000 && smaller != last.end() && smaller->second.first > 0 && last[sheets].first > 0)
-        state.counters["time_vs_10000"] = last[sheets].first / smaller->second.first;
+    const double seconds = last[sheets].first;
+    if (sheets == 10000 && seconds > 0)
+        tenThousand.push_back(seconds);
+    if (sheets == 30000 && seconds > 0 && !tenThousand.empty()) {
+        std::vector<double> sorted = tenThousand;
+        std::nth_element(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(sorted.size() / 2), sorted.end());
+        state.counters["time_vs_10000"] = seconds / sorted[sorted.size() / 2];
+    }
 }
 BENCHMARK(BM_LoadProject)
     ->ArgName("elements")
