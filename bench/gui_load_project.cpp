@@ -1,10 +1,11 @@
 // Loading a large project: the real program (offscreen) is started on a
-// project of N numeric displays, or of N sheets, and measured through the marks it writes
-// when BRENLO_BENCH_MARKS names a file. real time: from the settings being
-// applied to the command line's project being loaded; growth_mb: resident
-// memory once ready, over the same program with an empty project. Load time
-// and memory must grow linearly with N: time_vs_tenth and growth_vs_tenth
-// compare a size with the one ten times smaller. The first look at the
+// project of N numeric displays, or of N sheets of one display each, and
+// measured through the marks it writes when BRENLO_BENCH_MARKS names a file.
+// real time: from the settings being applied to the command line's project
+// being loaded; growth_mb: resident memory once ready, over the same program
+// with an empty project. Load time and memory must grow linearly with N:
+// time_vs_tenth and growth_vs_tenth compare a size with the one ten times
+// smaller, time_vs_10000 the 30,000 sheets with the 10,000. The first look at the
 // loaded sheet on the edit tab (the program's start tab) is the time from
 // "ready" to the end of the window's first repaint after it ("looked"), for 1,000 and 10,000
 // displays all in view and for 10,000 spread over a sheet 20 times the view;
@@ -35,15 +36,20 @@ namespace {
 class TLoadRun {
 public:
     // A project of one sheet with that many displays (in view, or spread
-    // over a sheet 20 times the view), or of that many empty sheets.
+    // over a sheet 20 times the view), or of that many sheets with one
+    // display each (an empty sheet would hide what a load does with the
+    // elements of each sheet).
     TLoadRun(int elements, int sheets, bool spread = false)
     {
         QFile file(Dir.filePath(QStringLiteral("p.brlo")));
         if (!file.open(QIODevice::WriteOnly))
             return;
-        file.write("BRSHEET\nname \"S\"\n");
-        for (int i = 1; i < sheets; ++i)
-            file.write(QStringLiteral("BRSHEET\nname \"S%1\"\n").arg(i).toUtf8());
+        for (int i = 0; i < std::max(sheets, 1); ++i) {
+            file.write(i == 0 ? QByteArray("BRSHEET\nname \"S\"\n")
+                              : QStringLiteral("BRSHEET\nname \"S%1\"\n").arg(i).toUtf8());
+            if (sheets > 1)
+                file.write(QStringLiteral("BRNUMERICDISP\nsource \"#%1\"\n").arg(i % 1000).toUtf8());
+        }
         // Spread: 100 columns over 5,700 pixels and 100 rows over 3,100, about
         // sqrt(20) times the visible area's width and height each way.
         for (int i = 0; i < elements; ++i)
@@ -228,11 +234,26 @@ BENCHMARK(BM_ExitAfterSigterm)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
-// Each sheet adds, names and activates a tab of the strip below the sheets.
+// Each sheet adds, names and activates a tab of the strip below the sheets,
+// and the end of the load puts each sheet's edit panel over its display:
+// 30,000 sheets against 10,000 (measured just before) show whether that
+// end grows with the sheets or faster.
+// Each 30,000 run is compared with the median of the 10,000 runs, not with
+// the last one alone: the machine's load moves single runs.
 void BM_LoadSheets(benchmark::State& state)
 {
     static std::map<int, std::pair<double, double>> last;
-    MeasureLoad(state, 0, static_cast<int>(state.range(0)), last);
+    static std::vector<double> tenThousand;
+    const int sheets = static_cast<int>(state.range(0));
+    MeasureLoad(state, 0, sheets, last);
+    const double seconds = last[sheets].first;
+    if (sheets == 10000 && seconds > 0)
+        tenThousand.push_back(seconds);
+    if (sheets == 30000 && seconds > 0 && !tenThousand.empty()) {
+        std::vector<double> sorted = tenThousand;
+        std::nth_element(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(sorted.size() / 2), sorted.end());
+        state.counters["time_vs_10000"] = seconds / sorted[sorted.size() / 2];
+    }
 }
 BENCHMARK(BM_LoadProject)
     ->ArgName("elements")
@@ -249,6 +270,7 @@ const TBenchSetUp setUp{[] {
         ->ArgName("sheets")
         ->Arg(1000)
         ->Arg(10000)
+        ->Arg(30000)
         ->UseManualTime()
         ->Iterations(1)
         ->Unit(benchmark::kMillisecond);

@@ -1,5 +1,6 @@
 #include "foundation/uFileLoad.h"
 
+#include "foundation/uBenchMarks.h"
 #include "foundation/uCloseRequest.h"
 #include "foundation/uConvert.h"
 #include "foundation/uRegularFile.h"
@@ -409,6 +410,8 @@ bool TFileLoad::LoadProject()
         TLoadScope scope(file);
         file.LoadSections(LoadStepHook);
     }
+    // The file is read: what the end of a load costs is measured from here.
+    uBenchMarks::Mark("TFileLoad.LoadSections");
     if (AfterLoadHook) {
         AfterLoadHook();
     }

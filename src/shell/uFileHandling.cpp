@@ -126,8 +126,7 @@ void ClearSheets()
     if (TSheet* current = TSheet::CurrentSheet())
         current->hide();
     TBRPort::FreeAll();
-    for (int i = static_cast<int>(TSheet::SheetList().size()) - 1; i >= 1; --i)
-        TSheet::SheetDelete(i);
+    TSheet::DeleteSheetsFrom(1);
     if (TSheet::SheetList().empty())
         return;
     TSheet* first = TSheet::SheetList().front();

@@ -288,4 +288,26 @@ TEST_F(ProgramCloseTest, SigtermDuringOrRightAfterALargeLoadEndsTheProgramPrompt
     }
 }
 
+// Many sheets of one display each (30,000; 20,000 under the sanitizers,
+// whose allocator slows freeing them): SIGTERM as soon as the file has been
+// read to its end, while the end of the load readies the sheets. That end
+// costs what the sheets cost and looks at the close as the reading does: the
+// program ends within 3 s, the project file untouched. Raising every
+// sheet's edit panel there took seconds, growing with the square of the
+// sheets.
+TEST_F(ProgramCloseTest, SigtermRightAfterTheReadOfManySheetsEndsTheProgramPromptly)
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    constexpr int Sheets = 20000;
+#else
+    constexpr int Sheets = 30000;
+#endif
+    const QString project = QStringLiteral("sheets.brlo");
+    WriteRepeated(project, {}, "BRSHEET\nname \"S\"\nBRNUMERICDISP\nsource \"#5\"\n", Sheets);
+    const QByteArray digest = Digest(project);
+    Start(project);
+    ASSERT_TRUE(WaitForMark("TFileLoad.LoadSections", 120000)) << "the file was not read to its end";
+    EndsPromptly(project, digest, "right after the read of " + std::to_string(Sheets) + " sheets");
+}
+
 } // namespace

@@ -340,8 +340,9 @@ void TEditPanel::SetEditMode(bool on)
     context->EditMode = on;
     for (TSheet* sheet : context->SheetList) {
         sheet->EditPanel->setVisible(on);
-        if (on)
-            sheet->EditPanel->raise();
+        // Another sheet's panel is raised when a switch shows that sheet.
+        if (on && sheet == context->CurrentSheet)
+            sheet->RaisePanel();
         sheet->update(); // its colour changes with the mode
     }
     if (!on)
@@ -693,7 +694,8 @@ TEditComp::TEditComp(TEditPanel* panel, TBRElement* element) : QWidget(panel), E
     FPanel->HandleList.push_back(this);
     setGeometry(element->geometry());
     // The panel stays above the elements. Raising it scans the sheet's
-    // children: a load raises every sheet's panel once, when it is done.
+    // children and its sibling sheets: a load leaves it to its end, which
+    // raises the current sheet's panel, and to the switch that shows a sheet.
     if (!TFileLoad::Loading)
         FPanel->raise();
     setVisible(element->InView());

@@ -66,8 +66,9 @@ QWidget* TElementContext::SheetParent() const
 
 TElementContext::~TElementContext()
 {
-    while (!SheetList.empty())
-        delete SheetList.back();
+    // The sheets are the current context's: another context has none.
+    if (Current() == this)
+        TSheet::DeleteSheetsFrom(0);
     delete FScroller.data();
     delete FHostFilter.data();
     TElementContext* expected = this;

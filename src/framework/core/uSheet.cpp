@@ -1,5 +1,6 @@
 #include "framework/core/uSheet.h"
 
+#include "foundation/uCloseRequest.h"
 #include "foundation/uDebugLog.h"
 #include "foundation/uDrawHelpers.h"
 #include "foundation/uFileLoad.h"
@@ -231,6 +232,7 @@ void TSheet::SheetChange()
     if (TSheetScroller* scroller = context->Scroller(); scroller && !TFileLoad::Loading)
         scroller->ScrollHome();
     sheet->show();
+    sheet->RaisePanel();
     if (hadKeys)
         sheet->setFocus();
     sheet->EditPanel->SyncHandles();
@@ -251,6 +253,32 @@ void TSheet::SheetDelete(int index)
     TSheet* sheet = context->SheetList[static_cast<std::size_t>(index)];
     DeleteElements(sheet);
     delete sheet; // leaves the list; a current sheet falls back to the first
+}
+
+void TSheet::DeleteSheetsFrom(std::size_t first)
+{
+    TElementContext* context = Context();
+    if (!context || first >= context->SheetList.size())
+        return;
+    auto& list = context->SheetList;
+    const std::vector<TSheet*> going(list.begin() + static_cast<std::ptrdiff_t>(first), list.end());
+    list.resize(first);
+    // The sheets that stay move to the end of their parent's children: Qt
+    // takes a child off the front of that list at no cost, and from
+    // anywhere else moves every child after it.
+    for (TSheet* sheet : list)
+        sheet->raise();
+    if (std::find(going.begin(), going.end(), context->CurrentSheet) != going.end())
+        context->CurrentSheet = list.empty() ? nullptr : list.front();
+    if (std::find(going.begin(), going.end(), context->NewestSheet) != going.end())
+        context->NewestSheet = list.empty() ? nullptr : list.back();
+    // Their elements leave the refresh list in one pass, not one per sheet.
+    std::unordered_set<const TBRElement*> elements;
+    for (const TSheet* sheet : going)
+        elements.insert(sheet->Elements.begin(), sheet->Elements.end());
+    std::erase_if(context->RefreshList, [&elements](const TBRElement* e) { return elements.contains(e); });
+    for (TSheet* sheet : going)
+        delete sheet;
 }
 
 void TSheet::MoveSheet(int index1, int index2)
@@ -347,8 +375,10 @@ void TSheet::BuildFLSet()
     };
     TFileLoad::AfterLoadHook = [] {
         TSheetScroller* scroller = Context() ? Context()->Scroller() : nullptr;
-        if (TFileLoad::LoadStopped()) {
-            // The program is closing and the partial project is freed next:
+        // A close asked for once the file was read ends the load as one
+        // during the read does.
+        if (TFileLoad::LoadStopped() || uCloseRequest::Requested()) {
+            // The program is closing and the project is freed next:
             // showing its sheets first would only hold the close. The
             // elements go before their sheet hides: hiding a sheet visits
             // every element still on it (a hide event and an accessibility
@@ -358,8 +388,8 @@ void TSheet::BuildFLSet()
                 sheet->hide();
             }
         } else {
-            for (TSheet* sheet : SheetList())
-                sheet->EditPanel->raise();
+            if (TSheet* current = CurrentSheet())
+                current->RaisePanel();
             if (TElementContext* context = Context(); context && context->TabStrip)
                 context->TabStrip->FinishLoad();
             if (scroller)
@@ -474,6 +504,12 @@ void TSheet::resizeEvent(QResizeEvent*)
 {
     if (EditPanel)
         EditPanel->setGeometry(rect());
+}
+
+void TSheet::RaisePanel()
+{
+    if (EditPanel && children().last() != EditPanel)
+        EditPanel->raise();
 }
 
 void TSheet::ContentChanged()

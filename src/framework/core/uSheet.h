@@ -39,6 +39,12 @@ public:
     // covers the host form above the tab strip's band).
     void PlaceInHost();
 
+    // Puts the edit panel over the sheet's elements again when an element
+    // lies above it. Raising compares the sheet with every sheet beside it:
+    // the end of a load raises only the current sheet's panel, and a sheet
+    // switch raises the panel of the sheet it shows.
+    void RaisePanel();
+
     // Shows the elements that reach into `visible` (sheet coordinates) and
     // hides the others; the element holding the keyboard stays shown.
     void ShowOnly(const QRect& visible);
@@ -67,6 +73,11 @@ public:
     static void SheetChange();
     static void NewSheet();
     static void SheetDelete(int index);
+    // Frees every sheet from the index on, with its elements, as SheetDelete
+    // would one by one from the last: they leave the sheet list together and
+    // are freed in creation order (Qt finds each at the front of its
+    // parent's children), so that freeing many sheets costs what they hold.
+    static void DeleteSheetsFrom(std::size_t first);
     static void MoveSheet(int index1, int index2);
     static void DeleteElements(TSheet* sheet);
     static int IndexOfElement(const TBRElement* element);

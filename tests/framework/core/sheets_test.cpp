@@ -320,10 +320,9 @@ TEST_F(SheetFileTest, ThreeSheetsSaveAndLoadWithTheirOwnElements)
     NewProject();
     ASSERT_TRUE(TFileLoad::LoadProject());
     ASSERT_EQ(TSheet::SheetList().size(), 3u);
-    // A load raises each sheet's edit panel once, above all its elements.
-    for (TSheet* sheet : TSheet::SheetList())
-        EXPECT_EQ(sheet->children().last(), sheet->EditPanel);
     EXPECT_EQ(TSheet::CurrentSheet(), Sheet(2));
+    // The shown sheet's edit panel lies above all its elements.
+    EXPECT_EQ(Sheet(2)->children().last(), Sheet(2)->EditPanel);
     EXPECT_EQ(Strip.Captions, (std::vector<QString>{"Kessel", "Pumpe", "Tank"}));
     const std::vector<std::vector<std::string>> expected{{"a1", "a2"}, {"b1", "owner"}, {"c1"}};
     for (std::size_t i = 0; i < 3; ++i) {
@@ -337,6 +336,11 @@ TEST_F(SheetFileTest, ThreeSheetsSaveAndLoadWithTheirOwnElements)
     EXPECT_EQ(Sheet(1)->Background.PicWidth, 640);
     EXPECT_EQ(Sheet(2)->Background.EditColor, 0x654321);
     EXPECT_EQ(Sheet(2)->Background.PicFile, "bild.png");
+    // So does every other sheet's once a switch shows that sheet.
+    for (int i : {0, 1}) {
+        Strip.SetActiveTab(i);
+        EXPECT_EQ(Sheet(i)->children().last(), Sheet(i)->EditPanel) << i;
+    }
 }
 
 TEST_F(SheetFileTest, MovedSheetsSaveInTheirNewOrder)
