@@ -306,7 +306,7 @@ TEST_F(ProgramCloseTest, SigtermRightAfterTheReadOfManySheetsEndsTheProgramPromp
     WriteRepeated(project, {}, "BRSHEET\nname \"S\"\nBRNUMERICDISP\nsource \"#5\"\n", Sheets);
     const QByteArray digest = Digest(project);
     Start(project);
-    ASSERT_TRUE(WaitForMark("TFileLoad.LoadSections", 120000)) << "the file was not read to its end";
+    ASSERT_TRUE(WaitForMark("TFileLoad.LoadSections", LargeReadyMs)) << "the file was not read to its end";
     EndsPromptly(project, digest, "right after the read of " + std::to_string(Sheets) + " sheets");
 }
 
