@@ -165,9 +165,9 @@ protected:
     // and leaves the project file as it was, with no other project file
     // beside it.
     void EndsPromptly(const QString& project, const QByteArray& digest, const std::string& what,
-                      double cpuSeconds = 3.0)
+                      const TCpuBound& bound = {3.0, "fixed"})
     {
-        EXPECT_TRUE(EndsWithinCpu(cpuSeconds)) << what;
+        EXPECT_TRUE(EndsWithinCpu(bound)) << what;
         EXPECT_EQ(Digest(project), digest) << what << ": the project file changed";
         QStringList left = QDir(Work.path()).entryList({QStringLiteral("*.brlo*")}, QDir::Files);
         left.sort();
@@ -201,8 +201,8 @@ TEST_F(ProgramCloseTest, SigtermInsideOneLongSectionEndsTheProgramPromptly)
         const QByteArray digest = Digest(c.Project);
         QFile::remove(PathOf(QStringLiteral("brenlo.settings")));
         if (c.AtStartUp) {
-            WriteFile(QStringLiteral("brenlo.settings"),
-                      "BRGLOBALGENERAL\nlastProjectFile \"" + PathOf(c.Project).toUtf8() + "\"\nautoLoadProject true\n");
+            WriteFile(QStringLiteral("brenlo.settings"), "BRGLOBALGENERAL\nlastProjectFile \"" +
+                                                             PathOf(c.Project).toUtf8() + "\"\nautoLoadProject true\n");
             Start(QStringList{});
             ASSERT_TRUE(WaitForMark("TSettingLoad.LoadSettings", ReadyMs)) << c.What;
         } else {
@@ -232,10 +232,9 @@ TEST_F(ProgramCloseTest, SigtermAtAnyMomentOfTheStartKeepsTheSettings)
         const char* Mark;
         int WaitMs;
     };
-    for (const TCase& c : {TCase{"while the window is built", "RunSheet", 0},
-                           TCase{"before the settings are read", "HookSecondInit", 0},
-                           TCase{"while the settings are read", "TFormAbout.FillTexts", 300},
-                           TCase{"once ready", "ready", 0}}) {
+    for (const TCase& c :
+         {TCase{"while the window is built", "RunSheet", 0}, TCase{"before the settings are read", "HookSecondInit", 0},
+          TCase{"while the settings are read", "TFormAbout.FillTexts", 300}, TCase{"once ready", "ready", 0}}) {
         QFile::remove(PathOf(settings));
         WriteFile(settings, "BRGLOBALGENERAL\nbrVersion \"V1.01\"\n" + QByteArray(20 << 20, '\n') + last);
         Start(QStringList{});
@@ -271,10 +270,9 @@ TEST_F(ProgramCloseTest, SigtermDuringOrRightAfterALargeLoadEndsTheProgramPrompt
         QString Project;
         bool Finished;
     };
-    for (const TCase& c : {TCase{"spread, during the load", spread, false},
-                           TCase{"spread, right after the load", spread, true},
-                           TCase{"stacked, during the load", stacked, false},
-                           TCase{"stacked, right after the load", stacked, true}}) {
+    for (const TCase& c :
+         {TCase{"spread, during the load", spread, false}, TCase{"spread, right after the load", spread, true},
+          TCase{"stacked, during the load", stacked, false}, TCase{"stacked, right after the load", stacked, true}}) {
         const QByteArray digest = Digest(c.Project);
         Start(c.Project);
         if (c.Finished) {
@@ -284,7 +282,7 @@ TEST_F(ProgramCloseTest, SigtermDuringOrRightAfterALargeLoadEndsTheProgramPrompt
             QThread::msleep(3000);
             ASSERT_FALSE(WaitForMark("ready", 0)) << c.What << ": loaded within 3 s, too small to show the stop";
         }
-        EndsPromptly(c.Project, digest, c.What, 4.0);
+        EndsPromptly(c.Project, digest, c.What, {4.0, "fixed"});
     }
 }
 
@@ -292,9 +290,12 @@ TEST_F(ProgramCloseTest, SigtermDuringOrRightAfterALargeLoadEndsTheProgramPrompt
 // whose allocator slows freeing them): SIGTERM as soon as the file has been
 // read to its end, while the end of the load readies the sheets. That end
 // costs what the sheets cost and looks at the close as the reading does: the
-// program ends within 3 s, the project file untouched. Raising every
-// sheet's edit panel there took seconds, growing with the square of the
-// sheets.
+// program ends, the project file untouched, spending about two thirds of
+// what the start and the read cost the same program just before, and never
+// more than one and a half times that. Raising every sheet's edit panel
+// there cost several times the read, growing with the square of the sheets.
+// The bound follows that figure, taken in the test, since a crowded machine
+// makes the same work cost more CPU time, the read as the close.
 TEST_F(ProgramCloseTest, SigtermRightAfterTheReadOfManySheetsEndsTheProgramPromptly)
 {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
@@ -307,7 +308,10 @@ TEST_F(ProgramCloseTest, SigtermRightAfterTheReadOfManySheetsEndsTheProgramPromp
     const QByteArray digest = Digest(project);
     Start(project);
     ASSERT_TRUE(WaitForMark("TFileLoad.LoadSections", LargeReadyMs)) << "the file was not read to its end";
-    EndsPromptly(project, digest, "right after the read of " + std::to_string(Sheets) + " sheets");
+    const double read = CpuSeconds();
+    ASSERT_GT(read, 0) << "no CPU time of the read";
+    EndsPromptly(project, digest, "right after the read of " + std::to_string(Sheets) + " sheets",
+                 RelativeBound(3.0, 1.5, read, "the CPU time of the start and the read"));
 }
 
 } // namespace

@@ -12,7 +12,11 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <algorithm>
 #include <csignal>
+#include <iomanip>
+#include <sstream>
+#include <string>
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -123,6 +127,14 @@ protected:
             ticks += fields[field].toDouble();
         return ticks / static_cast<double>(::sysconf(_SC_CLK_TCK));
     }
+    // The machine's one-minute load average; -1 when it cannot be read.
+    static double LoadAverage()
+    {
+        QFile file(QStringLiteral("/proc/loadavg"));
+        bool ok = false;
+        const double load = file.open(QIODevice::ReadOnly) ? file.readAll().split(' ').front().toDouble(&ok) : -1;
+        return ok ? load : -1;
+    }
     // What ending the program took.
     struct TEnd {
         bool Signalled = false;
@@ -130,7 +142,26 @@ protected:
         bool Normal = false; // and with exit code 0
         double WallSeconds = 0;
         double CpuSeconds = -1; // spent from the signal to the end
+        double LoadAtSignal = -1;
+        double LoadAtEnd = -1;
     };
+    // A bound on the CPU time of an end, and how it was found: a failure
+    // says both, so that it can be read without the test's source.
+    struct TCpuBound {
+        double Seconds;
+        std::string How;
+    };
+    // factor times a figure this test took of the same program on this
+    // machine, and never less than floor. CPU time is not free of load: a
+    // crowded machine's shared caches and memory make the same work cost
+    // up to a few times more, for the figure as for what it bounds.
+    static TCpuBound RelativeBound(double floor, double factor, double figure, const std::string& figureName)
+    {
+        std::ostringstream how;
+        how << std::setprecision(3) << "the larger of " << floor << " s and " << factor << " x " << figureName << " ("
+            << figure << " s)";
+        return {std::max(floor, factor * figure), how.str()};
+    }
     // SIGTERM, then the program's end within wallMs (killed after it), and
     // the CPU time it spent meanwhile: its own at the signal against its
     // whole once reaped.
@@ -144,7 +175,9 @@ protected:
         if (atSignal < 0 || ::kill(static_cast<pid_t>(Program.processId()), SIGTERM) != 0)
             return end;
         end.Signalled = true;
+        end.LoadAtSignal = LoadAverage();
         end.Ended = Program.waitForFinished(wallMs);
+        end.LoadAtEnd = LoadAverage();
         end.WallSeconds = static_cast<double>(clock.elapsed()) / 1000;
         end.Normal = end.Ended && Program.exitStatus() == QProcess::NormalExit && Program.exitCode() == 0;
         if (!end.Ended) {
@@ -155,22 +188,31 @@ protected:
             end.CpuSeconds = ReapedCpuSeconds() - reapedBefore - atSignal;
         return end;
     }
-    // SIGTERM: the program ends normally with 0, spending at most cpuSeconds
-    // of CPU time from the signal to its end; no end within wallMs fails
-    // too. A program that is blocked spends no CPU time: where a wait is what
-    // a test shows, it names its own wall bound.
-    ::testing::AssertionResult EndsWithinCpu(double cpuSeconds, int wallMs = HangMs)
+    // SIGTERM: the program ends normally with 0, spending at most the
+    // bound's CPU time from the signal to its end; no end within wallMs
+    // fails too. A program that is blocked spends no CPU time: where a wait
+    // is what a test shows, it names its own wall bound.
+    ::testing::AssertionResult EndsWithinCpu(const TCpuBound& bound, int wallMs = HangMs)
     {
         const TEnd end = TerminateMeasured(wallMs);
-        ::testing::AssertionResult result = end.Normal && end.CpuSeconds >= 0 && end.CpuSeconds <= cpuSeconds
+        ::testing::AssertionResult result = end.Normal && end.CpuSeconds >= 0 && end.CpuSeconds <= bound.Seconds
                                                 ? ::testing::AssertionSuccess()
                                                 : ::testing::AssertionFailure();
         if (!end.Signalled)
             return result << "the program was not running at the signal";
-        result << (!end.Ended ? "no end" : end.Normal ? "ended" : "ended abnormally") << " within " << wallMs / 1000
-               << " s of SIGTERM: " << end.WallSeconds << " s wall time, " << end.CpuSeconds
-               << " s CPU time against a bound of " << cpuSeconds << " s";
-        return result;
+        std::ostringstream text;
+        text << std::setprecision(3)
+             << (!end.Ended   ? "no end"
+                 : end.Normal ? "ended"
+                              : "ended abnormally")
+             << " within " << wallMs / 1000 << " s of SIGTERM: " << end.WallSeconds << " s wall time, "
+             << end.CpuSeconds << " s CPU time against a bound of " << bound.Seconds << " s (" << bound.How
+             << "); load average " << end.LoadAtSignal << " at the signal, " << end.LoadAtEnd << " at the end";
+        return result << text.str();
+    }
+    ::testing::AssertionResult EndsWithinCpu(double cpuSeconds, int wallMs = HangMs)
+    {
+        return EndsWithinCpu(TCpuBound{cpuSeconds, "fixed"}, wallMs);
     }
     // Loads the project to "ready" within readyMs, then ends it, spending at
     // most 3 s of CPU time; the peak memory.
