@@ -7,7 +7,8 @@
 # The checkout may lie in a folder only root can read (/root, a 0700 home):
 # the program and every file the environment names for it (the offscreen
 # screen configuration, the sanitizers' suppression lists) are handed over in
-# a folder that user can read.
+# a folder that user can read. Root's TMPDIR may be a folder only root can
+# write: the user's temporary files go to its own home.
 set -u
 program="$1"
 filter="$2"
@@ -44,7 +45,7 @@ else
     for sanitizer in ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS TSAN_OPTIONS; do
         hand_over "$sanitizer" suppressions
     done
-    out=$(cd "$place" && HOME="$home" XDG_RUNTIME_DIR="$home" setpriv --reuid=65534 --regid=65534 --clear-groups \
+    out=$(cd "$place" && HOME="$home" XDG_RUNTIME_DIR="$home" TMPDIR="$home" setpriv --reuid=65534 --regid=65534 --clear-groups \
         "./$(basename "$program")" --gtest_filter="$filter" 2>&1)
     rc=$?
 fi
