@@ -1,6 +1,7 @@
 #include "foundation/uFileLoad.h"
 
 #include "foundation/uBenchMarks.h"
+#include "foundation/uByteOrderMark.h"
 #include "foundation/uCloseRequest.h"
 #include "foundation/uConvert.h"
 #include "foundation/uRegularFile.h"
@@ -175,6 +176,7 @@ bool TSectionFile::OpenRead(std::string_view fileName)
     if (!uRegularFile::OpenRead(*file, FromUtf8(fileName))) {
         return false;
     }
+    uByteOrderMark::Skip(*file);
     in_ = std::move(file);
     return true;
 }

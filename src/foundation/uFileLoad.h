@@ -150,6 +150,7 @@ public:
     // file cannot be created.
     bool OpenWrite(std::string_view fileName);
     // False for an empty or blank name and for a file that cannot be read.
+    // A byte-order mark at the start of the file is read past.
     bool OpenRead(std::string_view fileName);
     // Closes the file. After writing: true only when every line was written
     // and the target was replaced; otherwise the old file stays as it was.

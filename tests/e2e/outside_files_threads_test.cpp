@@ -1,9 +1,10 @@
 // Files named by a project as outside input, with the built program as a
 // process (offscreen): a FIFO, device or directory in a file's place never
 // blocks the program, a table file of any size is read in bounded memory, a
-// settings file read only in part is never written back, one picture used
-// many times is decoded once, and a closed project's pictures are given
-// back.
+// settings file read only in part is never written back, one with a
+// byte-order mark keeps its choices, one picture used many times is decoded
+// once, and a closed project's pictures are given back.
+#include "support/marked_files.h"
 #include "support/picture_files.h"
 #include "support/program_process.h"
 
@@ -36,6 +37,21 @@ protected:
     {
         ASSERT_EQ(::mkfifo(QFile::encodeName(PathOf(name)).constData(), 0600), 0) << name.toStdString();
     }
+    // The bytes of the working directory's file, or "nothing".
+    QByteArray Bytes(const QString& name) const
+    {
+        QFile file(PathOf(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("nothing");
+    }
+
+    // A settings file that chooses English, the run mode at start and the
+    // point as decimal separator, in two parts; and what the program writes
+    // at its close after reading it.
+    const QByteArray SettingsHead = "BRGLOBALGENERAL\nbrVersion \"V1.01\"\n";
+    const QByteArray SettingsTail = "language \"en\"\nstartInRunMode true\ndecimalSeparator point\n";
+    const QByteArray SettingsWritten = SettingsHead +
+                                       "language \"en\"\nprojectPath \"\"\nlastProjectFile \"\"\n"
+                                       "decimalSeparator point\nautoLoadProject false\nstartInRunMode true\n";
 };
 
 // More options for the address checker of the programs started in its
@@ -150,22 +166,20 @@ TEST_F(OutsideFilesTest, AHugeFileAsTheProjectOrTheSettingsDoesNotHoldTheProgram
 TEST_F(OutsideFilesTest, ASettingsFileReadOnlyInPartIsNeverWrittenBack)
 {
     const QString name = PathOf(QStringLiteral("brenlo.settings"));
-    const QByteArray head = "BRGLOBALGENERAL\nbrVersion \"V1.01\"\n";
-    const QByteArray tail = "language \"en\"\nstartInRunMode true\ndecimalSeparator point\n";
-    const QByteArray written = head + "language \"en\"\nprojectPath \"\"\nlastProjectFile \"\"\n"
-                                      "decimalSeparator point\nautoLoadProject false\nstartInRunMode true\n";
+    const QByteArray& head = SettingsHead;
+    const QByteArray& tail = SettingsTail;
+    const QByteArray& written = SettingsWritten;
     const QByteArray created = head + "language \"nn\"\nprojectPath \"\"\nlastProjectFile \"\"\n"
                                       "decimalSeparator system\nautoLoadProject false\nstartInRunMode false\n";
     // What stands at the name: a link's target, else the bytes (read access
     // lent for the moment), or nothing.
-    const auto state = [&name]() -> QByteArray {
+    const auto state = [this, &name]() -> QByteArray {
         const QFileInfo info(name);
         if (info.isSymLink())
             return "link to " + info.symLinkTarget().toUtf8();
         const QFile::Permissions mode = QFile::permissions(name);
         QFile::setPermissions(name, mode | QFile::ReadOwner);
-        QFile file(name);
-        const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("nothing");
+        const QByteArray bytes = Bytes(QStringLiteral("brenlo.settings"));
         QFile::setPermissions(name, mode);
         return bytes;
     };
@@ -196,6 +210,20 @@ TEST_F(OutsideFilesTest, ASettingsFileReadOnlyInPartIsNeverWrittenBack)
         const QByteArray after = state();
         EXPECT_TRUE(after == (row.After.isEmpty() ? before : row.After))
             << row.What << ": " << after.size() << " bytes: " << after.left(300).toStdString();
+    }
+}
+
+// A settings file saved by an editor that puts a UTF-8 byte-order mark
+// first, with either line end: the program takes its choices (it starts in
+// the run mode, in English) and at its normal end writes them back, in its
+// own form and without a mark.
+TEST_F(OutsideFilesTest, ASettingsFileWithAByteOrderMarkKeepsItsChoices)
+{
+    for (const uMarkedFiles::TForm& row : uMarkedFiles::Forms(SettingsHead + SettingsTail)) {
+        WriteFile(QStringLiteral("brenlo.settings"), row.Bytes);
+        ReadyAndEnded(QStringList{}, row.What);
+        const QByteArray after = Bytes(QStringLiteral("brenlo.settings"));
+        EXPECT_TRUE(after == SettingsWritten) << row.What << ": " << after.size() << " bytes: " << after.toStdString();
     }
 }
 

@@ -3,6 +3,7 @@
 #include "foundation/uFieldAccess.h"
 #include "foundation/uFileLoad.h"
 #include "foundation/uTextCaps.h"
+#include "support/marked_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -437,6 +438,43 @@ TEST_F(FileLoadTest, SectionStructureIsFollowed)
     EXPECT_EQ(second.Count, 3) << "a lower-case header inside a section is an entry line";
     EXPECT_EQ(fixture_.Made[1]->Count, 4) << "CR LF line ends";
     EXPECT_FALSE(TFileLoad::Loading);
+}
+
+// Editors that write UTF-8 put a byte-order mark before the first header:
+// the file reads as without it, with either line end. Only a whole mark at
+// the very start is such a mark: one before a later header, or its first
+// two bytes alone, are bytes of that line like any others.
+TEST_F(FileLoadTest, AByteOrderMarkAtTheStartReadsAsWithoutOne)
+{
+    const std::string mark = uMarkedFiles::Mark.toStdString();
+    struct TRow {
+        std::string What;
+        std::string Text;
+        std::vector<int> Counts; // of the objects made, in order
+    };
+    std::vector<TRow> rows;
+    for (const std::string end : {"\n", "\r\n"}) {
+        const std::string name = end == "\n" ? "LF" : "CR LF";
+        const std::string first = "BRFIXTURE" + end + "count 1" + end;
+        const std::string second = "BRFIXTURE" + end + "count 2" + end;
+        rows.push_back({"no mark, " + name, first + second, {1, 2}});
+        rows.push_back({"a mark, " + name, mark + first + second, {1, 2}});
+        rows.push_back({"a mark alone on the first line, " + name, mark + end + first, {1}});
+        // No header there: the first object takes the second one's entries.
+        rows.push_back({"a mark before the second header, " + name, first + mark + second, {2}});
+        rows.push_back({"a mark's first two bytes, " + name, mark.substr(0, 2) + first + second, {2}});
+        rows.push_back({"two marks, " + name, mark + mark + first + second, {2}});
+    }
+    rows.push_back({"a mark alone", mark, {}});
+    for (const TRow& row : rows) {
+        fixture_.Made.clear();
+        EXPECT_TRUE(LoadText(row.Text)) << row.What;
+        std::vector<int> counts;
+        for (const auto& object : fixture_.Made) {
+            counts.push_back(object->Count);
+        }
+        EXPECT_EQ(counts, row.Counts) << row.What;
+    }
 }
 
 TEST_F(FileLoadTest, LoadClosesTheEditorFirstAndFailsOnBadNames)

@@ -1,6 +1,7 @@
 // New, open, save and save as against real files in a temporary working
 // directory, with a scripted chooser in place of the dialogs.
 #include "filecommands_fixture.h"
+#include "support/marked_files.h"
 #include "support/test_catalogue.h"
 
 #include "elements/uElementCatalogue.h"
@@ -222,6 +223,32 @@ TEST_F(FileCommandsTest, HugeFrameWidthsAndFontSizesLoadShowAndStayResponsive)
     QTimer::singleShot(0, [&answered] { answered = true; });
     Settle();
     EXPECT_TRUE(answered);
+}
+
+// A project saved by an editor that puts a UTF-8 byte-order mark first: the
+// first sheet keeps its own entries through an open and a save, and the
+// saved file has no mark.
+TEST_F(FileCommandsTest, AProjectWithAByteOrderMarkKeepsItsFirstSheetThroughOpenAndSave)
+{
+    const QString name = InDir(QStringLiteral("markiert.brlo"));
+    for (const uMarkedFiles::TForm& row : uMarkedFiles::Forms("BRSHEET\nname \"S\"\nBRLED\nposition x=10 y=10\n")) {
+        WriteFile(QStringLiteral("markiert.brlo"), row.Bytes);
+        chooser.Answers = {name};
+        form->OpenClick();
+        EXPECT_TRUE(chooser.Messages.empty()) << row.What;
+        ASSERT_EQ(TSheet::SheetList().size(), 1U) << row.What;
+        std::string sheetName;
+        TSheet::SheetList()[0]->GetName(sheetName);
+        EXPECT_EQ(sheetName, "S") << row.What;
+        EXPECT_EQ(TSheet::SheetList()[0]->Elements.size(), 1U) << row.What;
+
+        form->SaveClick();
+        EXPECT_TRUE(chooser.Messages.empty()) << row.What;
+        const QByteArray saved = ReadAll(name);
+        EXPECT_TRUE(saved.startsWith("BRGENERAL\n")) << row.What << ": " << saved.left(40).toStdString();
+        EXPECT_TRUE(saved.contains("\nBRSHEET\nname \"S\"\n")) << row.What;
+        EXPECT_TRUE(saved.contains("\nBRLED\n")) << row.What;
+    }
 }
 
 TEST_F(FileCommandsTest, AFileThatCannotBeWrittenKeepsItsNameAndReports)

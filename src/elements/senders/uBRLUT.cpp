@@ -1,5 +1,6 @@
 #include "elements/senders/uBRLUT.h"
 
+#include "foundation/uByteOrderMark.h"
 #include "foundation/uCloseRequest.h"
 #include "foundation/uConvert.h"
 #include "foundation/uDebugLog.h"
@@ -99,6 +100,7 @@ bool TLutTable::Read(std::string_view text, bool& failed)
 bool TLutTable::Read(QIODevice& source, bool& failed)
 {
     failed = false;
+    uByteOrderMark::Skip(source);
     std::vector<double> xs;
     std::vector<double> ys;
     TLineSplitter lines(source);

@@ -54,10 +54,11 @@ class TLutTable {
 public:
     // Reads "X<blank or TAB>Y" lines (either decimal mark) one at a time;
     // the first empty line ends the table. Lines end at LF, CRLF or a lone
-    // CR. False, with the rows emptied, on a line that does not read
-    // (`failed` set) or when there is no row. A line longer than
-    // MaxRowBytes fails as it is met, without being kept, so that a file of
-    // any size costs no more than its rows.
+    // CR; a byte-order mark before the first row is read past. False, with
+    // the rows emptied, on a line that does not read (`failed` set) or when
+    // there is no row. A line longer than MaxRowBytes fails as it is met,
+    // without being kept, so that a file of any size costs no more than its
+    // rows.
     bool Read(QIODevice& source, bool& failed);
     bool Read(std::string_view text, bool& failed);
     static constexpr std::size_t MaxRowBytes = 1024;

@@ -1,4 +1,5 @@
 #include "support/element_fixture.h"
+#include "support/marked_files.h"
 
 #include "elements/indicators/uBRNumericDisp.h"
 #include "elements/senders/uBRLUT.h"
@@ -327,6 +328,31 @@ TEST_F(LutTest, TheViewerCaptionTellsWhatTheFileHolds)
         t->SetFileName(name);
         EXPECT_EQ(Caption(t), "Wertetabelle: Fehler beim Öffnen der Datei.") << name;
     }
+}
+
+// A table saved by an editor that puts a UTF-8 byte-order mark first reads
+// as without it, with either line end; a mark anywhere else, or its first
+// two bytes alone, spoil their row as any other stray bytes do.
+TEST_F(LutTest, ATableFileWithAByteOrderMarkReadsAsWithoutOne)
+{
+    const std::string mark = uMarkedFiles::Mark.toStdString();
+    TBRLUT* t = NewTable("LUT", "");
+    std::string name = "k.txt";
+    t->SetFileName(name);
+    for (const uMarkedFiles::TForm& row : uMarkedFiles::Forms("0 1\n1 2\n")) {
+        Write("k.txt", row.Bytes.toStdString());
+        EXPECT_EQ(Caption(t), "Wertetabelle: Anforderungen erfüllt.") << row.What;
+        EXPECT_EQ(t->ShownTable().X, (std::vector<double>{0, 1})) << row.What;
+        EXPECT_EQ(t->ShownTable().Y, (std::vector<double>{1, 2})) << row.What;
+    }
+    for (const std::string& spoilt : {"0 1\n" + mark + "1 2\n", mark.substr(0, 2) + "0 1\n1 2\n"}) {
+        Write("k.txt", spoilt);
+        EXPECT_EQ(Caption(t), "Wertetabelle: Fehler beim Laden der Datei") << spoilt;
+    }
+    // The table a formula calls reads the same way.
+    Write("k.txt", mark + "0 0\r\n10 100\r\n");
+    t->PrepareLUT();
+    EXPECT_DOUBLE_EQ(t->Evaluate(10), 100);
 }
 
 TEST_F(LutTest, FormulasCallTheTableByItsName)
