@@ -12,6 +12,8 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
+#include <QScopedValueRollback>
 
 #include <memory>
 
@@ -90,16 +92,20 @@ void TRunSheet::SetColor(TColor color)
     setPalette(p);
 }
 
+bool TRunSheet::IsFileKey(int key, Qt::KeyboardModifiers modifiers)
+{
+    return (modifiers & Qt::ControlModifier) && (key == Qt::Key_S || key == Qt::Key_O);
+}
+
 void TRunSheet::FormKeyDown(int& key, Qt::KeyboardModifiers modifiers, bool toEditor)
 {
     if (toEditor && Ops.EditKeyDown)
         Ops.EditKeyDown(key, modifiers);
-    if (!(modifiers & Qt::ControlModifier))
+    if (!IsFileKey(key, modifiers))
         return;
-    if (key == Qt::Key_S)
-        Run(Ops.Save);
-    else if (key == Qt::Key_O)
-        Run(Ops.Open);
+    const bool save = key == Qt::Key_S;
+    key = 0;
+    Run(save ? Ops.Save : Ops.Open);
 }
 
 void TRunSheet::MenuItem_ToFrontClick()
@@ -150,14 +156,16 @@ bool TRunSheet::eventFilter(QObject* watched, QEvent* event)
             break;
         auto* keyEvent = static_cast<QKeyEvent*>(event);
         int key = keyEvent->key();
+        // What the key handler runs may free the control (an open frees the
+        // whole project): nothing is handed on to a freed one.
+        const QPointer<QObject> receiver(watched);
         FormKeyDown(key, keyEvent->modifiers(), !IsTextField(watched));
-        if (key == 0)
-            return true; // consumed
-        const std::unique_ptr<QKeyEvent> copy(keyEvent->clone());
-        ForwardingKey = true;
-        QCoreApplication::sendEvent(watched, copy.get());
-        ForwardingKey = false;
-        // The copy has travelled the whole way already.
+        if (key != 0 && receiver) {
+            const std::unique_ptr<QKeyEvent> copy(keyEvent->clone());
+            const QScopedValueRollback forwarding(ForwardingKey, true);
+            QCoreApplication::sendEvent(receiver.data(), copy.get());
+        }
+        // Consumed, or the copy has travelled the whole way already.
         keyEvent->accept();
         return true;
     }

@@ -71,7 +71,11 @@ public:
 
     // The key handler: the sheet editor first (unless the key goes to a text
     // field on the sheets), then the two file keys, which work everywhere.
+    // A file key is consumed (set to 0): its command may free the control
+    // the key was on its way to.
     void FormKeyDown(int& key, Qt::KeyboardModifiers modifiers, bool toEditor = true);
+    // Ctrl+S and Ctrl+O, the form's own keys in every mode.
+    static bool IsFileKey(int key, Qt::KeyboardModifiers modifiers);
 
     void MenuItem_ToFrontClick();
     void MenuItem_ToBackClick();
