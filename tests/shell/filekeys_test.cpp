@@ -38,7 +38,6 @@ protected:
     void SetUp() override
     {
         FileCommandsTest::SetUp();
-        WriteFile(QStringLiteral("ziel.brlo"), "BRSHEET\nname \"Ziel\"\n");
         form->activateWindow();
     }
 
@@ -96,11 +95,13 @@ protected:
     QPointer<TBRElement> Sender;
 };
 
+// The opened project's sheet has the keys then: Ctrl+S saves it at once.
 TEST_F(FileKeysTest, CtrlOOpensTheChosenProjectWhateverHasTheKeys)
 {
     const QString target = InDir(QStringLiteral("ziel.brlo"));
     for (THolder holder : Holders) {
         SCOPED_TRACE(Name(holder));
+        WriteFile(QStringLiteral("ziel.brlo"), "BRSHEET\nname \"Ziel\"\n");
         ASSERT_NO_FATAL_FAILURE(Prepare(holder));
         chooser.Answers = {target};
         Key(form.get(), Qt::Key_O, Qt::ControlModifier);
@@ -109,6 +110,11 @@ TEST_F(FileKeysTest, CtrlOOpensTheChosenProjectWhateverHasTheKeys)
         EXPECT_EQ(TSheet::SheetList().size(), 1U);
         EXPECT_EQ(Strip()->GetCaption(0), QStringLiteral("Ziel"));
         EXPECT_TRUE(Sender.isNull());
+
+        Key(form.get(), Qt::Key_S, Qt::ControlModifier);
+        QFile file(target);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(file.readAll().startsWith("BRGENERAL\n")) << "saved by the program";
         EXPECT_TRUE(chooser.Messages.empty());
     }
 }
