@@ -1,6 +1,7 @@
 // Ctrl+O, Ctrl+S and Delete as the platform hands them to the main window,
 // with the keys held by what the command may free: the sheet a tab click
-// showed, a text field on that sheet, a marked element on it.
+// showed, a text field on that sheet, a marked element on it; and the keys
+// of the tab strip's menu, open over a marked element.
 #include "filecommands_fixture.h"
 #include "support/window_events.h"
 
@@ -16,6 +17,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 
 #include <functional>
@@ -161,6 +163,44 @@ TEST_F(FileKeysTest, DeleteRemovesOnlyTheMarkedElement)
         ASSERT_FALSE(Sender.isNull());
         EXPECT_EQ(Field()->text(), holder == THolder::TextField ? QStringLiteral("bc") : QStringLiteral("abc"));
     }
+}
+
+// While the tab strip's menu is open it has the keys, as any menu has: the
+// arrows walk its items, Return runs one, Escape closes it, and neither they
+// nor Delete reach the element marked behind it.
+TEST_F(FileKeysTest, TheTabMenuTakesTheKeysWhileItIsOpen)
+{
+    ASSERT_NO_FATAL_FAILURE(Prepare(THolder::MarkedElement));
+    QMenu* menu = Strip()->Popup;
+    const auto openMenu = [this, menu] {
+        uWindowEvents::Click(form.get(), CentreOf(Strip()->Tab(1)), Qt::RightButton);
+        Settle();
+        ASSERT_TRUE(menu->isVisible());
+    };
+    ASSERT_NO_FATAL_FAILURE(openMenu());
+    Key(form.get(), Qt::Key_Down);
+    Key(form.get(), Qt::Key_Down);
+    EXPECT_EQ(menu->activeAction(), Strip()->MenuDelete);
+    Key(form.get(), Qt::Key_Delete);
+    Key(form.get(), Qt::Key_Escape);
+    Settle();
+    EXPECT_FALSE(menu->isVisible()) << "Escape closes the menu";
+    ASSERT_FALSE(Sender.isNull()) << "Delete in the menu deletes no element";
+    EXPECT_EQ(Sender->y(), 40) << "the arrows in the menu move no element";
+    EXPECT_EQ(TSheet::SheetList().size(), 2U);
+    ASSERT_EQ(TEditPanel::MarkCount(), 1);
+
+    // With the menu closed the keys are the sheet editor's again.
+    Key(form.get(), Qt::Key_Down);
+    EXPECT_EQ(Sender->y(), 50);
+
+    ASSERT_NO_FATAL_FAILURE(openMenu());
+    Key(form.get(), Qt::Key_Down);
+    Key(form.get(), Qt::Key_Return);
+    Settle();
+    EXPECT_FALSE(menu->isVisible());
+    EXPECT_EQ(TSheet::SheetList().size(), 3U) << "Return ran the first item, a new sheet";
+    EXPECT_EQ(Sender->y(), 50);
 }
 
 } // namespace

@@ -35,6 +35,16 @@ bool IsTextField(const QObject* watched)
     return qobject_cast<const QLineEdit*>(watched) != nullptr;
 }
 
+// An open pop-up (the tab strip's menu, a list that drops down) has the keys
+// as Qt hands them: the arrows walk it, Return picks, Escape closes it. None
+// of them is the sheet editor's, which would move or delete the marked
+// elements behind it.
+bool IsInPopup(const QObject* watched)
+{
+    const auto* widget = qobject_cast<const QWidget*>(watched);
+    return widget && widget->window()->windowType() == Qt::Popup;
+}
+
 } // namespace
 
 TRunSheet::TRunSheet(QWidget* owner) : QWidget(owner)
@@ -135,7 +145,7 @@ void TRunSheet::MenuItem_DelClick()
 
 void TRunSheet::WatchKeys(QObject* object)
 {
-    if (!object->isWidgetType() || object == PopupMenu1 || object == PopupMenu2)
+    if (!object->isWidgetType())
         return;
     object->installEventFilter(this);
     for (QObject* child : object->children())
@@ -152,7 +162,7 @@ bool TRunSheet::eventFilter(QObject* watched, QEvent* event)
         // A key that its control ignores travels up to the parents, whose
         // filters would see it again: it is handled here once, then handed
         // on as a copy while the filters stand aside.
-        if (ForwardingKey)
+        if (ForwardingKey || IsInPopup(watched))
             break;
         auto* keyEvent = static_cast<QKeyEvent*>(event);
         int key = keyEvent->key();

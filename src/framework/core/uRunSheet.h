@@ -1,9 +1,10 @@
 #pragma once
 // The form that hosts all sheets. It carries the two popup menus of the sheet
 // editor, sees every key before its controls do (so that the sheet editor
-// gets each key and Ctrl+S / Ctrl+O work in every mode), and is the window to
-// which other threads post work for the GUI thread: user message 101 starts
-// a send animation, user message 102 hands a value update to an element.
+// gets each key and Ctrl+S / Ctrl+O work in every mode; an open pop-up keeps
+// its keys), and is the window to which other threads post work for the GUI
+// thread: user message 101 starts a send animation, user message 102 hands a
+// value update to an element.
 #include "foundation/uKeyedText.h"
 #include "foundation/uTypes.h"
 

@@ -144,6 +144,25 @@ TEST_F(RunSheetTest, AKeyWhoseHandlerFreesItsControlEndsThere)
     }
 }
 
+// A pop-up opened from a control on the sheets (a list that drops down, a
+// menu) has the keys as Qt hands them, file keys too: the editor would move
+// or delete the marked elements behind it.
+TEST_F(RunSheetTest, APopupKeepsItsKeys)
+{
+    consume = true; // elements are marked: the editor takes every key it sees
+    auto* control = new QWidget(&sheet);
+    auto* popup = new QWidget(control, Qt::Popup);
+    auto* button = new QPushButton(popup);
+    QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    QApplication::sendEvent(button, &space);
+    EXPECT_TRUE(button->isDown());
+    Press(popup, Qt::Key_Down, Qt::NoModifier);
+    Press(popup, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(trail, "");
+    Press(control, Qt::Key_Down, Qt::NoModifier);
+    EXPECT_EQ(trail, "k") << "the control that opened it is the editor's as before";
+}
+
 TEST_F(RunSheetTest, AnIgnoredKeyTravellingUpIsHandledOnce)
 {
     auto* outer = new QWidget(&sheet);
