@@ -89,6 +89,25 @@ void ApplyDialogTitles()
     s.Save.Filter = Tr(ufilehandling::sfilefilter);
 }
 
+// Freeing the sheet that has the keys, or hiding it (a load hides the sheets
+// while it reads), passes them to some control outside the sheets, where
+// Ctrl+S and Ctrl+O do nothing: keys that were on the sheets go back to the
+// current sheet at the end.
+class TKeysStayOnTheSheets {
+public:
+    TKeysStayOnTheSheets() : FHadKeys(TSheet::HasKeys(TSheet::CurrentSheet())) {}
+    ~TKeysStayOnTheSheets()
+    {
+        if (TSheet* sheet = TSheet::CurrentSheet(); sheet && FHadKeys)
+            sheet->setFocus();
+    }
+    TKeysStayOnTheSheets(const TKeysStayOnTheSheets&) = delete;
+    TKeysStayOnTheSheets& operator=(const TKeysStayOnTheSheets&) = delete;
+
+private:
+    const bool FHadKeys;
+};
+
 // Shows the busy display for as long as it lives.
 class TBusyScope {
 public:
@@ -214,6 +233,7 @@ void TFileHandling::Open()
     const QString chosen = Chooser().Choose(State().Open);
     if (chosen.isEmpty())
         return;
+    const TKeysStayOnTheSheets keys;
     New();
     SetProjectFile(chosen.toStdString());
     bool ok = false;

@@ -1055,11 +1055,7 @@ protected:
     }
     void Key(int key)
     {
-        QWindow* window = form->windowHandle();
-        QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::SynchronousDelivery>(window, QEvent::KeyPress,
-                                                                                            key, Qt::NoModifier);
-        QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::SynchronousDelivery>(window, QEvent::KeyRelease,
-                                                                                            key, Qt::NoModifier);
+        uWindowEvents::Key(form.get(), key);
         Settle();
     }
 
@@ -1318,16 +1314,6 @@ QWidget* WorkedField(TEEEintrag* row)
     return nullptr;
 }
 
-// A key pressed and let go, as the platform hands it to the window.
-void KeyTo(QWidget* top, int key, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString& text = QString())
-{
-    QWindow* window = uWindowEvents::WindowOf(top);
-    QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::SynchronousDelivery>(window, QEvent::KeyPress, key,
-                                                                                         mods, text);
-    QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::SynchronousDelivery>(window, QEvent::KeyRelease,
-                                                                                         key, mods, text);
-}
-
 // The property editor's pages as a user reaches and works in them.
 class EditorWheelTest : public SheetScrollTest {
 protected:
@@ -1403,9 +1389,9 @@ protected:
         uWindowEvents::Release(top, at);
         Settle();
         ASSERT_TRUE(field->hasFocus()) << "the click gives the field the focus";
-        KeyTo(top, Qt::Key_A, Qt::ControlModifier);
-        KeyTo(top, Qt::Key_3, Qt::NoModifier, QStringLiteral("3"));
-        KeyTo(top, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        uWindowEvents::Key(top, Qt::Key_A, Qt::ControlModifier);
+        uWindowEvents::Key(top, Qt::Key_3, Qt::NoModifier, QStringLiteral("3"));
+        uWindowEvents::Key(top, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
         Settle();
     }
 };
@@ -1486,8 +1472,8 @@ TEST_F(EditorWheelTest, AfterAPickOrATypedNumberTheWheelOnlyScrollsThePage)
                 const QPoint rest = area->viewport()->mapToGlobal(QPoint(200, y));
                 uWindowEvents::MoveTo(form.get(), rest);
                 Settle();
-                for (const int step : {-120, -120, -120, -120, -120, -120, -120, -120, 120, 120, 120, 120, 120, 120,
-                                       120, 120}) {
+                for (const int step :
+                     {-120, -120, -120, -120, -120, -120, -120, -120, 120, 120, 120, 120, 120, 120, 120, 120}) {
                     uWindowEvents::Wheel(form.get(), rest, {0, step});
                     Settle();
                     if (field->rect().contains(field->mapFromGlobal(rest)))

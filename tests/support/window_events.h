@@ -1,8 +1,9 @@
 #pragma once
-// Pointer events as the platform hands them to a top-level window: Qt itself
-// picks the widget that gets each one (the pointer grab of a pressed button,
-// enter and leave, the focus a press gives), and passes an ignored wheel on
-// to the parents, as it does for a real pointer.
+// Pointer and key events as the platform hands them to a top-level window:
+// Qt itself picks the widget that gets each one (the pointer grab of a
+// pressed button, enter and leave, the focus a press gives, the widget that
+// has the keys), and passes an ignored wheel on to the parents, as it does
+// for a real pointer.
 #include <QApplication>
 #include <QCursor>
 #include <QWidget>
@@ -43,6 +44,11 @@ inline void Release(QWidget* top, QPoint global, Qt::MouseButton button = Qt::Le
 {
     Mouse(top, QEvent::MouseButtonRelease, global, Qt::NoButton, button);
 }
+inline void Click(QWidget* top, QPoint global, Qt::MouseButton button = Qt::LeftButton)
+{
+    Press(top, global, button);
+    Release(top, global, button);
+}
 // One wheel notch (120 per notch) at `global`.
 inline void Wheel(QWidget* top, QPoint global, QPoint delta, Qt::KeyboardModifiers mods = Qt::NoModifier)
 {
@@ -50,6 +56,16 @@ inline void Wheel(QWidget* top, QPoint global, QPoint delta, Qt::KeyboardModifie
     QCursor::setPos(global);
     QWindowSystemInterface::handleWheelEvent(window, InWindow(window, global), QPointF(global), QPoint(), delta, mods);
     QWindowSystemInterface::flushWindowSystemEvents();
+}
+
+// A key pressed and let go; it goes to the widget that has the keys.
+inline void Key(QWidget* top, int key, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString& text = QString())
+{
+    QWindow* window = WindowOf(top);
+    QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::SynchronousDelivery>(window, QEvent::KeyPress, key,
+                                                                                        mods, text);
+    QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::SynchronousDelivery>(window, QEvent::KeyRelease, key,
+                                                                                        mods, text);
 }
 
 } // namespace uWindowEvents

@@ -482,7 +482,8 @@ void TEditPanel::KeyDown(int& key, Qt::KeyboardModifiers modifiers)
     const bool ctrl = modifiers & Qt::ControlModifier;
     if (ctrl && key == Qt::Key_V)
         Paste();
-    if (MarkCount() == 0)
+    // The file keys are the host form's, whatever is marked.
+    if (MarkCount() == 0 || TRunSheet::IsFileKey(key, modifiers))
         return;
     switch (key) {
     case Qt::Key_C:
@@ -507,7 +508,7 @@ void TEditPanel::KeyDown(int& key, Qt::KeyboardModifiers modifiers)
     default:
         break;
     }
-    key = 0; // while anything is marked, every key ends here
+    key = 0; // while anything is marked, every other key ends here
 }
 
 void TEditPanel::ConnectHost(TRunSheet& host)

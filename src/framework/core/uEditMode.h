@@ -71,7 +71,7 @@ public:
     // list and to the top (bottom) of the stacking order.
     static void Reorder(TBRElement* element, bool toFront);
     // The key handler that the host form calls before its own; may consume
-    // the key (sets it to 0).
+    // the key (sets it to 0), but never one of the host's file keys.
     static void KeyDown(int& key, Qt::KeyboardModifiers modifiers);
     // Hands the host form's keys and menu commands to this editor.
     static void ConnectHost(TRunSheet& host);

@@ -12,6 +12,8 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
+#include <QScopedValueRollback>
 
 #include <memory>
 
@@ -31,6 +33,16 @@ void Run(const std::function<void()>& operation)
 bool IsTextField(const QObject* watched)
 {
     return qobject_cast<const QLineEdit*>(watched) != nullptr;
+}
+
+// An open pop-up (the tab strip's menu, a list that drops down) has the keys
+// as Qt hands them: the arrows walk it, Return picks, Escape closes it. None
+// of them is the sheet editor's, which would move or delete the marked
+// elements behind it.
+bool IsInPopup(const QObject* watched)
+{
+    const auto* widget = qobject_cast<const QWidget*>(watched);
+    return widget && widget->window()->windowType() == Qt::Popup;
 }
 
 } // namespace
@@ -90,16 +102,20 @@ void TRunSheet::SetColor(TColor color)
     setPalette(p);
 }
 
+bool TRunSheet::IsFileKey(int key, Qt::KeyboardModifiers modifiers)
+{
+    return (modifiers & Qt::ControlModifier) && (key == Qt::Key_S || key == Qt::Key_O);
+}
+
 void TRunSheet::FormKeyDown(int& key, Qt::KeyboardModifiers modifiers, bool toEditor)
 {
     if (toEditor && Ops.EditKeyDown)
         Ops.EditKeyDown(key, modifiers);
-    if (!(modifiers & Qt::ControlModifier))
+    if (!IsFileKey(key, modifiers))
         return;
-    if (key == Qt::Key_S)
-        Run(Ops.Save);
-    else if (key == Qt::Key_O)
-        Run(Ops.Open);
+    const bool save = key == Qt::Key_S;
+    key = 0;
+    Run(save ? Ops.Save : Ops.Open);
 }
 
 void TRunSheet::MenuItem_ToFrontClick()
@@ -129,7 +145,7 @@ void TRunSheet::MenuItem_DelClick()
 
 void TRunSheet::WatchKeys(QObject* object)
 {
-    if (!object->isWidgetType() || object == PopupMenu1 || object == PopupMenu2)
+    if (!object->isWidgetType())
         return;
     object->installEventFilter(this);
     for (QObject* child : object->children())
@@ -146,18 +162,20 @@ bool TRunSheet::eventFilter(QObject* watched, QEvent* event)
         // A key that its control ignores travels up to the parents, whose
         // filters would see it again: it is handled here once, then handed
         // on as a copy while the filters stand aside.
-        if (ForwardingKey)
+        if (ForwardingKey || IsInPopup(watched))
             break;
         auto* keyEvent = static_cast<QKeyEvent*>(event);
         int key = keyEvent->key();
+        // What the key handler runs may free the control (an open frees the
+        // whole project): nothing is handed on to a freed one.
+        const QPointer<QObject> receiver(watched);
         FormKeyDown(key, keyEvent->modifiers(), !IsTextField(watched));
-        if (key == 0)
-            return true; // consumed
-        const std::unique_ptr<QKeyEvent> copy(keyEvent->clone());
-        ForwardingKey = true;
-        QCoreApplication::sendEvent(watched, copy.get());
-        ForwardingKey = false;
-        // The copy has travelled the whole way already.
+        if (key != 0 && receiver) {
+            const std::unique_ptr<QKeyEvent> copy(keyEvent->clone());
+            const QScopedValueRollback forwarding(ForwardingKey, true);
+            QCoreApplication::sendEvent(receiver.data(), copy.get());
+        }
+        // Consumed, or the copy has travelled the whole way already.
         keyEvent->accept();
         return true;
     }

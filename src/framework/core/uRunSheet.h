@@ -1,9 +1,10 @@
 #pragma once
 // The form that hosts all sheets. It carries the two popup menus of the sheet
 // editor, sees every key before its controls do (so that the sheet editor
-// gets each key and Ctrl+S / Ctrl+O work in every mode), and is the window to
-// which other threads post work for the GUI thread: user message 101 starts
-// a send animation, user message 102 hands a value update to an element.
+// gets each key and Ctrl+S / Ctrl+O work in every mode; an open pop-up keeps
+// its keys), and is the window to which other threads post work for the GUI
+// thread: user message 101 starts a send animation, user message 102 hands a
+// value update to an element.
 #include "foundation/uKeyedText.h"
 #include "foundation/uTypes.h"
 
@@ -71,7 +72,11 @@ public:
 
     // The key handler: the sheet editor first (unless the key goes to a text
     // field on the sheets), then the two file keys, which work everywhere.
+    // A file key is consumed (set to 0): its command may free the control
+    // the key was on its way to.
     void FormKeyDown(int& key, Qt::KeyboardModifiers modifiers, bool toEditor = true);
+    // Ctrl+S and Ctrl+O, the form's own keys in every mode.
+    static bool IsFileKey(int key, Qt::KeyboardModifiers modifiers);
 
     void MenuItem_ToFrontClick();
     void MenuItem_ToBackClick();

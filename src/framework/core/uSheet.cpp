@@ -29,14 +29,6 @@ TElementContext* Context()
     return TElementContext::Current();
 }
 
-bool HasKeys(const QWidget* sheet)
-{
-    if (!sheet)
-        return false;
-    const QWidget* focus = sheet->window()->focusWidget();
-    return focus && (focus == sheet || sheet->isAncestorOf(focus));
-}
-
 void SetHostColor(TColor color)
 {
     QWidget* host = Context()->HostForm();
@@ -168,6 +160,14 @@ TSheet* TSheet::NewestSheet()
 {
     TElementContext* context = Context();
     return context ? context->NewestSheet : nullptr;
+}
+
+bool TSheet::HasKeys(const QWidget* sheet)
+{
+    if (!sheet)
+        return false;
+    const QWidget* focus = sheet->window()->focusWidget();
+    return focus && (focus == sheet || sheet->isAncestorOf(focus));
 }
 
 bool TSheet::FirstSheetFree()

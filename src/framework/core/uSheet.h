@@ -63,6 +63,8 @@ public:
     static const std::vector<TSheet*>& SheetList();
     static TSheet* CurrentSheet();
     static TSheet* NewestSheet();
+    // Whether the keys are on the sheet or on a control on it.
+    static bool HasKeys(const QWidget* sheet);
     // True after start-up and a new project: the next "BRSHEET" section of a
     // load fills the current sheet instead of adding one.
     static bool FirstSheetFree();

@@ -347,18 +347,22 @@ TEST_F(EditModeTest, ArrowMovesShowInTheOpenEditorsPositionRow)
     TPropertyEditor::SetHost(nullptr, nullptr);
 }
 
-TEST_F(EditModeTest, KeysAreConsumedOnlyWhileSomethingIsMarked)
+TEST_F(EditModeTest, KeysAreConsumedOnlyWhileSomethingIsMarkedButTheFileKeysAlwaysWork)
 {
-    EXPECT_EQ(Key(Qt::Key_S, Qt::ControlModifier), Qt::Key_S);
+    EXPECT_EQ(Key(Qt::Key_A), Qt::Key_A);
+    EXPECT_EQ(Key(Qt::Key_S, Qt::ControlModifier), 0);
     EXPECT_EQ(Saves, 1);
     TEditPanel::MarkElement(P[0]);
-    EXPECT_EQ(Key(Qt::Key_S, Qt::ControlModifier), 0);
     EXPECT_EQ(Key(Qt::Key_A), 0);
+    EXPECT_EQ(Key(Qt::Key_S), 0) << "S without Ctrl is not a file key";
     EXPECT_EQ(Saves, 1);
+    EXPECT_EQ(Key(Qt::Key_S, Qt::ControlModifier), 0);
+    EXPECT_EQ(Saves, 2) << "saved with an element marked";
     // Through a real key event on a child of the host.
     QKeyEvent press(QEvent::KeyPress, Qt::Key_S, Qt::ControlModifier);
     QCoreApplication::sendEvent(H(P[1]), &press);
-    EXPECT_EQ(Saves, 1);
+    EXPECT_EQ(Saves, 3);
+    EXPECT_EQ(TEditPanel::MarkCount(), 1) << "the mark stays";
     // Not in run mode.
     TSheet::EnterRunMode();
     EXPECT_EQ(TEditPanel::MarkCount(), 0);

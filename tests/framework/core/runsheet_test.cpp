@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -123,6 +124,43 @@ TEST_F(RunSheetTest, ATextFieldKeepsItsKeysFromTheEditorButNotTheFileKeys)
     QApplication::sendEvent(button, &space);
     EXPECT_FALSE(button->isDown()); // the editor took the key from the button
     EXPECT_EQ(trail, "k");
+}
+
+// A handler that frees the control the key is on its way to: the key ends
+// with the handler (the open frees the whole project; an editor could free
+// the control and leave the key as it was).
+TEST_F(RunSheetTest, AKeyWhoseHandlerFreesItsControlEndsThere)
+{
+    QPointer<QWidget> control;
+    sheet.Ops.Open = [&control] { delete control.data(); };
+    sheet.Ops.EditKeyDown = [&control](int& key, Qt::KeyboardModifiers) {
+        if (key == Qt::Key_Delete)
+            delete control.data();
+    };
+    for (int key : {Qt::Key_O, Qt::Key_Delete}) {
+        control = new QWidget(&sheet);
+        Press(control, key, key == Qt::Key_O ? Qt::ControlModifier : Qt::NoModifier);
+        EXPECT_TRUE(control.isNull());
+    }
+}
+
+// A pop-up opened from a control on the sheets (a list that drops down, a
+// menu) has the keys as Qt hands them, file keys too: the editor would move
+// or delete the marked elements behind it.
+TEST_F(RunSheetTest, APopupKeepsItsKeys)
+{
+    consume = true; // elements are marked: the editor takes every key it sees
+    auto* control = new QWidget(&sheet);
+    auto* popup = new QWidget(control, Qt::Popup);
+    auto* button = new QPushButton(popup);
+    QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    QApplication::sendEvent(button, &space);
+    EXPECT_TRUE(button->isDown());
+    Press(popup, Qt::Key_Down, Qt::NoModifier);
+    Press(popup, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(trail, "");
+    Press(control, Qt::Key_Down, Qt::NoModifier);
+    EXPECT_EQ(trail, "k") << "the control that opened it is the editor's as before";
 }
 
 TEST_F(RunSheetTest, AnIgnoredKeyTravellingUpIsHandledOnce)
