@@ -7,7 +7,6 @@
 #include "support/full_disk.h"
 #include "support/window_events.h"
 
-#include "foundation/uFileLoad.h"
 #include "framework/core/uSheet.h"
 #include "framework/widgets/IconButton.h"
 
@@ -69,7 +68,7 @@ protected:
     {
         if (byKey) {
             TSheet* sheet = TSheet::CurrentSheet();
-            Click(sheet->mapToGlobal(sheet->rect().bottomRight() - QPoint(10, 10)));
+            Click(sheet->mapToGlobal(sheet->visibleRegion().boundingRect().bottomRight() - QPoint(10, 10)));
             QWindow* window = uWindowEvents::WindowOf(form.get());
             for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
                 QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::SynchronousDelivery>(
