@@ -34,8 +34,6 @@ public:
     TFileReplace& operator=(const TFileReplace&) = delete;
 
     bool IsOpen() const { return temp_ || inPlace_; }
-    // True when the text will be written in place at the commit.
-    bool InPlace() const { return inPlace_ != nullptr; }
 
     // Adds the bytes; false once a write failed (the commit then fails).
     bool Write(std::string_view bytes);
