@@ -4,13 +4,13 @@
 #include "foundation/uByteOrderMark.h"
 #include "foundation/uCloseRequest.h"
 #include "foundation/uConvert.h"
+#include "foundation/uFileReplace.h"
 #include "foundation/uRegularFile.h"
 #include "foundation/uSettings.h"
 #include "foundation/uStrSearch.h"
 #include "foundation/uTextCaps.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cctype>
@@ -150,11 +150,13 @@ bool TSectionFile::OpenWrite(std::string_view fileName)
     if (uRegularFile::IsSpecial(FromUtf8(fileName))) {
         return false;
     }
-    auto file = std::make_unique<QSaveFile>(FromUtf8(fileName));
-    // A directory that cannot hold the temporary file: write the target in
-    // place rather than not at all.
-    file->setDirectWriteFallback(true);
-    if (TrimRight(fileName).empty() || !file->open(QIODevice::WriteOnly)) {
+    if (TrimRight(fileName).empty()) {
+        return false;
+    }
+    // A directory that cannot hold the temporary file: the target is
+    // written in place rather than not at all.
+    auto file = std::make_unique<TFileReplace>(FromUtf8(fileName));
+    if (!file->IsOpen()) {
         return false;
     }
     out_ = std::move(file);
@@ -189,10 +191,7 @@ bool TSectionFile::CloseFile()
         return true;
     }
     const auto out = std::move(out_);
-    if (!writeOk_) {
-        out->cancelWriting();
-    }
-    const bool ok = out->commit() && writeOk_;
+    const bool ok = writeOk_ && out->Commit();
     writeOk_ = false;
     return ok;
 }
@@ -200,7 +199,7 @@ bool TSectionFile::CloseFile()
 void TSectionFile::Discard()
 {
     if (out_) {
-        out_->cancelWriting();
+        out_->Cancel();
         writeOk_ = false;
     }
     CloseFile();
@@ -217,8 +216,7 @@ void TSectionFile::WriteLine(std::string_view text)
     }
     std::string line(TrimRight(text));
     line += '\n';
-    const auto size = static_cast<qint64>(line.size());
-    writeOk_ = out_->write(line.data(), size) == size;
+    writeOk_ = out_->Write(line);
     ++linesWritten_;
 }
 

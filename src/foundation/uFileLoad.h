@@ -22,7 +22,7 @@
 #include <vector>
 
 class QFile;
-class QSaveFile;
+class TFileReplace;
 class TFLSet;
 class TFLEintrag;
 
@@ -146,8 +146,8 @@ public:
     void ClearSets();
 
     // Writing goes to a temporary file that replaces the target only when
-    // CloseFile commits it; false for an empty or blank name and when the
-    // file cannot be created.
+    // CloseFile finds every byte on the disk (see TFileReplace); false for
+    // an empty or blank name and when the file cannot be created.
     bool OpenWrite(std::string_view fileName);
     // False for an empty or blank name and for a file that cannot be read.
     // A byte-order mark at the start of the file is read past.
@@ -198,7 +198,7 @@ private:
 
     std::vector<std::unique_ptr<TFLSet>> sets_;
     std::unique_ptr<QFile> in_;
-    std::unique_ptr<QSaveFile> out_;
+    std::unique_ptr<TFileReplace> out_;
     bool writeOk_ = false;
     bool readFailed_ = false;
     bool stopped_ = false;

@@ -178,7 +178,7 @@ void TCons::Flush()
     // Hand what was recorded to the system at once: a program that ends
     // without closing the file loses at most the texts of one tick.
     if (RecordText.isOpen())
-        RecordText.flush();
+        RecordFlush();
 }
 
 void TCons::ProcessLine(std::string_view text)
@@ -201,8 +201,8 @@ void TCons::AppendPiece(std::string_view piece)
 {
     if (piece.empty())
         return;
-    if (Recording() && RecordText.isOpen())
-        RecordText.write(piece.data(), static_cast<qint64>(piece.size()));
+    if (Recording())
+        RecordWrite(piece);
     if (!Active())
         return;
     const QString added = FromBytes(piece);
@@ -212,8 +212,8 @@ void TCons::AppendPiece(std::string_view piece)
 
 void TCons::NewLine()
 {
-    if (Recording() && RecordText.isOpen())
-        RecordText.write("\n", 1);
+    if (Recording())
+        RecordWrite("\n");
     if (!Active())
         return;
     const qsizetype lastIndex = FLines.size() - 1;
@@ -332,11 +332,9 @@ void TCons::OpenRecord()
     if (append)
         head += '\n';
     head += uFileNames::RecordStartLine();
-    if (RecordText.write(head) != head.size()) {
-        uDebugLog::DebugLn("File open error");
-        RecordText.close();
+    RecordWrite(std::string_view(head.constData(), static_cast<std::size_t>(head.size())));
+    if (!RecordText.isOpen() || !RecordFlush())
         return;
-    }
     FOpenedBefore = true;
     uDebugLog::DebugLn("File opened");
 }
@@ -346,9 +344,32 @@ void TCons::CloseRecord()
     if (!RecordText.isOpen())
         return;
     Flush();
-    const bool ok = RecordText.flush();
+    if (!RecordText.isOpen() || !RecordFlush())
+        return;
     RecordText.close();
-    uDebugLog::DebugLn(ok && RecordText.error() == QFileDevice::NoError ? "File closed" : "File close error");
+    uDebugLog::DebugLn(RecordText.error() == QFileDevice::NoError ? "File closed" : "File close error");
+}
+
+void TCons::RecordWrite(std::string_view bytes)
+{
+    if (RecordText.isOpen() &&
+        RecordText.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size()))
+        RecordFailed();
+}
+
+bool TCons::RecordFlush()
+{
+    if (RecordText.flush())
+        return true;
+    RecordFailed();
+    return false;
+}
+
+void TCons::RecordFailed()
+{
+    uDebugLog::DebugLn("File write error");
+    TNotifys::ReceiveLoss();
+    RecordText.close();
 }
 
 // ---------------------------------------------------------------- choices

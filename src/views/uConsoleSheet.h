@@ -156,6 +156,12 @@ private:
     void ShowPending();
     void OpenRecord();
     void CloseRecord();
+    // Writes to the open record file; a failing disk ends the record with
+    // the loss notice, never with a silent cut.
+    void RecordWrite(std::string_view bytes);
+    // Hands what is written to the system; false when it ended the record.
+    bool RecordFlush();
+    void RecordFailed();
     void SetMemoColours(TColor font, TColor back);
 
     TConsoleSheet& Sheet;

@@ -1,4 +1,7 @@
+#include "support/full_disk.h"
+
 #include "foundation/uFileLoad.h"
+#include "foundation/uNotifys.h"
 #include "foundation/uSettings.h"
 #include "views/uConsoleSheet.h"
 #include "views/uViewColours.h"
@@ -267,6 +270,31 @@ TEST_F(ConsoleTest, UnwritableFileStaysClosed)
     Connect();
     EXPECT_FALSE(Cons->FileOpen());
     EXPECT_FALSE(Cons->OpenedBefore());
+}
+
+// A disk that fills while recording, or is full from the start: the texts
+// that do not reach the file give the loss notice, and the file closes.
+TEST_F(ConsoleTest, AFullDiskGivesTheLossNotice)
+{
+    TFullDisk disk(Dir.path());
+    if (!disk.Mounted())
+        GTEST_SKIP() << disk.Reason();
+    Cons->RecordFile = disk.FilePath(QStringLiteral("log.txt")).toStdString();
+    Cons->SetRecording(true);
+    const std::string line = "S" + std::string(100, 'x') + "\\n";
+    for (const long room : {4096L, 0L}) {
+        SCOPED_TRACE(room);
+        QFile::remove(disk.FilePath(QStringLiteral("filler")));
+        QFile::remove(disk.FilePath(QStringLiteral("log.txt")));
+        ASSERT_TRUE(disk.Fill(room));
+        const std::uint64_t losses = TNotifys::RaiseCount(TNotifys::TNotice::ReceiveLoss);
+        Connect();
+        for (int i = 0; i < 60; ++i) // more than the room
+            Receive(line);
+        Disconnect();
+        EXPECT_GT(TNotifys::RaiseCount(TNotifys::TNotice::ReceiveLoss), losses);
+        EXPECT_FALSE(Cons->FileOpen());
+    }
 }
 
 TEST_F(ConsoleTest, StatusPensFollowActiveRecordingAndConnection)

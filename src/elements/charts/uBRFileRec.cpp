@@ -403,7 +403,16 @@ std::string TBRFileRec::ResolvedFileName() const
 
 bool TBRFileRec::Write(const QByteArray& bytes)
 {
-    return !FFailWrites && FFile.write(bytes) == bytes.size();
+    return !FFailWrites && FFile.write(bytes) == bytes.size() && FFile.flush();
+}
+
+void TBRFileRec::WriteFailed()
+{
+    // A failing disk ends this recording; the refresh goes on with the
+    // other elements, and the loss shows like a full buffer.
+    uDebugLog::DebugLn("File write error");
+    TNotifys::ReceiveLoss();
+    CloseFile();
 }
 
 void TBRFileRec::StreamStart()
@@ -428,8 +437,7 @@ void TBRFileRec::StreamStart()
         head += "sep=;\n";
     head += uFileNames::RecordStartLine();
     if (!Write(head)) {
-        uDebugLog::DebugLn("File open error");
-        FFile.close();
+        WriteFailed();
         return;
     }
     if (creating) {
@@ -465,13 +473,8 @@ void TBRFileRec::UpdateDisplay()
         line += '\n';
         lines.append(line.data(), static_cast<qsizetype>(line.size()));
     }
-    // A failing disk ends this recording; the refresh goes on with the
-    // other elements, and the loss shows like a full buffer.
-    if (!Write(lines) || !FFile.flush()) {
-        uDebugLog::DebugLn("File write error");
-        TNotifys::ReceiveLoss();
-        CloseFile();
-    }
+    if (!Write(lines))
+        WriteFailed();
 }
 
 void TBRFileRec::CloseFile()

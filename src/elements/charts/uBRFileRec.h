@@ -131,7 +131,11 @@ public:
 private:
     void UpdateChannelFlags();
     void UpdateChannelRows();
+    // Hands the bytes to the system at once; false when they did not all
+    // get there (a full disk).
     bool Write(const QByteArray& bytes);
+    // Ends the recording with the loss notice.
+    void WriteFailed();
     void CloseFile();
     std::int64_t Tick() const;
 

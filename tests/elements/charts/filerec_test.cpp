@@ -1,4 +1,5 @@
 #include "support/element_fixture.h"
+#include "support/full_disk.h"
 
 #include "elements/charts/uBRFileRec.h"
 #include "elements/indicators/uBRNumericDisp.h"
@@ -338,6 +339,31 @@ TEST_F(FileRecTest, UnopenableFilesAndFailingWrites)
     EXPECT_EQ(display->ValueText->text(), "42") << "the elements after the recorder are refreshed";
     Stop();
     Rec->FailWrites(false);
+}
+
+// A disk without room for the start line: the recording ends with the loss
+// notice, whether rows came before the stop or not.
+TEST_F(FileRecTest, AFullDiskGivesTheLossNotice)
+{
+    TFullDisk disk(Project.path());
+    if (!disk.Mounted())
+        GTEST_SKIP() << disk.Reason();
+    ASSERT_TRUE(disk.Fill());
+    Channels({"#1"});
+    std::string name = disk.FilePath(QStringLiteral("rec.dat")).toStdString();
+    Rec->SetFileName(name);
+    for (const int rows : {0, 3}) {
+        SCOPED_TRACE(rows);
+        Rec->ResetValue();
+        const std::uint64_t losses = TNotifys::RaiseCount(TNotifys::TNotice::ReceiveLoss);
+        Start();
+        for (int i = 0; i < rows; ++i)
+            Frames({"#1F1;"});
+        Terminal.Run().RefreshTimerTick();
+        Stop();
+        EXPECT_GT(TNotifys::RaiseCount(TNotifys::TNotice::ReceiveLoss), losses);
+        EXPECT_FALSE(Rec->FileOpen());
+    }
 }
 
 TEST_F(FileRecTest, AChannelThatDoesNotCompileStopsTheRecording)

@@ -1,0 +1,148 @@
+#include "foundation/uFileReplace.h"
+
+#include "foundation/uRegularFile.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// An exclusive advisory lock on an open file for as long as it lives. The
+// lock belongs to the open file, so two opens of one file exclude each
+// other, in one process as in two.
+class TExclusiveLock {
+public:
+    explicit TExclusiveLock(int fd) : fd_(fd)
+    {
+        int result = -1;
+        do
+            result = ::flock(fd_, LOCK_EX);
+        while (result != 0 && errno == EINTR);
+        held_ = result == 0;
+    }
+    ~TExclusiveLock()
+    {
+        if (held_)
+            ::flock(fd_, LOCK_UN);
+    }
+    TExclusiveLock(const TExclusiveLock&) = delete;
+    TExclusiveLock& operator=(const TExclusiveLock&) = delete;
+
+    bool Held() const { return held_; }
+
+private:
+    int fd_;
+    bool held_ = false;
+};
+
+// Makes the disk give the file room for size bytes without changing what
+// it holds; true also where the file system cannot reserve (the write then
+// finds out).
+bool Reserve(int fd, std::size_t size)
+{
+    if (size == 0)
+        return true;
+    int result = -1;
+    do
+        result = ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(size));
+    while (result != 0 && errno == EINTR);
+    return result == 0 || errno == EOPNOTSUPP || errno == ENOSYS;
+}
+
+bool WriteAt(int fd, std::string_view text)
+{
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::pwrite(fd, text.data() + done, text.size() - done, static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+bool HasSize(int fd, std::size_t size)
+{
+    struct stat st {};
+    return ::fstat(fd, &st) == 0 && st.st_size == static_cast<off_t>(size);
+}
+
+} // namespace
+
+TFileReplace::TFileReplace(const QString& name)
+{
+    auto temp = std::make_unique<QSaveFile>(name);
+    if (temp->open(QIODevice::WriteOnly)) {
+        temp_ = std::move(temp);
+        return;
+    }
+    // Opened without emptying it: the old text stays until the commit.
+    auto target = std::make_unique<QFile>();
+    if (uRegularFile::OpenWrite(*target, name, QIODevice::WriteOnly))
+        inPlace_ = std::move(target);
+}
+
+TFileReplace::~TFileReplace()
+{
+    Cancel();
+}
+
+bool TFileReplace::Write(std::string_view bytes)
+{
+    if (!ok_ || !IsOpen())
+        return false;
+    if (inPlace_) {
+        held_.append(bytes);
+        return true;
+    }
+    const auto size = static_cast<qint64>(bytes.size());
+    ok_ = temp_->write(bytes.data(), size) == size;
+    written_ += size;
+    return ok_;
+}
+
+bool TFileReplace::Commit()
+{
+    const bool ok = ok_ && (temp_ ? CommitTemporary() : inPlace_ && CommitInPlace());
+    Cancel();
+    return ok;
+}
+
+bool TFileReplace::CommitTemporary()
+{
+    // The bytes still in the buffer meet the disk here; the size on the
+    // disk tells a write the system cut short.
+    if (!temp_->flush() || temp_->error() != QFileDevice::NoError || temp_->size() != written_)
+        return false;
+    const bool ok = temp_->commit();
+    temp_.reset();
+    return ok;
+}
+
+bool TFileReplace::CommitInPlace()
+{
+    const int fd = inPlace_->handle();
+    const TExclusiveLock lock(fd);
+    return lock.Held() && Reserve(fd, held_.size()) && WriteAt(fd, held_) &&
+           ::ftruncate(fd, static_cast<off_t>(held_.size())) == 0 && HasSize(fd, held_.size());
+}
+
+void TFileReplace::Cancel()
+{
+    if (temp_) {
+        // Not committed: closing removes the temporary file.
+        temp_->cancelWriting();
+        temp_.reset();
+    }
+    inPlace_.reset();
+    held_.clear();
+    ok_ = false;
+}

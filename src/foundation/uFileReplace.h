@@ -1,0 +1,55 @@
+#pragma once
+// A file that a save replaces whole or not at all.
+//
+// The text goes to a temporary file beside the target, which takes the
+// target's place only once every byte of it is known to be on the disk: a
+// full disk or a failing write leaves the old file as it was, byte for byte,
+// and the temporary file is removed. (Qt's own commit does not count a final
+// flush that failed, so the check is made here before it.)
+//
+// A folder that cannot hold the temporary file (one the program may not
+// write to) gets the text held in memory and written over the target in
+// place at the commit, under an advisory lock, with the file cut to the new
+// length: a second writer doing the same (another instance of the program)
+// waits for the first, so the file holds one writer's text whole. Room for
+// the text is reserved before the old one is touched, so a disk without that
+// room leaves the old text too.
+#include <QString>
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+class QFile;
+class QSaveFile;
+
+class TFileReplace {
+public:
+    // Opens the temporary file, or the target in place when no temporary
+    // file can be made; IsOpen says whether either worked.
+    explicit TFileReplace(const QString& name);
+    // Drops an uncommitted text.
+    ~TFileReplace();
+    TFileReplace(const TFileReplace&) = delete;
+    TFileReplace& operator=(const TFileReplace&) = delete;
+
+    bool IsOpen() const { return temp_ || inPlace_; }
+
+    // Adds the bytes; false once a write failed (the commit then fails).
+    bool Write(std::string_view bytes);
+    // Puts the text in the target's place and closes; false, with the
+    // target as it was, when not every byte reached the disk.
+    bool Commit();
+    // Drops the text and closes; the target stays as it was.
+    void Cancel();
+
+private:
+    bool CommitTemporary();
+    bool CommitInPlace();
+
+    std::unique_ptr<QSaveFile> temp_;
+    std::unique_ptr<QFile> inPlace_;
+    std::string held_;
+    qint64 written_ = 0;
+    bool ok_ = true;
+};

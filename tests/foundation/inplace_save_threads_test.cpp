@@ -1,0 +1,109 @@
+// Two writers saving the same file in place at the same moment, round after
+// round, as two instances of the program closing at once do.
+#include "inplace_save_fixture.h"
+
+#include <QFile>
+
+#include <atomic>
+#include <barrier>
+#include <chrono>
+#include <thread>
+
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// True when a lock request on the file waits, as /proc/locks lists it
+// ("1: -> FLOCK  ADVISORY  WRITE pid major:minor:inode start end").
+bool LockWaitedFor(ino_t inode)
+{
+    QFile locks(QStringLiteral("/proc/locks"));
+    if (!locks.open(QIODevice::ReadOnly | QIODevice::Text))
+        return false;
+    const QByteArray key = ':' + QByteArray::number(static_cast<qulonglong>(inode)) + ' ';
+    for (const QByteArray& line : locks.readAll().split('\n'))
+        if (line.contains("->") && line.contains(key))
+            return true;
+    return false;
+}
+
+TEST_F(InPlaceSaveTest, WritersAtOnceNeverTearTheFile)
+{
+    // As many lines each, so that either may finish first.
+    const std::string longer = Text(3, 'a', 300);
+    const std::string shorter = Text(3, 'b', 20);
+    const std::string name = Name().toStdString();
+    constexpr int Rounds = 100;
+    // The two writers and this thread, which reads the file between rounds.
+    std::barrier sync(3);
+    std::atomic<int> failed{0};
+    const auto writer = [&](const std::string& text) {
+        TSectionFile file;
+        for (int round = 0; round < Rounds; ++round) {
+            sync.arrive_and_wait();
+            bool saved = file.OpenWrite(name);
+            if (saved) {
+                WriteText(file, text);
+                saved = file.CloseFile();
+            }
+            if (!saved)
+                ++failed;
+            sync.arrive_and_wait();
+        }
+    };
+    int torn = 0;
+    {
+        const std::jthread first(writer, std::cref(longer));
+        const std::jthread second(writer, std::cref(shorter));
+        for (int round = 0; round < Rounds; ++round) {
+            sync.arrive_and_wait();
+            sync.arrive_and_wait();
+            const std::string now = Read();
+            if (now != longer && now != shorter)
+                ++torn;
+        }
+    }
+    EXPECT_EQ(torn, 0) << "of " << Rounds << " rounds";
+    EXPECT_EQ(failed.load(), 0);
+}
+
+// Another writer is in the middle of its in-place write: the save waits
+// for it to end, and then writes its own text whole over the other's.
+TEST_F(InPlaceSaveTest, ASaveWaitsForAnotherWriterToEnd)
+{
+    const std::string mine = Text(3, 'b', 20);
+    const std::string other = Text(3, 'a', 300);
+    QFile writer(Name()); // the other writer, holding the file's lock
+    ASSERT_TRUE(writer.open(QIODevice::ReadWrite));
+    const int fd = writer.handle();
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+    struct stat st {};
+    ASSERT_EQ(::fstat(fd, &st), 0);
+
+    std::atomic<bool> done{false};
+    bool saved = false;
+    std::jthread saver([&] {
+        TSectionFile file;
+        saved = file.OpenWrite(Name().toStdString());
+        if (saved) {
+            WriteText(file, mine);
+            saved = file.CloseFile();
+        }
+        done = true;
+    });
+    while (!done && !LockWaitedFor(st.st_ino))
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_FALSE(done) << "the save did not wait for the other writer";
+    // The other writer's text goes in whole meanwhile.
+    EXPECT_EQ(::pwrite(fd, other.data(), other.size(), 0), static_cast<ssize_t>(other.size()));
+    EXPECT_EQ(::ftruncate(fd, static_cast<off_t>(other.size())), 0);
+    EXPECT_EQ(Read(), other);
+    ::flock(fd, LOCK_UN);
+    saver.join();
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(Read(), mine);
+}
+
+} // namespace
