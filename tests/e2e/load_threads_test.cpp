@@ -76,7 +76,7 @@ TEST_F(ProgramLoadTest, SigtermDuringALongLoadEndsTheProgramPromptly)
     // The load begins right after the settings are applied.
     ASSERT_TRUE(WaitForMark("TGlobalSettings.ApplyAtStart", ReadyMs));
     QThread::msleep(1000);
-    ASSERT_FALSE(QFile::exists(PathOf(QStringLiteral("marks"))) && WaitForMark("ready", 0))
+    ASSERT_FALSE(WaitForMark("ready", 0))
         << "the load ended within a second: the project is too small to show the stop";
     EXPECT_TRUE(EndsWithinCpu(3.0));
     EXPECT_EQ(digest(), before);
