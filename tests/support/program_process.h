@@ -94,6 +94,30 @@ protected:
         text << "; load average " << LoadAverage();
         return result << text.str();
     }
+    // Waits until the running program has spent `seconds` more CPU time
+    // than now, or has written the mark `unless` (which ends the wait, as
+    // an end of the program does). A long step is part of the way through
+    // after a share of its CPU time on a quiet machine as on a crowded one,
+    // where the same wall time is all of it or hardly its start.
+    ::testing::AssertionResult WaitForCpu(double seconds, const QByteArray& unless, int ms)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        const double from = CpuSeconds();
+        double now = from;
+        while (now >= 0 && now < from + seconds && !HasMark(unless) && clock.elapsed() < ms) {
+            QThread::msleep(20);
+            now = CpuSeconds();
+        }
+        ::testing::AssertionResult result =
+            now >= from + seconds ? ::testing::AssertionSuccess() : ::testing::AssertionFailure();
+        std::ostringstream text;
+        text << std::setprecision(3) << "the program spent " << now - from << " s of the " << seconds
+             << " s CPU time waited for in " << static_cast<double>(clock.elapsed()) / 1000 << " s (at most "
+             << ms / 1000.0 << " s; mark \"" << unless.constData() << "\" " << (HasMark(unless) ? "" : "not ")
+             << "written); load average " << LoadAverage();
+        return result << text.str();
+    }
     bool HasMark(const QByteArray& mark) const
     {
         QFile file(PathOf(QStringLiteral("marks")));
