@@ -180,10 +180,11 @@ protected:
     QStringList Projects;
 };
 
-// SIGTERM a second into a read that stays inside one section: a sheet
-// section followed by nothing but empty lines, and one display section of
-// endless entry lines, each opened from the command line and the first also
-// as the last project at start-up.
+// SIGTERM a quarter second of CPU time into a read that stays inside one
+// section (a second of wall time is the whole read in a Release build): a
+// sheet section followed by nothing but empty lines, and one display section
+// of endless entry lines, each opened from the command line and the first
+// also as the last project at start-up.
 TEST_F(ProgramCloseTest, SigtermInsideOneLongSectionEndsTheProgramPromptly)
 {
     const QString blank = QStringLiteral("blank.brlo");
@@ -209,8 +210,8 @@ TEST_F(ProgramCloseTest, SigtermInsideOneLongSectionEndsTheProgramPromptly)
             Start(c.Project);
             ASSERT_TRUE(WaitForMark("TGlobalSettings.ApplyAtStart", ReadyMs)) << c.What;
         }
-        QThread::msleep(1000);
-        ASSERT_FALSE(WaitForMark("ready", 0)) << c.What << ": read within a second, too small to show the stop";
+        ASSERT_TRUE(WaitForCpu(0.25, "ready", LargeReadyMs))
+            << c.What << ": read within a quarter second of CPU time, too small to show the stop";
         EndsPromptly(c.Project, digest, c.What);
     }
 }
