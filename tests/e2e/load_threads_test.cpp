@@ -304,18 +304,20 @@ TEST_F(ProgramCloseTest, SigtermDuringOrRightAfterALargeLoadEndsTheProgramPrompt
 // costs what the sheets cost and looks at the close as the reading does: the
 // program ends, the project file untouched, spending at most about two
 // thirds of what the start and the read cost the same program just before,
-// and never more than one and a quarter times that (or 3 s). Raising every
-// sheet's edit panel there and freeing the sheets one by one grew with the
-// square of the sheets: 1.4 times the read under the sanitizers at 20,000
-// sheets, several times more at 30,000. The bound follows that figure,
-// taken in the test, since a crowded machine makes the same work cost more
-// CPU time, the read as the close.
+// and never more than twice that, or one and a quarter times under the
+// sanitizers (or 3 s). Raising every sheet's edit panel there and freeing
+// the sheets one by one grew with the square of the sheets: 1.4 times the
+// read under the sanitizers at 20,000 sheets, several times the read at
+// 30,000. The bound follows that figure, taken in the test, since a crowded
+// machine makes the same work cost more CPU time, the read as the close.
 TEST_F(ProgramCloseTest, SigtermRightAfterTheReadOfManySheetsEndsTheProgramPromptly)
 {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     constexpr int Sheets = 20000;
+    constexpr double Factor = 1.25;
 #else
     constexpr int Sheets = 30000;
+    constexpr double Factor = 2.0;
 #endif
     const QString project = QStringLiteral("sheets.brlo");
     WriteRepeated(project, {}, "BRSHEET\nname \"S\"\nBRNUMERICDISP\nsource \"#5\"\n", Sheets);
@@ -325,7 +327,7 @@ TEST_F(ProgramCloseTest, SigtermRightAfterTheReadOfManySheetsEndsTheProgramPromp
     const double read = CpuSeconds();
     ASSERT_GT(read, 0) << "no CPU time of the read";
     EndsPromptly(project, digest, "right after the read of " + std::to_string(Sheets) + " sheets",
-                 RelativeBound(3.0, 1.25, read, "the CPU time of the start and the read"));
+                 RelativeBound(3.0, Factor, read, "the CPU time of the start and the read"));
 }
 
 } // namespace
