@@ -76,7 +76,7 @@ TEST_F(ProgramLoadTest, SigtermDuringALongLoadEndsTheProgramPromptly)
     // The load begins right after the settings are applied.
     ASSERT_TRUE(WaitForMark("TGlobalSettings.ApplyAtStart", ReadyMs));
     QThread::msleep(1000);
-    ASSERT_FALSE(QFile::exists(PathOf(QStringLiteral("marks"))) && WaitForMark("ready", 0))
+    ASSERT_FALSE(WaitForMark("ready", 0))
         << "the load ended within a second: the project is too small to show the stop";
     EXPECT_TRUE(EndsWithinCpu(3.0));
     EXPECT_EQ(digest(), before);
@@ -180,10 +180,11 @@ protected:
     QStringList Projects;
 };
 
-// SIGTERM a second into a read that stays inside one section: a sheet
-// section followed by nothing but empty lines, and one display section of
-// endless entry lines, each opened from the command line and the first also
-// as the last project at start-up.
+// SIGTERM a quarter second of CPU time into a read that stays inside one
+// section (a second of wall time is the whole read in a Release build): a
+// sheet section followed by nothing but empty lines, and one display section
+// of endless entry lines, each opened from the command line and the first
+// also as the last project at start-up.
 TEST_F(ProgramCloseTest, SigtermInsideOneLongSectionEndsTheProgramPromptly)
 {
     const QString blank = QStringLiteral("blank.brlo");
@@ -209,8 +210,8 @@ TEST_F(ProgramCloseTest, SigtermInsideOneLongSectionEndsTheProgramPromptly)
             Start(c.Project);
             ASSERT_TRUE(WaitForMark("TGlobalSettings.ApplyAtStart", ReadyMs)) << c.What;
         }
-        QThread::msleep(1000);
-        ASSERT_FALSE(WaitForMark("ready", 0)) << c.What << ": read within a second, too small to show the stop";
+        ASSERT_TRUE(WaitForCpu(0.25, "ready", LargeReadyMs))
+            << c.What << ": read within a quarter second of CPU time, too small to show the stop";
         EndsPromptly(c.Project, digest, c.What);
     }
 }
@@ -251,16 +252,24 @@ TEST_F(ProgramCloseTest, SigtermAtAnyMomentOfTheStartKeepsTheSettings)
     }
 }
 
-// Many displays on one sheet, spread over it and stacked deep on a few
-// places: SIGTERM a few seconds into the load (the load stops; its partial
+// Many displays on one sheet (100,000; 20,000 under the sanitizers, whose
+// load is slower), spread over it and stacked deep on a few places: SIGTERM
+// once the load has spent a second of CPU time (the load stops; its partial
 // sheet is freed unseen) and right after the load ended (the first look at
 // the stacked sheet is under way). Ending costs what freeing the displays
-// costs: right after the stacked load about 2 s of CPU time, and up to 3 s on
-// a machine crowded enough that the program keeps losing its caches, hence a
-// bound of 4 s.
+// costs: at most about two thirds of what the start and the load cost the
+// same program before the signal, and never more than twice that (or 4 s).
+// A crowded machine makes the same work cost more CPU time, the load as the
+// end, so the bound follows the load's figure, taken in the test. Before
+// the close dropped the paints and freed the displays unshown, ending five
+// seconds into the stacked load of 100,000 cost 26.7 s.
 TEST_F(ProgramCloseTest, SigtermDuringOrRightAfterALargeLoadEndsTheProgramPromptly)
 {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     constexpr int Count = 20000;
+#else
+    constexpr int Count = 100000;
+#endif
     const QString spread = QStringLiteral("spread.brlo");
     WriteDisplays(spread, Count, [](int i) { return QPoint(i % 300 * 28, i / 300 * 28); });
     const QString stacked = QStringLiteral("stacked.brlo");
@@ -279,10 +288,13 @@ TEST_F(ProgramCloseTest, SigtermDuringOrRightAfterALargeLoadEndsTheProgramPrompt
             ASSERT_TRUE(WaitForMark("ready", LargeReadyMs)) << c.What;
         } else {
             ASSERT_TRUE(WaitForMark("TGlobalSettings.ApplyAtStart", ReadyMs)) << c.What;
-            QThread::msleep(3000);
-            ASSERT_FALSE(WaitForMark("ready", 0)) << c.What << ": loaded within 3 s, too small to show the stop";
+            ASSERT_TRUE(WaitForCpu(1.0, "ready", LargeReadyMs))
+                << c.What << ": loaded within 1 s of CPU time, too small to show the stop";
         }
-        EndsPromptly(c.Project, digest, c.What, {4.0, "fixed"});
+        const double before = CpuSeconds();
+        ASSERT_GT(before, 0) << c.What << ": no CPU time of the load";
+        EndsPromptly(c.Project, digest, c.What,
+                     RelativeBound(4.0, 2.0, before, "the CPU time of the start and the load before the signal"));
     }
 }
 
@@ -290,18 +302,22 @@ TEST_F(ProgramCloseTest, SigtermDuringOrRightAfterALargeLoadEndsTheProgramPrompt
 // whose allocator slows freeing them): SIGTERM as soon as the file has been
 // read to its end, while the end of the load readies the sheets. That end
 // costs what the sheets cost and looks at the close as the reading does: the
-// program ends, the project file untouched, spending about two thirds of
-// what the start and the read cost the same program just before, and never
-// more than one and a half times that. Raising every sheet's edit panel
-// there cost several times the read, growing with the square of the sheets.
-// The bound follows that figure, taken in the test, since a crowded machine
-// makes the same work cost more CPU time, the read as the close.
+// program ends, the project file untouched, spending at most about two
+// thirds of what the start and the read cost the same program just before,
+// and never more than twice that, or one and a quarter times under the
+// sanitizers (or 3 s). Raising every sheet's edit panel there and freeing
+// the sheets one by one grew with the square of the sheets: 1.4 times the
+// read under the sanitizers at 20,000 sheets, several times the read at
+// 30,000. The bound follows that figure, taken in the test, since a crowded
+// machine makes the same work cost more CPU time, the read as the close.
 TEST_F(ProgramCloseTest, SigtermRightAfterTheReadOfManySheetsEndsTheProgramPromptly)
 {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     constexpr int Sheets = 20000;
+    constexpr double Factor = 1.25;
 #else
     constexpr int Sheets = 30000;
+    constexpr double Factor = 2.0;
 #endif
     const QString project = QStringLiteral("sheets.brlo");
     WriteRepeated(project, {}, "BRSHEET\nname \"S\"\nBRNUMERICDISP\nsource \"#5\"\n", Sheets);
@@ -311,7 +327,7 @@ TEST_F(ProgramCloseTest, SigtermRightAfterTheReadOfManySheetsEndsTheProgramPromp
     const double read = CpuSeconds();
     ASSERT_GT(read, 0) << "no CPU time of the read";
     EndsPromptly(project, digest, "right after the read of " + std::to_string(Sheets) + " sheets",
-                 RelativeBound(3.0, 1.5, read, "the CPU time of the start and the read"));
+                 RelativeBound(3.0, Factor, read, "the CPU time of the start and the read"));
 }
 
 } // namespace

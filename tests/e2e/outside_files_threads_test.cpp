@@ -139,12 +139,11 @@ TEST_F(OutsideFilesTest, AHugeFileAsTheProjectOrTheSettingsDoesNotHoldTheProgram
     };
     sparse(QStringLiteral("big.brlo"));
     // Reading it all would cost the program a minute of CPU time; its whole
-    // start costs a fraction of the bound.
+    // start costs a few tenths of a second, under the sanitizers on a
+    // crowded machine too.
     const auto reachesWithinCpu = [this](const QByteArray& mark, const char* what) {
         EXPECT_TRUE(WaitForMark(mark, ReadyMs)) << what << ": no mark " << mark.constData();
-        const double spent = CpuSeconds();
-        EXPECT_TRUE(spent >= 0 && spent <= 5.0) << what << ": " << mark.constData() << " after " << spent
-                                                << " s of CPU time";
+        EXPECT_TRUE(SpentWithinCpu({5.0, "fixed"})) << what << ": at the mark " << mark.constData();
         EXPECT_TRUE(EndsWithinCpu(3.0)) << what;
     };
     // The load error waits for the user: the window answers meanwhile.
@@ -190,7 +189,8 @@ TEST_F(OutsideFilesTest, ASettingsFileReadOnlyInPartIsNeverWrittenBack)
     };
     std::vector<TRow> rows = {
         {"a line beyond the reader's cap in the middle",
-         [&] { WriteFile(QStringLiteral("brenlo.settings"), head + QByteArray(2 << 20, 'x') + "\n" + tail); }, {}},
+         [&] { WriteFile(QStringLiteral("brenlo.settings"), head + QByteArray(2 << 20, 'x') + "\n" + tail); },
+         {}},
         {"a link to itself", [&] { ASSERT_TRUE(QFile::link(name, name)); }, {}},
         {"a whole file", [&] { WriteFile(QStringLiteral("brenlo.settings"), head + tail); }, written},
         {"no file", [] {}, created},

@@ -67,21 +67,64 @@ protected:
         ASSERT_TRUE(Program.waitForStarted(10000)) << Program.errorString().toStdString();
     }
     void Start(const QString& project) { Start(QStringList{project}); }
-    // Waits until the program wrote the mark; false after the time-out.
-    bool WaitForMark(const QByteArray& mark, int ms)
+    // Waits until the program wrote the mark, looking at least once (a wait
+    // of 0 asks whether it is there yet). Either way the result says how
+    // long the wait took, whether the program still runs, the CPU time it
+    // spent and the machine's load, so that a mark that came too late or
+    // too soon can be read without the test's source.
+    ::testing::AssertionResult WaitForMark(const QByteArray& mark, int ms)
     {
         QElapsedTimer clock;
         clock.start();
-        while (clock.elapsed() < ms) {
-            QFile file(PathOf(QStringLiteral("marks")));
-            if (file.open(QIODevice::ReadOnly))
-                for (const QByteArray& line : file.readAll().split('\n'))
-                    if (line.startsWith(mark + ' '))
-                        return true;
-            if (Program.state() == QProcess::NotRunning)
-                return false;
+        bool written = HasMark(mark);
+        while (!written && Program.state() != QProcess::NotRunning && clock.elapsed() < ms) {
             QThread::msleep(20);
+            written = HasMark(mark);
         }
+        ::testing::AssertionResult result = written ? ::testing::AssertionSuccess() : ::testing::AssertionFailure();
+        std::ostringstream text;
+        text << std::setprecision(3) << "mark \"" << mark.constData() << "\" " << (written ? "written" : "not written")
+             << " after " << static_cast<double>(clock.elapsed()) / 1000 << " s of a wait of up to " << ms / 1000.0
+             << " s; ";
+        const double cpu = CpuSeconds();
+        if (cpu < 0)
+            text << "the program has ended";
+        else
+            text << "the program runs, " << cpu << " s CPU time so far";
+        text << "; load average " << LoadAverage();
+        return result << text.str();
+    }
+    // Waits until the running program has spent `seconds` more CPU time
+    // than now, or has written the mark `unless` (which ends the wait, as
+    // an end of the program does). A long step is part of the way through
+    // after a share of its CPU time on a quiet machine as on a crowded one,
+    // where the same wall time is all of it or hardly its start.
+    ::testing::AssertionResult WaitForCpu(double seconds, const QByteArray& unless, int ms)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        const double from = CpuSeconds();
+        double now = from;
+        while (now >= 0 && now < from + seconds && !HasMark(unless) && clock.elapsed() < ms) {
+            QThread::msleep(20);
+            now = CpuSeconds();
+        }
+        ::testing::AssertionResult result =
+            now >= from + seconds ? ::testing::AssertionSuccess() : ::testing::AssertionFailure();
+        std::ostringstream text;
+        text << std::setprecision(3) << "the program spent " << now - from << " s of the " << seconds
+             << " s CPU time waited for in " << static_cast<double>(clock.elapsed()) / 1000 << " s (at most "
+             << ms / 1000.0 << " s; mark \"" << unless.constData() << "\" " << (HasMark(unless) ? "" : "not ")
+             << "written); load average " << LoadAverage();
+        return result << text.str();
+    }
+    bool HasMark(const QByteArray& mark) const
+    {
+        QFile file(PathOf(QStringLiteral("marks")));
+        if (file.open(QIODevice::ReadOnly))
+            for (const QByteArray& line : file.readAll().split('\n'))
+                if (line.startsWith(mark + ' '))
+                    return true;
         return false;
     }
     // The program's peak resident memory so far, in MB.
@@ -161,6 +204,19 @@ protected:
         how << std::setprecision(3) << "the larger of " << floor << " s and " << factor << " x " << figureName << " ("
             << figure << " s)";
         return {std::max(floor, factor * figure), how.str()};
+    }
+    // The CPU time the running program spent so far is within the bound;
+    // the result says the figure, the bound, how it was found and the
+    // machine's load.
+    ::testing::AssertionResult SpentWithinCpu(const TCpuBound& bound) const
+    {
+        const double spent = CpuSeconds();
+        ::testing::AssertionResult result =
+            spent >= 0 && spent <= bound.Seconds ? ::testing::AssertionSuccess() : ::testing::AssertionFailure();
+        std::ostringstream text;
+        text << std::setprecision(3) << spent << " s CPU time so far against a bound of " << bound.Seconds << " s ("
+             << bound.How << "); load average " << LoadAverage();
+        return result << text.str();
     }
     // SIGTERM, then the program's end within wallMs (killed after it), and
     // the CPU time it spent meanwhile: its own at the signal against its
