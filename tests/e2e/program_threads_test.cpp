@@ -3,6 +3,7 @@
 // channel pairs for the device simulator over UDP, and on SIGTERM ends
 // cleanly with its settings file written. Offscreen, and under Xvfb with the
 // "komma" separator and English.
+#include "support/program_process.h"
 #include "support/udp_table.h"
 #include "uDeviceSim.h"
 
@@ -164,8 +165,15 @@ TEST_P(ProgramTest, ForwardsFramesAndEndsCleanlyOnSigterm)
 
     const qint64 pid = ProgramPid(xvfb);
     ASSERT_GT(pid, 0);
+    const double loadAtSignal = LoadAverage();
+    QElapsedTimer ending;
+    ending.start();
     ASSERT_EQ(::kill(static_cast<pid_t>(pid), SIGTERM), 0);
-    ASSERT_TRUE(Program.waitForFinished(10000)) << "no end within 10 s";
+    // A bound only a hang exceeds: under Xvfb the program is a grandchild,
+    // whose CPU time cannot be told apart.
+    ASSERT_TRUE(Program.waitForFinished(10000))
+        << "no end within 10 s of SIGTERM (" << ending.elapsed() << " ms waited); load average " << loadAtSignal
+        << " at the signal, " << LoadAverage() << " now";
     EXPECT_EQ(Program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(Program.exitCode(), 0);
     const std::string err = Program.readAllStandardError().toStdString();

@@ -21,6 +21,16 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+// The machine's one-minute load average; -1 when it cannot be read. A test
+// that fails on a time or a CPU bound names it: load stretches both.
+inline double LoadAverage()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    bool ok = false;
+    const double load = file.open(QIODevice::ReadOnly) ? file.readAll().split(' ').front().toDouble(&ok) : -1;
+    return ok ? load : -1;
+}
+
 class ProgramProcessTest : public ::testing::Test {
 protected:
     // How long a test waits for a mark that only start-up and loading
@@ -169,14 +179,6 @@ protected:
         for (int field = 11; field < 15; ++field)
             ticks += fields[field].toDouble();
         return ticks / static_cast<double>(::sysconf(_SC_CLK_TCK));
-    }
-    // The machine's one-minute load average; -1 when it cannot be read.
-    static double LoadAverage()
-    {
-        QFile file(QStringLiteral("/proc/loadavg"));
-        bool ok = false;
-        const double load = file.open(QIODevice::ReadOnly) ? file.readAll().split(' ').front().toDouble(&ok) : -1;
-        return ok ? load : -1;
     }
     // What ending the program took.
     struct TEnd {
