@@ -93,9 +93,14 @@ TEST_F(InPlaceSaveTest, ASaveWaitsForAnotherWriterToEnd)
         }
         done = true;
     });
-    while (!done && !LockWaitedFor(st.st_ino))
+    // Bounded only against a hang: a save that never asks for the lock
+    // (or a kernel that lists no waiting lock) ends the wait there.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    bool waiting = false;
+    while (!done && !(waiting = LockWaitedFor(st.st_ino)) && std::chrono::steady_clock::now() < giveUp)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_FALSE(done) << "the save did not wait for the other writer";
+    EXPECT_TRUE(waiting) << "no lock request of the save was seen waiting within 60 s";
     // The other writer's text goes in whole meanwhile.
     EXPECT_EQ(::pwrite(fd, other.data(), other.size(), 0), static_cast<ssize_t>(other.size()));
     EXPECT_EQ(::ftruncate(fd, static_cast<off_t>(other.size())), 0);

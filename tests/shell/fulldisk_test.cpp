@@ -68,20 +68,13 @@ protected:
     {
         if (byKey) {
             TSheet* sheet = TSheet::CurrentSheet();
-            Click(sheet->mapToGlobal(sheet->visibleRegion().boundingRect().bottomRight() - QPoint(10, 10)));
-            QWindow* window = uWindowEvents::WindowOf(form.get());
-            for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
-                QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::SynchronousDelivery>(
-                    window, type, Qt::Key_S, Qt::ControlModifier);
+            uWindowEvents::Click(
+                form.get(), sheet->mapToGlobal(sheet->visibleRegion().boundingRect().bottomRight() - QPoint(10, 10)));
+            uWindowEvents::Key(form.get(), Qt::Key_S, Qt::ControlModifier);
         } else {
-            Click(form->IconButtonSave->mapToGlobal(form->IconButtonSave->rect().center()));
+            uWindowEvents::Click(form.get(), form->IconButtonSave->mapToGlobal(form->IconButtonSave->rect().center()));
         }
         Settle();
-    }
-    void Click(QPoint at)
-    {
-        uWindowEvents::Press(form.get(), at);
-        uWindowEvents::Release(form.get(), at);
     }
 
     std::unique_ptr<TFullDisk> disk;

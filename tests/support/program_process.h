@@ -106,7 +106,7 @@ protected:
     }
     // Waits until the running program has spent `seconds` more CPU time
     // than now, or has written the mark `unless` (which ends the wait, as
-    // an end of the program does). A long step is part of the way through
+    // an end of the program does, and fails it). A long step is part of the way through
     // after a share of its CPU time on a quiet machine as on a crowded one,
     // where the same wall time is all of it or hardly its start.
     ::testing::AssertionResult WaitForCpu(double seconds, const QByteArray& unless, int ms)
@@ -119,12 +119,15 @@ protected:
             QThread::msleep(20);
             now = CpuSeconds();
         }
+        // The step must still be under way: a mark that came meanwhile
+        // fails the wait even where the CPU time was reached with it.
+        const bool marked = HasMark(unless);
         ::testing::AssertionResult result =
-            now >= from + seconds ? ::testing::AssertionSuccess() : ::testing::AssertionFailure();
+            now >= from + seconds && !marked ? ::testing::AssertionSuccess() : ::testing::AssertionFailure();
         std::ostringstream text;
         text << std::setprecision(3) << "the program spent " << now - from << " s of the " << seconds
              << " s CPU time waited for in " << static_cast<double>(clock.elapsed()) / 1000 << " s (at most "
-             << ms / 1000.0 << " s; mark \"" << unless.constData() << "\" " << (HasMark(unless) ? "" : "not ")
+             << ms / 1000.0 << " s; mark \"" << unless.constData() << "\" " << (marked ? "" : "not ")
              << "written); load average " << LoadAverage();
         return result << text.str();
     }
