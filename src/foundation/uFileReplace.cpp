@@ -41,25 +41,11 @@ private:
     bool held_ = false;
 };
 
-// Makes the disk give the file room for size bytes without changing what
-// it holds; true also where the file system cannot reserve (the write then
-// finds out).
-bool Reserve(int fd, std::size_t size)
-{
-    if (size == 0)
-        return true;
-    int result = -1;
-    do
-        result = ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(size));
-    while (result != 0 && errno == EINTR);
-    return result == 0 || errno == EOPNOTSUPP || errno == ENOSYS;
-}
-
-bool WriteAt(int fd, std::string_view text)
+bool WriteAt(int fd, std::string_view text, std::size_t offset = 0)
 {
     std::size_t done = 0;
     while (done < text.size()) {
-        const ssize_t n = ::pwrite(fd, text.data() + done, text.size() - done, static_cast<off_t>(done));
+        const ssize_t n = ::pwrite(fd, text.data() + done, text.size() - done, static_cast<off_t>(offset + done));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -67,6 +53,36 @@ bool WriteAt(int fd, std::string_view text)
         done += static_cast<std::size_t>(n);
     }
     return true;
+}
+
+// Makes the disk give the file room for the text before a byte of its old
+// text is overwritten. A text no longer than the old one has its blocks
+// already. Where the file system cannot reserve room (ext2, some network
+// file systems), the part beyond the old length is written first: when that
+// fails the file is cut back to its old length, so it holds the old text
+// byte for byte, and errno still tells why.
+bool MakeRoom(int fd, std::string_view text)
+{
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        return false;
+    const auto old = static_cast<std::size_t>(st.st_size);
+    if (text.size() <= old)
+        return true;
+    int result = -1;
+    do
+        result = ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(text.size()));
+    while (result != 0 && errno == EINTR);
+    if (result == 0)
+        return true;
+    if (errno != EOPNOTSUPP && errno != ENOSYS)
+        return false;
+    if (WriteAt(fd, text.substr(old), old))
+        return true;
+    const int reason = errno;
+    ::ftruncate(fd, static_cast<off_t>(old));
+    errno = reason;
+    return false;
 }
 
 bool HasSize(int fd, std::size_t size)
@@ -131,7 +147,7 @@ bool TFileReplace::CommitInPlace()
 {
     const int fd = inPlace_->handle();
     const TExclusiveLock lock(fd);
-    return lock.Held() && Reserve(fd, held_.size()) && WriteAt(fd, held_) &&
+    return lock.Held() && MakeRoom(fd, held_) && WriteAt(fd, held_) &&
            ::ftruncate(fd, static_cast<off_t>(held_.size())) == 0 && HasSize(fd, held_.size());
 }
 

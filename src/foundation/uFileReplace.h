@@ -12,8 +12,9 @@
 // place at the commit, under an advisory lock, with the file cut to the new
 // length: a second writer doing the same (another instance of the program)
 // waits for the first, so the file holds one writer's text whole. Room for
-// the text is reserved before the old one is touched, so a disk without that
-// room leaves the old text too.
+// the text is made before the old one is touched (reserved, or where the
+// file system cannot reserve, taken by writing the part beyond the old
+// length first), so a disk without that room leaves the old text too.
 #include <QString>
 
 #include <memory>

@@ -14,6 +14,24 @@
 
 #include <unistd.h>
 
+// The text of lines lines, each the letter width times.
+inline std::string Text(int lines, char letter, std::size_t width = 40)
+{
+    std::string text;
+    for (int i = 0; i < lines; ++i)
+        text += std::string(width, letter) + '\n';
+    return text;
+}
+// Writes the text line by line, as a save does.
+inline void WriteText(TSectionFile& file, const std::string& text)
+{
+    std::size_t start = 0;
+    for (std::size_t end = text.find('\n'); end != std::string::npos; end = text.find('\n', start)) {
+        file.WriteLine(std::string_view(text).substr(start, end - start));
+        start = end + 1;
+    }
+}
+
 class InPlaceSaveTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -39,22 +57,6 @@ protected:
     {
         QFile file(Name());
         return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : "<none>";
-    }
-    // The text of lines lines, each the letter width times.
-    static std::string Text(int lines, char letter, std::size_t width = 40)
-    {
-        std::string text;
-        for (int i = 0; i < lines; ++i)
-            text += std::string(width, letter) + '\n';
-        return text;
-    }
-    static void WriteText(TSectionFile& file, const std::string& text)
-    {
-        std::size_t start = 0;
-        for (std::size_t end = text.find('\n'); end != std::string::npos; end = text.find('\n', start)) {
-            file.WriteLine(std::string_view(text).substr(start, end - start));
-            start = end + 1;
-        }
     }
 
     QTemporaryDir Dir;
