@@ -90,8 +90,8 @@ void ApplyDialogTitles()
 }
 
 // Freeing the sheet that has the keys, or hiding it (a load hides the sheets
-// while it reads), passes them to some control outside the sheets, where
-// Ctrl+S and Ctrl+O do nothing: keys that were on the sheets go back to the
+// while it reads), passes them to some control outside the sheets, where the
+// sheet editor's keys do nothing: keys that were on the sheets go back to the
 // current sheet at the end.
 class TKeysStayOnTheSheets {
 public:

@@ -133,8 +133,6 @@ void CreateRunSheet(TMainForm& form)
     sheet->setFont(font);
     static_cast<QGridLayout*>(form.Panel1->layout())->addWidget(sheet, 0, 0);
     sheet->show();
-    sheet->Ops.Save = [] { TFileHandling::Save(); };
-    sheet->Ops.Open = [] { TFileHandling::Open(); };
     Objects().RunSheet = sheet;
 }
 

@@ -25,6 +25,7 @@
 #include "ports/uURLPort.h"
 #include "shell/uAbout.h"
 #include "shell/uFileHandling.h"
+#include "shell/uFileKeys.h"
 #include "shell/uGlobalSettingsForm.h"
 #include "shell/uInit.h"
 #include "shell/uLangStrings.h"
@@ -165,6 +166,7 @@ TMainForm::TMainForm(QWidget* parent) : QWidget(parent)
     BuildExtrasMenu();
     LayoutRightEdge();
     MenueStrip->Relayout();
+    FFileKeys = std::make_unique<TFileKeys>(*this);
 }
 
 TMainForm::~TMainForm() = default;

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@ class QAction;
 class QPlainTextEdit;
 class QScrollArea;
 class QStackedWidget;
+class TFileKeys;
 class TIconButton;
 class TRibbonButton;
 class TRibbonScroller;
@@ -244,4 +246,6 @@ private:
 
     int FAliveRightGap = 37;
     int FAliveTop = 13;
+    // Ctrl+S and Ctrl+O wherever the keys are in the window.
+    std::unique_ptr<TFileKeys> FFileKeys;
 };

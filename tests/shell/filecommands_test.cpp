@@ -354,14 +354,4 @@ TEST_F(FileCommandsTest, AnElementWithoutAFileSetIsReportedInTheFileMessages)
     EXPECT_EQ(chooser.Messages.size(), 2U) << "every save reports it again";
 }
 
-TEST_F(FileCommandsTest, SaveAndOpenKeysOfTheRunSheetReachTheCommands)
-{
-    const QString name = InDir(QStringLiteral("taste.brlo"));
-    chooser.Answers = {name};
-    TGlobal::RunSheet()->Ops.Save();
-    EXPECT_TRUE(QFile::exists(name));
-    TGlobal::RunSheet()->Ops.Open();
-    EXPECT_EQ(chooser.Asked.back().Title, "Öffnen");
-}
-
 } // namespace

@@ -1,7 +1,9 @@
 // Ctrl+O, Ctrl+S and Delete as the platform hands them to the main window,
 // with the keys held by what the command may free: the sheet a tab click
 // showed, a text field on that sheet, a marked element on it; and the keys
-// of the tab strip's menu, open over a marked element.
+// of the tab strip's menu, open over a marked element. Then the file keys
+// wherever else the keys are in the window, a typed value taken first, and
+// what keeps them: a menu, a dialog inside the window, a dialog window.
 #include "filecommands_fixture.h"
 #include "support/window_events.h"
 
@@ -12,15 +14,27 @@
 #include "framework/core/uElementContext.h"
 #include "framework/core/uSheet.h"
 #include "framework/core/uTabLeiste.h"
+#include "framework/propedit/uEENumEntries.h"
+#include "framework/propedit/uPropertyEditor.h"
+#include "framework/widgets/EmbeddedModalForm.h"
+#include "framework/widgets/IconButton.h"
+#include "framework/widgets/uRibbonButton.h"
+#include "shell/uInit.h"
+#include "shell/uLangUpdate.h"
 #include "shell/uSheetSelect.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
+#include <QTimer>
 
 #include <functional>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -201,6 +215,270 @@ TEST_F(FileKeysTest, TheTabMenuTakesTheKeysWhileItIsOpen)
     EXPECT_FALSE(menu->isVisible());
     EXPECT_EQ(TSheet::SheetList().size(), 3U) << "Return ran the first item, a new sheet";
     EXPECT_EQ(Sender->y(), 50);
+}
+
+// ---- wherever the keys are in the window ----------------------------------
+
+QByteArray ReadAll(const QString& name)
+{
+    QFile file(name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void Type(QWidget* top, const QString& text)
+{
+    for (const QChar c : text)
+        Key(top, c.isDigit() ? Qt::Key_0 + c.digitValue() : Qt::Key_A + (c.toUpper().unicode() - 'A'), Qt::NoModifier,
+            QString(c));
+}
+
+class FileKeysPlacesTest : public FileKeysTest {
+protected:
+    void TearDown() override
+    {
+        TLanguage::SetLanguage("de");
+        FileKeysTest::TearDown();
+    }
+
+    // A saved project of two LEDs, then a third added and not yet saved.
+    void Prepare()
+    {
+        TFileHandling::New();
+        for (int x : {25, 125})
+            AddLed(x);
+        chooser.Answers = {Project()};
+        form->SaveAsClick();
+        ASSERT_EQ(ReadAll(Project()).count("\nBRLED\n"), 2);
+        AddLed(225);
+        Settle();
+    }
+    QString Project() const { return InDir(QStringLiteral("projekt.brlo")); }
+    static void AddLed(int x)
+    {
+        TBRElement* led = uElementCatalogue::Find("TBRled")->ElemCreate();
+        led->move(x, 40);
+        TBRElement::NotifyChanged(led);
+    }
+    void ClickOn(const QWidget* w, Qt::MouseButton button = Qt::LeftButton)
+    {
+        uWindowEvents::Click(form.get(), CentreOf(w), button);
+        Settle();
+    }
+    void ExpectKeysOn(const QWidget* w) { EXPECT_EQ(form->focusWidget(), w) << "the keys are where the row says"; }
+
+public:
+    // ---- the places ----
+    void RibbonButton()
+    {
+        ClickOn(form->ButtonKanalliste);
+        ExpectKeysOn(form->ButtonKanalliste);
+    }
+    void AddedFromTheMenu()
+    {
+        ClickOn(form->ButtonInstOpt);
+        ASSERT_TRUE(form->Popup_Optische->isVisible());
+        Key(form.get(), Qt::Key_Down); // "LED-Anzeige"
+        Key(form.get(), Qt::Key_Return);
+        Settle();
+        ASSERT_FALSE(form->Popup_Optische->isVisible());
+    }
+    TEEEIntPaar* PositionRow()
+    {
+        for (TEEEintrag* row : TPropertyEditor::CurrentListing->Entries)
+            if (auto* pair = dynamic_cast<TEEEIntPaar*>(row))
+                return pair;
+        return nullptr;
+    }
+    // x of the first LED, typed and not confirmed.
+    void PropertyField() { TypeIntoPropertyField(QStringLiteral("77")); }
+    // Not a number: the field keeps it and stores nothing, as on Enter.
+    void RefusedPropertyField() { TypeIntoPropertyField(QStringLiteral("7x")); }
+    void TypeIntoPropertyField(const QString& text)
+    {
+        ClickOn(TSheet::CurrentSheet()->childAt(QPoint(30, 45)));
+        ASSERT_FALSE(form->PanelProperties->isHidden()) << "the LED is shown in the property editor";
+        QLineEdit* x = PositionRow()->Edit1;
+        ASSERT_EQ(x->text(), QStringLiteral("25"));
+        ClickOn(x);
+        Key(form.get(), Qt::Key_A, Qt::ControlModifier);
+        Type(form.get(), text);
+        ExpectKeysOn(x);
+    }
+    void RenameField()
+    {
+        ClickOn(Strip()->Tab(0), Qt::RightButton);
+        ASSERT_TRUE(Strip()->Popup->isVisible());
+        Key(form.get(), Qt::Key_Up); // the last item, "Umbenennen"
+        Key(form.get(), Qt::Key_Return);
+        Settle();
+        ASSERT_FALSE(Strip()->RenameEdit->isHidden());
+        Key(form.get(), Qt::Key_A, Qt::ControlModifier);
+        Type(form.get(), QStringLiteral("Halle"));
+        ExpectKeysOn(Strip()->RenameEdit);
+    }
+    void Field(QLineEdit* field)
+    {
+        ClickTab(TSheetSelect::TabRun);
+        Settle();
+        ClickOn(field);
+        Type(form.get(), QStringLiteral("9"));
+        ExpectKeysOn(field);
+    }
+    void ReceiveField() { Field(form->EditSimulateRecv); }
+    void SendField() { Field(form->EditSimulateSend); }
+    void Tab(int tab)
+    {
+        ClickTab(tab);
+        Settle();
+        ClickOn(VisiblePage());
+    }
+    void ConsoleTab() { Tab(TSheetSelect::TabConsole); }
+    void TerminalTab() { Tab(TSheetSelect::TabTerminal); }
+    void InterfaceTab() { Tab(TSheetSelect::TabInterface); }
+    // Closed as the user closes it, with its cancel button.
+    void AfterTheSettings()
+    {
+        QTimer::singleShot(0, form.get(), [this] {
+            EXPECT_TRUE(TGlobal::ModalHost()->Showing());
+            ClickOn(TGlobal::ModalHost()->ButtonClose());
+        });
+        form->MenuItem_SettingsClick();
+        Settle();
+        ASSERT_FALSE(TGlobal::ModalHost()->Showing());
+    }
+    // English, then the project opened again; the added LED comes anew.
+    void AfterALanguageSwitch()
+    {
+        ClickOn(form->IconButtonExtras);
+        ASSERT_TRUE(form->Popup_Extras->isVisible());
+        Key(form.get(), Qt::Key_Down);  // "Sprache"
+        Key(form.get(), Qt::Key_Right); // its menu, at "Deutsch"
+        Key(form.get(), Qt::Key_Down);  // "English"
+        Key(form.get(), Qt::Key_Return);
+        Settle();
+        ASSERT_EQ(TLanguage::LangCode, "en");
+        chooser.Answers = {Project()};
+        Key(form.get(), Qt::Key_O, Qt::ControlModifier);
+        Settle();
+        ASSERT_TRUE(chooser.Answers.empty()) << "the one Ctrl+O opened";
+        AddLed(225);
+    }
+    void TheWindowItself()
+    {
+        if (QWidget* keys = form->focusWidget())
+            keys->clearFocus();
+        ASSERT_EQ(QApplication::focusWidget(), nullptr);
+    }
+};
+
+// One place the keys can be, and what the user changed on the way there.
+struct TPlace {
+    const char* Id;
+    void (FileKeysPlacesTest::*Put)();
+    int AddedLeds;     // elements the way there added, besides the pending one
+    const char* Typed; // the typed value the file must hold; null: none
+};
+
+void PrintTo(const TPlace& place, std::ostream* out)
+{
+    *out << place.Id;
+}
+
+constexpr TPlace Places[] = {
+    {"RibbonButtonClicked", &FileKeysPlacesTest::RibbonButton, 0, nullptr},
+    {"ElementAddedFromTheRibbonMenu", &FileKeysPlacesTest::AddedFromTheMenu, 1, nullptr},
+    {"PropertyFieldWithTypedText", &FileKeysPlacesTest::PropertyField, 0, "position x=77 y=40"},
+    {"PropertyFieldWithRefusedText", &FileKeysPlacesTest::RefusedPropertyField, 0, "position x=25 y=40"},
+    {"RenameFieldWithTypedText", &FileKeysPlacesTest::RenameField, 0, "name \"Halle\""},
+    {"ReceiveSimulationField", &FileKeysPlacesTest::ReceiveField, 0, nullptr},
+    {"SendSimulationField", &FileKeysPlacesTest::SendField, 0, nullptr},
+    {"ConsoleTab", &FileKeysPlacesTest::ConsoleTab, 0, nullptr},
+    {"TerminalTab", &FileKeysPlacesTest::TerminalTab, 0, nullptr},
+    {"InterfaceTab", &FileKeysPlacesTest::InterfaceTab, 0, nullptr},
+    {"SettingsDialogClosed", &FileKeysPlacesTest::AfterTheSettings, 0, nullptr},
+    {"LanguageSwitchAndOneCtrlO", &FileKeysPlacesTest::AfterALanguageSwitch, 0, nullptr},
+    {"TheWindowItself", &FileKeysPlacesTest::TheWindowItself, 0, nullptr},
+};
+
+class FileKeysAnywhereTest : public FileKeysPlacesTest, public ::testing::WithParamInterface<TPlace> {};
+
+TEST_P(FileKeysAnywhereTest, CtrlSSavesWithTheTypedValue)
+{
+    const TPlace& place = GetParam();
+    ASSERT_NO_FATAL_FAILURE(Prepare());
+    ASSERT_NO_FATAL_FAILURE((this->*place.Put)());
+    Key(form.get(), Qt::Key_S, Qt::ControlModifier);
+    Settle();
+    const QByteArray saved = ReadAll(Project());
+    EXPECT_EQ(saved.count("\nBRLED\n"), 3 + place.AddedLeds) << "the file holds the added LED";
+    if (place.Typed) {
+        EXPECT_TRUE(saved.contains(place.Typed)) << "the file holds the typed value";
+    }
+    EXPECT_TRUE(Strip()->RenameEdit->isHidden());
+    EXPECT_TRUE(chooser.Messages.empty());
+}
+
+TEST_P(FileKeysAnywhereTest, CtrlOOpensTheChosenProject)
+{
+    WriteFile(QStringLiteral("ziel.brlo"), "BRSHEET\nname \"Ziel\"\n");
+    const QString target = InDir(QStringLiteral("ziel.brlo"));
+    ASSERT_NO_FATAL_FAILURE(Prepare());
+    ASSERT_NO_FATAL_FAILURE((this->*GetParam().Put)());
+    chooser.Answers = {target};
+    Key(form.get(), Qt::Key_O, Qt::ControlModifier);
+    Settle();
+    EXPECT_EQ(TFileLoad::FileName, Std(target));
+    EXPECT_EQ(Strip()->GetCaption(0), QStringLiteral("Ziel"));
+    EXPECT_EQ(ReadAll(Project()).count("\nBRLED\n"), 2) << "nothing saved on the way";
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, FileKeysAnywhereTest, ::testing::ValuesIn(Places),
+                         [](const ::testing::TestParamInfo<TPlace>& info) { return std::string(info.param.Id); });
+
+// What holds the keys apart from the window keeps them, file keys too.
+TEST_F(FileKeysPlacesTest, AMenuAndTheDialogsKeepTheirKeys)
+{
+    ASSERT_NO_FATAL_FAILURE(Prepare());
+    const auto fileKeys = [this] {
+        Key(form.get(), Qt::Key_S, Qt::ControlModifier);
+        Key(form.get(), Qt::Key_O, Qt::ControlModifier);
+        Settle();
+    };
+    {
+        SCOPED_TRACE("the sheet tab's menu open");
+        ClickOn(Strip()->Tab(0), Qt::RightButton);
+        ASSERT_TRUE(Strip()->Popup->isVisible());
+        fileKeys();
+        EXPECT_TRUE(Strip()->Popup->isVisible());
+        Key(form.get(), Qt::Key_Escape);
+        Settle();
+    }
+    {
+        SCOPED_TRACE("the settings dialog open in the window");
+        bool showing = false;
+        QTimer::singleShot(0, form.get(), [&] {
+            showing = TGlobal::ModalHost()->Showing();
+            fileKeys();
+            EXPECT_TRUE(TGlobal::ModalHost()->Showing());
+            ClickOn(TGlobal::ModalHost()->ButtonClose());
+        });
+        form->MenuItem_SettingsClick();
+        Settle();
+        EXPECT_TRUE(showing);
+    }
+    {
+        SCOPED_TRACE("a dialog window open over it");
+        QDialog dialog(form.get());
+        dialog.setModal(true);
+        dialog.show();
+        dialog.activateWindow();
+        Settle();
+        Key(&dialog, Qt::Key_S, Qt::ControlModifier);
+        fileKeys(); // a window the dialog blocks gets no keys at all
+        EXPECT_TRUE(dialog.isVisible());
+    }
+    EXPECT_EQ(ReadAll(Project()).count("\nBRLED\n"), 2) << "nothing saved";
+    EXPECT_EQ(chooser.Asked.size(), 1U) << "no open dialog asked for, only the first save's";
 }
 
 } // namespace

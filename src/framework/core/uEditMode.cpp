@@ -482,8 +482,7 @@ void TEditPanel::KeyDown(int& key, Qt::KeyboardModifiers modifiers)
     const bool ctrl = modifiers & Qt::ControlModifier;
     if (ctrl && key == Qt::Key_V)
         Paste();
-    // The file keys are the host form's, whatever is marked.
-    if (MarkCount() == 0 || TRunSheet::IsFileKey(key, modifiers))
+    if (MarkCount() == 0)
         return;
     switch (key) {
     case Qt::Key_C:

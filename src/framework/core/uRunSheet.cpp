@@ -102,20 +102,10 @@ void TRunSheet::SetColor(TColor color)
     setPalette(p);
 }
 
-bool TRunSheet::IsFileKey(int key, Qt::KeyboardModifiers modifiers)
-{
-    return (modifiers & Qt::ControlModifier) && (key == Qt::Key_S || key == Qt::Key_O);
-}
-
 void TRunSheet::FormKeyDown(int& key, Qt::KeyboardModifiers modifiers, bool toEditor)
 {
     if (toEditor && Ops.EditKeyDown)
         Ops.EditKeyDown(key, modifiers);
-    if (!IsFileKey(key, modifiers))
-        return;
-    const bool save = key == Qt::Key_S;
-    key = 0;
-    Run(save ? Ops.Save : Ops.Open);
 }
 
 void TRunSheet::MenuItem_ToFrontClick()
@@ -166,8 +156,8 @@ bool TRunSheet::eventFilter(QObject* watched, QEvent* event)
             break;
         auto* keyEvent = static_cast<QKeyEvent*>(event);
         int key = keyEvent->key();
-        // What the key handler runs may free the control (an open frees the
-        // whole project): nothing is handed on to a freed one.
+        // What the key handler runs may free the control (Delete frees the
+        // marked elements): nothing is handed on to a freed one.
         const QPointer<QObject> receiver(watched);
         FormKeyDown(key, keyEvent->modifiers(), !IsTextField(watched));
         if (key != 0 && receiver) {

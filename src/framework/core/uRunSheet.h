@@ -1,10 +1,10 @@
 #pragma once
 // The form that hosts all sheets. It carries the two popup menus of the sheet
 // editor, sees every key before its controls do (so that the sheet editor
-// gets each key and Ctrl+S / Ctrl+O work in every mode; an open pop-up keeps
-// its keys), and is the window to which other threads post work for the GUI
-// thread: user message 101 starts a send animation, user message 102 hands a
-// value update to an element.
+// gets each key; an open pop-up keeps its keys), and is the window to which
+// other threads post work for the GUI thread: user message 101 starts a send
+// animation, user message 102 hands a value update to an element. The file
+// keys are the main window's and never come here.
 #include "foundation/uKeyedText.h"
 #include "foundation/uTypes.h"
 
@@ -21,8 +21,6 @@ class QAction;
 struct TRunSheetOps {
     // The sheet editor's key handler; may consume the key (set it to 0).
     std::function<void(int& key, Qt::KeyboardModifiers modifiers)> EditKeyDown;
-    std::function<void()> Save;
-    std::function<void()> Open;
     std::function<void()> ToFront;
     std::function<void()> ToBack;
     std::function<void()> Copy;
@@ -70,13 +68,9 @@ public:
     void SetColor(TColor color);
     TColor Color() const { return FColor; }
 
-    // The key handler: the sheet editor first (unless the key goes to a text
-    // field on the sheets), then the two file keys, which work everywhere.
-    // A file key is consumed (set to 0): its command may free the control
-    // the key was on its way to.
+    // The key handler: the sheet editor's, unless the key goes to a text
+    // field on the sheets. The editor may consume the key (set it to 0).
     void FormKeyDown(int& key, Qt::KeyboardModifiers modifiers, bool toEditor = true);
-    // Ctrl+S and Ctrl+O, the form's own keys in every mode.
-    static bool IsFileKey(int key, Qt::KeyboardModifiers modifiers);
 
     void MenuItem_ToFrontClick();
     void MenuItem_ToBackClick();

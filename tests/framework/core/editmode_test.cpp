@@ -76,7 +76,6 @@ protected:
         TProbeElement::Set();
         TEditPanel::Init();
         TEditPanel::ConnectHost(*Host);
-        Host->Ops.Save = [this] { ++Saves; };
         for (int i = 0; i < 3; ++i)
             P[i] = Probe(10 + 100 * i, 20);
         TSheet::EnterEditMode();
@@ -135,7 +134,6 @@ protected:
     TProbeElement* P[3] = {};
     int EditorClosed = 0;
     int TableHidden = 0;
-    int Saves = 0;
 };
 
 TEST_F(EditModeTest, PressesMarkAndFramesShowOnlyTheirRing)
@@ -347,21 +345,16 @@ TEST_F(EditModeTest, ArrowMovesShowInTheOpenEditorsPositionRow)
     TPropertyEditor::SetHost(nullptr, nullptr);
 }
 
-TEST_F(EditModeTest, KeysAreConsumedOnlyWhileSomethingIsMarkedButTheFileKeysAlwaysWork)
+// Ctrl+S with elements marked is the main window's: see the shell's key tests.
+TEST_F(EditModeTest, KeysAreConsumedOnlyWhileSomethingIsMarked)
 {
     EXPECT_EQ(Key(Qt::Key_A), Qt::Key_A);
-    EXPECT_EQ(Key(Qt::Key_S, Qt::ControlModifier), 0);
-    EXPECT_EQ(Saves, 1);
+    EXPECT_EQ(Key(Qt::Key_C, Qt::ControlModifier), Qt::Key_C);
     TEditPanel::MarkElement(P[0]);
     EXPECT_EQ(Key(Qt::Key_A), 0);
-    EXPECT_EQ(Key(Qt::Key_S), 0) << "S without Ctrl is not a file key";
-    EXPECT_EQ(Saves, 1);
-    EXPECT_EQ(Key(Qt::Key_S, Qt::ControlModifier), 0);
-    EXPECT_EQ(Saves, 2) << "saved with an element marked";
     // Through a real key event on a child of the host.
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_S, Qt::ControlModifier);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_B, Qt::NoModifier);
     QCoreApplication::sendEvent(H(P[1]), &press);
-    EXPECT_EQ(Saves, 3);
     EXPECT_EQ(TEditPanel::MarkCount(), 1) << "the mark stays";
     // Not in run mode.
     TSheet::EnterRunMode();

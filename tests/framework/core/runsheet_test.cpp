@@ -21,8 +21,6 @@ protected:
             if (consume)
                 key = 0;
         };
-        sheet.Ops.Save = [this] { trail += "S"; };
-        sheet.Ops.Open = [this] { trail += "O"; };
         sheet.Ops.ToFront = [this] { trail += "F"; };
         sheet.Ops.ToBack = [this] { trail += "B"; };
         sheet.Ops.Copy = [this] { trail += "C"; };
@@ -75,25 +73,25 @@ TEST_F(RunSheetTest, MenuItemsWithoutOperationsDoNothing)
     SUCCEED();
 }
 
-TEST_F(RunSheetTest, KeysOfChildrenReachTheEditorFirstThenTheFileKeys)
+TEST_F(RunSheetTest, KeysOfChildrenReachTheEditor)
 {
     auto* outer = new QWidget(&sheet);
     auto* inner = new QWidget(outer); // added after its parent joined the sheet
-    Press(inner, Qt::Key_S, Qt::ControlModifier);
-    Press(inner, Qt::Key_O, Qt::ControlModifier);
-    Press(&sheet, Qt::Key_S, Qt::NoModifier);
-    EXPECT_EQ(trail, "kSkOk");
+    Press(inner, Qt::Key_Delete, Qt::NoModifier);
+    Press(inner, Qt::Key_V, Qt::ControlModifier);
+    Press(&sheet, Qt::Key_Left, Qt::NoModifier);
+    EXPECT_EQ(trail, "kkk");
 }
 
 TEST_F(RunSheetTest, AConsumedKeyStopsThere)
 {
     consume = true;
     auto* child = new QWidget(&sheet);
-    Press(child, Qt::Key_S, Qt::ControlModifier);
+    Press(child, Qt::Key_Delete, Qt::NoModifier);
     EXPECT_EQ(trail, "k");
 }
 
-TEST_F(RunSheetTest, ATextFieldKeepsItsKeysFromTheEditorButNotTheFileKeys)
+TEST_F(RunSheetTest, ATextFieldKeepsItsKeysFromTheEditor)
 {
     consume = true; // elements are marked: the editor takes every key it sees
     auto* edit = new QLineEdit(&sheet);
@@ -115,10 +113,7 @@ TEST_F(RunSheetTest, ATextFieldKeepsItsKeysFromTheEditorButNotTheFileKeys)
     type(Qt::Key_Return, QStringLiteral("\r"));
     EXPECT_EQ(returns, 1);
     EXPECT_EQ(trail, "") << "the editor saw none of the field's keys";
-    type(Qt::Key_S, QStringLiteral("\x13"), Qt::ControlModifier);
-    EXPECT_EQ(trail, "S") << "the file keys work in a field too";
 
-    trail.clear();
     auto* button = new QPushButton(&sheet);
     QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
     QApplication::sendEvent(button, &space);
@@ -126,27 +121,22 @@ TEST_F(RunSheetTest, ATextFieldKeepsItsKeysFromTheEditorButNotTheFileKeys)
     EXPECT_EQ(trail, "k");
 }
 
-// A handler that frees the control the key is on its way to: the key ends
-// with the handler (the open frees the whole project; an editor could free
-// the control and leave the key as it was).
+// An editor that frees the control the key is on its way to and leaves the
+// key as it was: the key ends with the handler.
 TEST_F(RunSheetTest, AKeyWhoseHandlerFreesItsControlEndsThere)
 {
-    QPointer<QWidget> control;
-    sheet.Ops.Open = [&control] { delete control.data(); };
+    QPointer<QWidget> control = new QWidget(&sheet);
     sheet.Ops.EditKeyDown = [&control](int& key, Qt::KeyboardModifiers) {
         if (key == Qt::Key_Delete)
             delete control.data();
     };
-    for (int key : {Qt::Key_O, Qt::Key_Delete}) {
-        control = new QWidget(&sheet);
-        Press(control, key, key == Qt::Key_O ? Qt::ControlModifier : Qt::NoModifier);
-        EXPECT_TRUE(control.isNull());
-    }
+    Press(control, Qt::Key_Delete, Qt::NoModifier);
+    EXPECT_TRUE(control.isNull());
 }
 
 // A pop-up opened from a control on the sheets (a list that drops down, a
-// menu) has the keys as Qt hands them, file keys too: the editor would move
-// or delete the marked elements behind it.
+// menu) has the keys as Qt hands them: the editor would move or delete the
+// marked elements behind it.
 TEST_F(RunSheetTest, APopupKeepsItsKeys)
 {
     consume = true; // elements are marked: the editor takes every key it sees
@@ -167,8 +157,8 @@ TEST_F(RunSheetTest, AnIgnoredKeyTravellingUpIsHandledOnce)
 {
     auto* outer = new QWidget(&sheet);
     auto* inner = new QWidget(outer);
-    Press(inner, Qt::Key_O, Qt::ControlModifier);
-    EXPECT_EQ(trail, "kO");
+    Press(inner, Qt::Key_A, Qt::NoModifier);
+    EXPECT_EQ(trail, "k");
 }
 
 } // namespace
