@@ -18,9 +18,11 @@
 #include "shell/uMain.h"
 #include "shell/uSheetSelect.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 
@@ -162,6 +164,19 @@ void ClearSheets()
     uPictureCache::Release();
 }
 
+// A field that has the keys and holds typed text reports its editing done,
+// as it does on Enter or when it loses the focus: the property editor's rows
+// store their value then and the sheet tab's rename field renames, so the
+// file holds what the user sees, whether the save came by key or by a
+// button that takes no focus. Input the field's own check refuses is not
+// reported, as on Enter.
+void TakeTypedValue()
+{
+    auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    if (edit && edit->isModified() && edit->hasAcceptableInput())
+        emit edit->editingFinished();
+}
+
 bool WriteProject()
 {
     const bool ok = TFileLoad::SaveProject();
@@ -261,6 +276,7 @@ void TFileHandling::ShowFirstSheet()
 
 void TFileHandling::SaveAs()
 {
+    TakeTypedValue();
     const QString chosen = Chooser().Choose(State().Save);
     if (!chosen.isEmpty()) {
         SetProjectFile(chosen.toStdString());
@@ -278,6 +294,7 @@ void TFileHandling::Save()
         SaveAs();
         return;
     }
+    TakeTypedValue();
     WriteProject();
     TPropertyEditor::CloseEditor();
 }

@@ -7,22 +7,9 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QScopedValueRollback>
 
 namespace {
-
-// A field that has the keys and holds typed text reports its editing done,
-// as it does on Enter or when it loses the focus: the property editor's rows
-// store their value then and the sheet tab's rename field renames, so the
-// file holds what the user sees. Input the field's own check refuses is not
-// reported, as on Enter.
-void FinishTyping(QObject* keys)
-{
-    auto* edit = qobject_cast<QLineEdit*>(keys);
-    if (edit && edit->isModified() && edit->hasAcceptableInput())
-        emit edit->editingFinished();
-}
 
 bool IsFileKey(const QKeyEvent& key)
 {
@@ -66,7 +53,6 @@ bool TFileKeys::eventFilter(QObject* watched, QEvent* event)
     if (FBusy)
         return true;
     const QScopedValueRollback busy(FBusy, true);
-    FinishTyping(watched);
     if (key->key() == Qt::Key_S)
         TFileHandling::Save();
     else

@@ -435,6 +435,24 @@ TEST_P(FileKeysAnywhereTest, CtrlOOpensTheChosenProject)
 INSTANTIATE_TEST_SUITE_P(Places, FileKeysAnywhereTest, ::testing::ValuesIn(Places),
                          [](const ::testing::TestParamInfo<TPlace>& info) { return std::string(info.param.Id); });
 
+// The save button takes no focus: a typed value is taken all the same.
+TEST_F(FileKeysPlacesTest, TheSaveButtonSavesTheTypedValueToo)
+{
+    for (const TPlace& place : Places) {
+        if (!place.Typed)
+            continue;
+        SCOPED_TRACE(place.Id);
+        ASSERT_NO_FATAL_FAILURE(Prepare());
+        ASSERT_NO_FATAL_FAILURE((this->*place.Put)());
+        ClickOn(form->IconButtonSave);
+        const QByteArray saved = ReadAll(Project());
+        EXPECT_EQ(saved.count("\nBRLED\n"), 3);
+        EXPECT_TRUE(saved.contains(place.Typed)) << "the file holds the typed value";
+        EXPECT_TRUE(Strip()->RenameEdit->isHidden());
+        EXPECT_TRUE(chooser.Messages.empty());
+    }
+}
+
 // What holds the keys apart from the window keeps them, file keys too.
 TEST_F(FileKeysPlacesTest, AMenuAndTheDialogsKeepTheirKeys)
 {
