@@ -240,8 +240,8 @@ TEST_F(FileCommandsTest, AProjectThatFailedToOpenIsNotSavedOverIt)
 
             chooser.Asked.clear();
             form->SaveClick(); // the save dialog is cancelled
-            ASSERT_EQ(chooser.Asked.size(), 1U) << "the save asks for a name";
-            EXPECT_EQ(chooser.Asked[0].Title, "Speichern unter");
+            EXPECT_EQ(chooser.Asked.size(), 1U) << "the save asks for a name";
+            EXPECT_EQ(chooser.Asked.empty() ? QString() : chooser.Asked[0].Title, "Speichern unter");
             EXPECT_EQ(ReadAll(name).size(), way.Text.size());
             EXPECT_TRUE(ReadAll(name) == way.Text) << "the file byte for byte";
             EXPECT_EQ(TFileLoad::FileName, "");
