@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <stdexcept>
 
 using uDrawHelpers::TBRFont;
@@ -145,6 +146,7 @@ void TSectionFile::ClearSets()
 bool TSectionFile::OpenWrite(std::string_view fileName)
 {
     CloseFile();
+    writeError_.clear();
     // A FIFO or device in the file's place is never written to: writing in
     // place (the fallback below) would wait for a reader for good.
     if (uRegularFile::IsSpecial(FromUtf8(fileName))) {
@@ -193,6 +195,9 @@ bool TSectionFile::CloseFile()
     const auto out = std::move(out_);
     const bool ok = writeOk_ && out->Commit();
     writeOk_ = false;
+    if (!ok && writeError_.empty()) {
+        writeError_ = out->Error();
+    }
     return ok;
 }
 
@@ -212,6 +217,7 @@ void TSectionFile::WriteLine(std::string_view text)
     }
     if (FailWritesAfter >= 0 && linesWritten_ >= FailWritesAfter) {
         writeOk_ = false;
+        writeError_ = qt_error_string(ENOSPC).toStdString();
         return;
     }
     std::string line(TrimRight(text));

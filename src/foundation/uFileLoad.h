@@ -155,6 +155,10 @@ public:
     // Closes the file. After writing: true only when every line was written
     // and the target was replaced; otherwise the old file stays as it was.
     bool CloseFile();
+    // Why the last write failed once its file was open: the system's reason
+    // for the first failure (never empty then). Empty after a write that
+    // went through and after an OpenWrite that failed.
+    const std::string& WriteError() const { return writeError_; }
     // Closes the file; an unfinished write leaves the old file as it was.
     void Discard();
     // Writes the text without its trailing blanks and control characters
@@ -200,6 +204,7 @@ private:
     std::unique_ptr<QFile> in_;
     std::unique_ptr<TFileReplace> out_;
     bool writeOk_ = false;
+    std::string writeError_;
     bool readFailed_ = false;
     bool stopped_ = false;
     int linesWritten_ = 0;
@@ -235,6 +240,9 @@ public:
     // elements to FileName. False when the file could not be written; the
     // previous file then stays as it was.
     static bool SaveProject();
+    // After a SaveProject that failed: why the file that opened could not be
+    // written whole (the system's words); empty when it did not open.
+    static const std::string& SaveError() { return Project().WriteError(); }
     // Reads FileName set by set. False for an empty name, an unreadable
     // file, a read error on the way or a load stopped by LoadStepHook. The
     // caller clears the project beforehand.

@@ -85,6 +85,24 @@ bool MakeRoom(int fd, std::string_view text)
     return false;
 }
 
+// The system's words for an error number, as Qt gives them (in the
+// program's language where Qt has them); a step that failed without one (a
+// write the system cut short without saying why) counts as an I/O error.
+QString SystemReason(int code)
+{
+    return qt_error_string(code != 0 ? code : EIO);
+}
+
+// Why a step on the file failed. The write that failed left its reason in
+// errno; Qt notes no reason for a write cut short (a disk filled up midway),
+// so its own words count only where errno has none.
+QString Reason(const QFileDevice& file)
+{
+    if (errno == 0 && file.error() != QFileDevice::NoError)
+        return file.errorString();
+    return SystemReason(errno);
+}
+
 bool HasSize(int fd, std::size_t size)
 {
     struct stat st {};
@@ -120,14 +138,22 @@ bool TFileReplace::Write(std::string_view bytes)
         return true;
     }
     const auto size = static_cast<qint64>(bytes.size());
+    errno = 0;
     ok_ = temp_->write(bytes.data(), size) == size;
     written_ += size;
+    if (!ok_)
+        NoteFailure(Reason(*temp_));
     return ok_;
 }
 
 bool TFileReplace::Commit()
 {
+    // The in-place steps are system calls: the one that failed left its
+    // reason in errno.
+    errno = 0;
     const bool ok = ok_ && (temp_ ? CommitTemporary() : inPlace_ && CommitInPlace());
+    if (!ok)
+        NoteFailure(SystemReason(errno));
     Cancel();
     return ok;
 }
@@ -136,9 +162,13 @@ bool TFileReplace::CommitTemporary()
 {
     // The bytes still in the buffer meet the disk here; the size on the
     // disk tells a write the system cut short.
-    if (!temp_->flush() || temp_->error() != QFileDevice::NoError || temp_->size() != written_)
+    if (!temp_->flush() || temp_->error() != QFileDevice::NoError || temp_->size() != written_) {
+        NoteFailure(Reason(*temp_));
         return false;
+    }
     const bool ok = temp_->commit();
+    if (!ok)
+        NoteFailure(temp_->errorString());
     temp_.reset();
     return ok;
 }
@@ -149,6 +179,12 @@ bool TFileReplace::CommitInPlace()
     const TExclusiveLock lock(fd);
     return lock.Held() && MakeRoom(fd, held_) && WriteAt(fd, held_) &&
            ::ftruncate(fd, static_cast<off_t>(held_.size())) == 0 && HasSize(fd, held_.size());
+}
+
+void TFileReplace::NoteFailure(const QString& reason)
+{
+    if (error_.empty())
+        error_ = reason.isEmpty() ? SystemReason(EIO).toStdString() : reason.toStdString();
 }
 
 void TFileReplace::Cancel()

@@ -43,8 +43,14 @@ public:
     bool Commit();
     // Drops the text and closes; the target stays as it was.
     void Cancel();
+    // The system's reason for the first step that failed once the file was
+    // open (for a full disk "No space left on device"); empty while none
+    // failed.
+    const std::string& Error() const { return error_; }
 
 private:
+    // Keeps the first reason only: what follows a failure is its effect.
+    void NoteFailure(const QString& reason);
     bool CommitTemporary();
     bool CommitInPlace();
 
@@ -53,4 +59,5 @@ private:
     std::string held_;
     qint64 written_ = 0;
     bool ok_ = true;
+    std::string error_;
 };

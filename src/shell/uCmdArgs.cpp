@@ -43,13 +43,15 @@ void LoadNamedProject(const QString& param)
         TFileLoad::FileName = dir + name;
         TFileLoad::ProjectPath = dir;
     }
+    // A failed read leaves the project without a name; the message names
+    // the file all the same.
+    const QString file = QString::fromStdString(TFileLoad::FileName);
     uDebugLog::DebugLn("TFileLoad.ProjectPath:", TFileLoad::ProjectPath);
     uDebugLog::DebugLn("Load File:", TFileLoad::FileName);
     TFileLoad::ShowBusy(true);
     // A load stopped because the program is asked to end needs no message.
     if (!TFileHandling::ReadProject() && !TFileLoad::LoadStopped())
-        TFileHandling::ShowMessage(Tr(ucmdargs::sfileopenerror) + QLatin1Char('"') +
-                                   QString::fromStdString(TFileLoad::FileName) + QLatin1Char('"'));
+        TFileHandling::ShowMessage(Tr(ucmdargs::sfileopenerror) + QLatin1Char('"') + file + QLatin1Char('"'));
     TFileLoad::ShowBusy(false);
     TFileHandling::ShowFirstSheet();
     TFileHandling::UpdateTitle(true);

@@ -177,11 +177,20 @@ void TakeTypedValue()
         emit edit->editingFinished();
 }
 
+// A file that did not open, or one that opened but could not take the text
+// whole, with the system's reason: a full disk is not a matter of rights.
+void ReportSaveFailure()
+{
+    const std::string& reason = TFileLoad::SaveError();
+    Chooser().Message(reason.empty() ? Tr(ufilehandling::sfilemsgsaveerror)
+                                     : Tr(ufilehandling::sfilemsgwriteerror).arg(QString::fromStdString(reason)));
+}
+
 bool WriteProject()
 {
     const bool ok = TFileLoad::SaveProject();
     if (!ok)
-        Chooser().Message(Tr(ufilehandling::sfilemsgsaveerror));
+        ReportSaveFailure();
     return ok;
 }
 
@@ -239,6 +248,8 @@ bool TFileHandling::ReadProject()
         const std::string name = TFileLoad::FileName;
         ClearSheets();
         TFileLoad::FileName = name;
+    } else if (!ok) {
+        TFileLoad::FileName.clear();
     }
     return ok;
 }
@@ -283,7 +294,7 @@ void TFileHandling::SaveAs()
         const bool ok = TFileLoad::SaveProject();
         UpdateTitle(true);
         if (!ok)
-            Chooser().Message(Tr(ufilehandling::sfilemsgsaveerror));
+            ReportSaveFailure();
     }
     TPropertyEditor::CloseEditor();
 }
@@ -304,7 +315,7 @@ void TFileHandling::UpdateTitle(bool named)
     TState& s = State();
     QString caption = QStringLiteral("Brenlo");
     s.ApplicationTitle = QStringLiteral("Brenlo");
-    if (named) {
+    if (named && !TFileLoad::FileName.empty()) {
         const std::string name = uFileNames::ExtractName(uFileNames::MakeRelativePath(TFileLoad::FileName));
         const QString shown = QString::fromStdString(name).left(MaxTitleNameLength);
         caption = shown + QStringLiteral(" - ") + caption;

@@ -20,7 +20,12 @@ inline constexpr TKeyedText sfilefilter{"ufilehandling.sfilefilter", "Brenlo Pro
 inline constexpr TKeyedText sfilemsgopenerror{"ufilehandling.sfilemsgopenerror", "Fehler beim Öffnen der Datei."};
 inline constexpr TKeyedText sfilemsgsaveerror{"ufilehandling.sfilemsgsaveerror",
                                               "Fehler beim Speichern: Datei kann nicht geöffnet werden."};
-inline constexpr TKeyedText Texts[] = {sfileopen, sfilesave, sfilefilter, sfilemsgopenerror, sfilemsgsaveerror};
+// The file opened but its text could not be written whole; %1 is the
+// system's reason (a full disk, say).
+inline constexpr TKeyedText sfilemsgwriteerror{"ufilehandling.sfilemsgwriteerror",
+                                               "Fehler beim Speichern: Datei kann nicht geschrieben werden: %1"};
+inline constexpr TKeyedText Texts[] = {sfileopen,         sfilesave,         sfilefilter,
+                                       sfilemsgopenerror, sfilemsgsaveerror, sfilemsgwriteerror};
 } // namespace ufilehandling
 
 class TFileHandling {
@@ -55,7 +60,9 @@ public:
     // Reads TFileLoad::FileName into the cleared project, as LoadProject
     // does. A load stopped because the program is asked to end leaves an
     // empty project with the name kept: nothing half-loaded is shown, laid
-    // out or saved on the way out.
+    // out or saved on the way out. A load that failed keeps what it read but
+    // leaves the project without a name (the directory stays): a save then
+    // asks where to, rather than putting the part read over the whole file.
     static bool ReadProject();
     // A message through the chooser in force.
     static void ShowMessage(const QString& text);
@@ -64,8 +71,9 @@ public:
     static void Save();
     static void SaveAs();
 
-    // Named: "<project name> - Brenlo"; otherwise the plain "Brenlo". Sets
-    // the application title and the main window's caption.
+    // Named: "<project name> - Brenlo"; otherwise, and for a project without
+    // a name, the plain "Brenlo". Sets the application title and the main
+    // window's caption.
     static void UpdateTitle(bool named);
     static QString ApplicationTitle();
     // Re-captions the dialogs after a language switch; re-titles a named

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -615,11 +616,18 @@ TEST_F(FileLoadTest, FailedWriteKeepsTheOldFileAndLeavesNothingOpen)
         TFileLoad::Project().FailWritesAfter = lines;
         EXPECT_FALSE(SaveObjects({&object, &object})) << lines;
         EXPECT_EQ(ReadAll(Path("project.brlo")), old) << lines;
+        EXPECT_EQ(TFileLoad::SaveError(), qt_error_string(ENOSPC).toStdString()) << "the file opened; the write failed";
     }
     TFileLoad::Project().FailWritesAfter = -1;
+    // A file that does not open has no write failure to tell.
+    TFileLoad::FileName = Path("missing/project.brlo").toStdString();
+    EXPECT_FALSE(SaveObjects({&object}));
+    EXPECT_EQ(TFileLoad::SaveError(), "");
+    TFileLoad::FileName = Path("project.brlo").toStdString();
     EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"project.brlo"});
     // The engine is usable again: nothing stayed open.
     EXPECT_TRUE(SaveObjects({&object}));
+    EXPECT_EQ(TFileLoad::SaveError(), "");
     EXPECT_TRUE(TFileLoad::LoadProject());
     EXPECT_EQ(fixture_.Made.size(), 1U);
 }

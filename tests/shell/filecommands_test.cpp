@@ -16,6 +16,7 @@
 #include "framework/propedit/uPropertyEditor.h"
 #include "framework/widgets/uTabBar.h"
 #include "ports/uBRPort.h"
+#include "shell/uCmdArgs.h"
 #include "shell/uGlobalSettingsSection.h"
 #include "shell/uInit.h"
 #include "shell/uSheetSelect.h"
@@ -178,7 +179,7 @@ TEST_F(FileCommandsTest, SaveAsThenOpenRestoresTheProject)
     EXPECT_EQ(tail(ReadAll(name)), tail(saved));
 }
 
-TEST_F(FileCommandsTest, AFileThatDoesNotReadKeepsItsNameAndReports)
+TEST_F(FileCommandsTest, AFileThatDoesNotReadReportsAndLeavesTheProjectUnnamed)
 {
     // A directory named like a project cannot be read as a file.
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("kaputt.brlo")));
@@ -187,9 +188,65 @@ TEST_F(FileCommandsTest, AFileThatDoesNotReadKeepsItsNameAndReports)
     form->OpenClick();
     ASSERT_EQ(chooser.Messages.size(), 1U);
     EXPECT_EQ(chooser.Messages[0], OpenError);
-    EXPECT_EQ(TFileLoad::FileName, Std(name));
-    EXPECT_EQ(form->windowTitle(), "kaputt - Brenlo");
+    EXPECT_EQ(TFileLoad::FileName, "");
+    EXPECT_EQ(TFileLoad::ProjectPath, Std(dir.path()) + "/");
+    EXPECT_EQ(form->windowTitle(), "Brenlo");
     EXPECT_EQ(TBRPort::PortCount(), 0) << "the project was cleared before reading";
+}
+
+// A project whose reading ended in an error is not written over by the next
+// save: what was read of it stays on the sheets, but the project has no name
+// any more, so the save asks where to. Opened by the open command and from
+// the command line; the reading ends at a line far past any entry's length
+// or at a line that cannot be read, both in the second element of the first
+// of two sheets.
+TEST_F(FileCommandsTest, AProjectThatFailedToOpenIsNotSavedOverIt)
+{
+    const QByteArray head = "BRGENERAL\nBRSHEET\nname \"Blatt 1\"\n"
+                            "BRNUMERICDISP\nposition x=10 y=10\nsize x=120 y=60\n"
+                            "BRNUMERICDISP\nposition x=10 y=80\n";
+    const QByteArray tail = "size x=120 y=60\nBRSHEET\nname \"Blatt 2\"\nBRNUMERICDISP\nposition x=10 y=10\n";
+    struct TWay {
+        const char* What;
+        QByteArray Text;
+        int FailReadsAfter; // the read after this many lines fails; -1: none
+    };
+    const TWay ways[] = {
+        {"a line past the cap", head + "caption \"" + QByteArray(1100 * 1024, 'x') + "\"\n" + tail, -1},
+        {"a line that cannot be read", head + tail, 8},
+    };
+    const QString name = InDir(QStringLiteral("anlage.brlo"));
+    for (const TWay& way : ways) {
+        for (const bool commandLine : {false, true}) {
+            SCOPED_TRACE(std::string(way.What) + (commandLine ? ", from the command line" : ", by open"));
+            WriteFile(QStringLiteral("anlage.brlo"), way.Text);
+            chooser.Messages.clear();
+            chooser.Asked.clear();
+            TFileLoad::Project().FailReadsAfter = way.FailReadsAfter;
+            if (commandLine) {
+                TCmdArgs::Evaluate({name});
+            } else {
+                chooser.Answers = {name};
+                form->OpenClick();
+            }
+            TFileLoad::Project().FailReadsAfter = -1;
+            Settle();
+            ASSERT_EQ(chooser.Messages.size(), 1U);
+            EXPECT_EQ(chooser.Messages[0], commandLine ? "Fehler beim Öffnen der Datei \"" + name + "\"" : OpenError);
+            EXPECT_EQ(TSheet::SheetList()[0]->Elements.size(), 2U) << "what was read stays";
+            EXPECT_EQ(TFileLoad::FileName, "");
+            EXPECT_EQ(TFileLoad::ProjectPath, Std(dir.path()) + "/");
+            EXPECT_EQ(form->windowTitle(), "Brenlo");
+
+            chooser.Asked.clear();
+            form->SaveClick(); // the save dialog is cancelled
+            EXPECT_EQ(chooser.Asked.size(), 1U) << "the save asks for a name";
+            EXPECT_EQ(chooser.Asked.empty() ? QString() : chooser.Asked[0].Title, "Speichern unter");
+            EXPECT_EQ(ReadAll(name).size(), way.Text.size());
+            EXPECT_TRUE(ReadAll(name) == way.Text) << "the file byte for byte";
+            EXPECT_EQ(TFileLoad::FileName, "");
+        }
+    }
 }
 
 // A damaged or hand-edited file with absurd frame widths and font sizes:

@@ -12,11 +12,28 @@
 
 #include <QFile>
 
+#include <cerrno>
 #include <memory>
 
 namespace {
 
-const QString SaveError = QStringLiteral("Fehler beim Speichern: Datei kann nicht geöffnet werden.");
+const QString OpenForSaveError = QStringLiteral("Fehler beim Speichern: Datei kann nicht geöffnet werden.");
+
+// The file opened; the disk had no room for its text. The reason is the
+// system's, in the program's language as far as Qt has it.
+std::string FullDiskError()
+{
+    return "Fehler beim Speichern: Datei kann nicht geschrieben werden: " + qt_error_string(ENOSPC).toStdString();
+}
+
+// The messages shown, readable in a failure's output.
+std::vector<std::string> Said(const std::vector<QString>& messages)
+{
+    std::vector<std::string> said;
+    for (const QString& message : messages)
+        said.push_back(message.toStdString());
+    return said;
+}
 
 QByteArray ReadAll(const QString& name)
 {
@@ -62,17 +79,22 @@ protected:
         return ReadAll(Project());
     }
     QString Project() const { return disk->FilePath(QStringLiteral("anlage.brlo")); }
-    // Ctrl+S after a click into the sheet's empty part, or a click on the
-    // toolbar's save button, delivered to the window as the platform does.
-    void Save(bool byKey)
+    enum class TSave { Key, Button, SaveAs };
+    // Ctrl+S after a click into the sheet's empty part, a click on the
+    // toolbar's save button, or one on its save-as button with the file's
+    // own name chosen, delivered to the window as the platform does.
+    void Save(TSave how)
     {
-        if (byKey) {
+        if (how == TSave::Key) {
             TSheet* sheet = TSheet::CurrentSheet();
             uWindowEvents::Click(
                 form.get(), sheet->mapToGlobal(sheet->visibleRegion().boundingRect().bottomRight() - QPoint(10, 10)));
             uWindowEvents::Key(form.get(), Qt::Key_S, Qt::ControlModifier);
         } else {
-            uWindowEvents::Click(form.get(), form->IconButtonSave->mapToGlobal(form->IconButtonSave->rect().center()));
+            TIconButton* button = how == TSave::Button ? form->IconButtonSave : form->IconButtonSaveAs;
+            if (how == TSave::SaveAs)
+                chooser.Answers = {Project()};
+            uWindowEvents::Click(form.get(), button->mapToGlobal(button->rect().center()));
         }
         Settle();
     }
@@ -84,12 +106,15 @@ TEST_F(FullDiskTest, ASaveThatDoesNotReachTheDiskWholeKeepsTheOldFileAndSaysSo)
 {
     // Three displays fit the writer's buffer: all of their text meets the
     // disk only at the end. Twenty-five of them are cut by 4,096 free bytes.
+    // The message names the failed write and the system's reason, not an
+    // open that went well.
     struct TCase {
         int Displays;
         long Free;
-        bool ByKey; // Ctrl+S, else the toolbar's button
+        TSave How;
     };
-    for (const TCase c : {TCase{3, 0, true}, TCase{25, 4096, false}}) {
+    for (const TCase c : {TCase{3, 0, TSave::Key}, TCase{25, 4096, TSave::Button}, TCase{3, 0, TSave::SaveAs},
+                          TCase{25, 4096, TSave::SaveAs}}) {
         SCOPED_TRACE(c.Displays);
         QFile::remove(disk->FilePath(QStringLiteral("filler")));
         const QByteArray old = SavedOnDisk(c.Displays);
@@ -97,8 +122,8 @@ TEST_F(FullDiskTest, ASaveThatDoesNotReachTheDiskWholeKeepsTheOldFileAndSaysSo)
         ASSERT_TRUE(disk->Fill(c.Free));
         chooser.Messages.clear();
 
-        Save(c.ByKey);
-        EXPECT_EQ(chooser.Messages, (std::vector<QString>{SaveError}));
+        Save(c.How);
+        EXPECT_EQ(Said(chooser.Messages), std::vector{FullDiskError()});
         EXPECT_EQ(ReadAll(Project()), old) << "the old file, byte for byte";
         EXPECT_EQ(disk->Names(), QStringList{QStringLiteral("anlage.brlo")}) << "no temporary file is left";
         EXPECT_EQ(disk->FreeBytes(), c.Free);
@@ -106,10 +131,29 @@ TEST_F(FullDiskTest, ASaveThatDoesNotReachTheDiskWholeKeepsTheOldFileAndSaysSo)
         // With room again the same save goes through.
         QFile::remove(disk->FilePath(QStringLiteral("filler")));
         chooser.Messages.clear();
-        Save(c.ByKey);
+        Save(c.How);
         EXPECT_TRUE(chooser.Messages.empty());
         EXPECT_EQ(ReadAll(Project()), old);
     }
+}
+
+TEST_F(FullDiskTest, ASaveWhoseFileDoesNotOpenOnAFullDiskSaysItDidNotOpen)
+{
+    ASSERT_TRUE(QDir(disk->Path()).mkdir(QStringLiteral("ordner.brlo")));
+    ASSERT_TRUE(disk->Fill());
+    for (const QString& name : {QStringLiteral("ordner.brlo"), QStringLiteral("fehlt/anlage.brlo")}) {
+        SCOPED_TRACE(name.toStdString());
+        chooser.Messages.clear();
+        chooser.Answers = {disk->FilePath(name)};
+        uWindowEvents::Click(form.get(), form->IconButtonSaveAs->mapToGlobal(form->IconButtonSaveAs->rect().center()));
+        Settle();
+        EXPECT_EQ(Said(chooser.Messages), std::vector{OpenForSaveError.toStdString()});
+        // Save writes to the same name without a dialog and says the same.
+        chooser.Messages.clear();
+        Save(TSave::Button);
+        EXPECT_EQ(Said(chooser.Messages), std::vector{OpenForSaveError.toStdString()});
+    }
+    EXPECT_EQ(disk->Names(), QStringList{});
 }
 
 TEST_F(FullDiskTest, TheSettingsOfAnEndInAFullFolderStayAsTheyWere)
