@@ -49,7 +49,7 @@ bool LoadLastProject(const std::string& name)
     // the next start loads the project again.
     if (TFileHandling::ReadProject() || TFileLoad::LoadStopped())
         return true;
-    TFileLoad::FileName.clear();
+    // A failed read has left the project without a name already.
     TFileLoad::ProjectPath = oldPath;
     TFileHandling::New();
     return false;
