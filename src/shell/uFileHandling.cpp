@@ -19,6 +19,7 @@
 #include "shell/uSheetSelect.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -170,11 +171,28 @@ void ClearSheets()
 // file holds what the user sees, whether the save came by key or by a
 // button that takes no focus. Input the field's own check refuses is not
 // reported, as on Enter.
+bool HoldsTypedText(const QLineEdit& edit)
+{
+    return edit.isModified() && edit.hasAcceptableInput();
+}
+
+// An editable choice (a port's name or baud rate) has the keys itself. Its
+// completion rewrites the field as the user types, which clears the field's
+// own mark of typed text: text that is not the chosen item's is typed.
+bool HoldsTypedText(const QComboBox& choice)
+{
+    const QLineEdit* edit = choice.lineEdit();
+    return edit && edit->hasAcceptableInput() &&
+           (edit->isModified() || edit->text() != choice.itemText(choice.currentIndex()));
+}
+
 void TakeTypedValue()
 {
-    auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-    if (edit && edit->isModified() && edit->hasAcceptableInput())
+    QWidget* keys = QApplication::focusWidget();
+    if (auto* edit = qobject_cast<QLineEdit*>(keys); edit && HoldsTypedText(*edit))
         emit edit->editingFinished();
+    else if (auto* choice = qobject_cast<QComboBox*>(keys); choice && HoldsTypedText(*choice))
+        emit choice->lineEdit()->editingFinished();
 }
 
 // A file that did not open, or one that opened but could not take the text

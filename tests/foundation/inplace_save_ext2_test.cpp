@@ -9,33 +9,61 @@
 
 #include <grp.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
 constexpr uid_t User = 65534;
 constexpr gid_t Group = 65534;
 
-// The ordinary user's save, told by the exit code of its process.
-enum Outcome { Saved = 0, Failed = 1, NoUser = 2, NotOpened = 3 };
+// How the ordinary user's save ended: its process's exit code.
+enum Outcome { Saved = 0, Failed = 1, NoUser = 2, NotOpened = 3, NotTold = 4 };
+
+// The ordinary user's save: told by the exit code of its process, with the
+// reason a failed save gives.
+struct TUserSave {
+    int Outcome = -1;
+    std::string Reason;
+};
 
 // Saves the text into the file as the ordinary user, in a child process
 // that gives up root's rights first.
-int SaveAsUser(const QString& name, const std::string& text)
+TUserSave SaveAsUser(const QString& name, const std::string& text)
 {
+    int reason[2];
+    if (::pipe(reason) != 0)
+        return {};
     const pid_t child = ::fork();
     if (child == 0) {
+        ::close(reason[0]);
         if (::setgroups(0, nullptr) != 0 || ::setgid(Group) != 0 || ::setuid(User) != 0)
             ::_exit(NoUser);
         TSectionFile file;
         if (!file.OpenWrite(name.toStdString()))
             ::_exit(NotOpened);
         WriteText(file, text);
-        ::_exit(file.CloseFile() ? Saved : Failed);
+        const bool saved = file.CloseFile();
+        const std::string& why = file.WriteError();
+        const bool told = ::write(reason[1], why.data(), why.size()) == static_cast<ssize_t>(why.size());
+        ::_exit(saved ? Saved : told ? Failed : NotTold);
     }
+    ::close(reason[1]);
+    TUserSave save;
+    char buffer[256];
+    ssize_t n = 0;
+    while (child > 0 && (n = ::read(reason[0], buffer, sizeof buffer)) != 0) {
+        if (n > 0)
+            save.Reason.append(buffer, static_cast<std::size_t>(n));
+        else if (errno != EINTR)
+            break;
+    }
+    ::close(reason[0]);
     int status = 0;
     while (child > 0 && ::waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
-    return child > 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (child > 0 && WIFEXITED(status))
+        save.Outcome = WEXITSTATUS(status);
+    return save;
 }
 
 std::string ReadAll(const QString& name)
@@ -81,10 +109,12 @@ TEST(InPlaceExt2SaveTest, AFullDiskKeepsTheOldTextByteForByte)
         ASSERT_EQ(::chown(QFile::encodeName(name).constData(), User, Group), 0);
         ASSERT_TRUE(disk.Fill(c.freeBytes)) << disk.FreeBytes() << " bytes free";
 
-        const int outcome = SaveAsUser(name, c.text);
-        ASSERT_NE(outcome, NoUser) << "cannot become the ordinary user";
-        ASSERT_NE(outcome, NotOpened) << "the ordinary user cannot open " << name.toStdString();
-        EXPECT_EQ(outcome, c.saved ? Saved : Failed);
+        const TUserSave save = SaveAsUser(name, c.text);
+        ASSERT_NE(save.Outcome, NoUser) << "cannot become the ordinary user";
+        ASSERT_NE(save.Outcome, NotOpened) << "the ordinary user cannot open " << name.toStdString();
+        EXPECT_EQ(save.Outcome, c.saved ? Saved : Failed);
+        // What the message shows: the disk is full, not a matter of rights.
+        EXPECT_EQ(save.Reason, c.saved ? std::string() : qt_error_string(ENOSPC).toStdString());
         const std::string now = ReadAll(name);
         EXPECT_EQ(now.size(), c.saved ? c.text.size() : c.old.size());
         EXPECT_TRUE(now == (c.saved ? c.text : c.old))

@@ -19,18 +19,25 @@
 #include "framework/widgets/EmbeddedModalForm.h"
 #include "framework/widgets/IconButton.h"
 #include "framework/widgets/uRibbonButton.h"
+#include "ports/uComPort.h"
 #include "shell/uInit.h"
 #include "shell/uLangUpdate.h"
 #include "shell/uSheetSelect.h"
+#include "shell/uTrafficBinding.h"
+#include "views/uInterfaceSheet.h"
+#include "views/uTrafficViewSet.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTimer>
 
 #include <functional>
@@ -335,6 +342,21 @@ public:
     void ConsoleTab() { Tab(TSheetSelect::TabConsole); }
     void TerminalTab() { Tab(TSheetSelect::TabTerminal); }
     void InterfaceTab() { Tab(TSheetSelect::TabInterface); }
+    // A serial port's baud rate typed into its box, not confirmed.
+    void InterfaceChoiceField()
+    {
+        TComPort::PortCreate();
+        ClickTab(TSheetSelect::TabInterface);
+        Settle();
+        TInterfaceSheet& sheet = *uTrafficBinding::Views()->Interface;
+        ClickOn(sheet.BoxList().front()->TitleLabel);
+        ASSERT_FALSE(sheet.Notebook1->isHidden()) << "the port's settings are shown";
+        ClickOn(sheet.ComboBoxBaudrate);
+        Key(form.get(), Qt::Key_A, Qt::ControlModifier);
+        Type(form.get(), QStringLiteral("4800"));
+        ASSERT_EQ(sheet.ComboBoxBaudrate->currentText(), QStringLiteral("4800"));
+        ExpectKeysOn(sheet.ComboBoxBaudrate);
+    }
     // Closed as the user closes it, with its cancel button.
     void AfterTheSettings()
     {
@@ -395,6 +417,7 @@ constexpr TPlace Places[] = {
     {"ConsoleTab", &FileKeysPlacesTest::ConsoleTab, 0, nullptr},
     {"TerminalTab", &FileKeysPlacesTest::TerminalTab, 0, nullptr},
     {"InterfaceTab", &FileKeysPlacesTest::InterfaceTab, 0, nullptr},
+    {"InterfaceChoiceWithTypedText", &FileKeysPlacesTest::InterfaceChoiceField, 0, "baudrate 4800\n"},
     {"SettingsDialogClosed", &FileKeysPlacesTest::AfterTheSettings, 0, nullptr},
     {"LanguageSwitchAndOneCtrlO", &FileKeysPlacesTest::AfterALanguageSwitch, 0, nullptr},
     {"TheWindowItself", &FileKeysPlacesTest::TheWindowItself, 0, nullptr},
