@@ -323,6 +323,24 @@ public:
         Type(form.get(), QStringLiteral("Halle"));
         ExpectKeysOn(Strip()->RenameEdit);
     }
+    // The rename confirmed with Enter: the field closes, the keys go on.
+    void AfterARename()
+    {
+        RenameField();
+        Key(form.get(), Qt::Key_Return);
+        Settle();
+        ASSERT_TRUE(Strip()->RenameEdit->isHidden());
+    }
+    // x typed, then another sheet's tab clicked.
+    void PropertyThenAnotherSheet()
+    {
+        Strip()->AddTab();
+        Strip()->SetActiveTab(0);
+        Settle();
+        PropertyField();
+        ClickOn(Strip()->Tab(1));
+        ASSERT_EQ(TSheet::CurrentSheet(), TSheet::SheetList().at(1));
+    }
     void Field(QLineEdit* field)
     {
         ClickTab(TSheetSelect::TabRun);
@@ -411,7 +429,9 @@ constexpr TPlace Places[] = {
     {"ElementAddedFromTheRibbonMenu", &FileKeysPlacesTest::AddedFromTheMenu, 1, nullptr},
     {"PropertyFieldWithTypedText", &FileKeysPlacesTest::PropertyField, 0, "position x=77 y=40"},
     {"PropertyFieldWithRefusedText", &FileKeysPlacesTest::RefusedPropertyField, 0, "position x=25 y=40"},
+    {"PropertyTypedThenAnotherSheetsTab", &FileKeysPlacesTest::PropertyThenAnotherSheet, 0, "position x=77 y=40"},
     {"RenameFieldWithTypedText", &FileKeysPlacesTest::RenameField, 0, "name \"Halle\""},
+    {"AfterASheetRenamed", &FileKeysPlacesTest::AfterARename, 0, "name \"Halle\""},
     {"ReceiveSimulationField", &FileKeysPlacesTest::ReceiveField, 0, nullptr},
     {"SendSimulationField", &FileKeysPlacesTest::SendField, 0, nullptr},
     {"ConsoleTab", &FileKeysPlacesTest::ConsoleTab, 0, nullptr},
