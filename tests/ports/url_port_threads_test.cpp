@@ -220,13 +220,18 @@ TEST_F(UrlPortTest, TheWatchdogAbortsAPostAfterTheTimeout)
     Server.Script(Answer(200));
     Server.Script(Held());
     ConnectPort();
+    // The post of the first frame, and with it the watchdog, starts after
+    // this: the next post cannot reach the server sooner than the timeout
+    // after it. The server notes a post's arrival only when its thread gets
+    // to it, late on a busy machine, so the held post's arrival is no
+    // measure of the start.
+    const auto handedOver = std::chrono::steady_clock::now();
     Port->Send("#50F1;");
     Port->Send("#50F2;");
     ASSERT_TRUE(Server.WaitForRequests(3));
     const auto requests = Server.Requests();
-    const auto gap = requests[2].Arrived - requests[1].Arrived;
-    EXPECT_GE(gap, 495ms);
-    EXPECT_LE(gap, 700ms);
+    EXPECT_GE(requests[2].Arrived - handedOver, 499ms); // deadlines count whole milliseconds
+    EXPECT_LE(requests[2].Arrived - requests[1].Arrived, 700ms);
     EXPECT_EQ(requests[2].Body, "#50F2;");
     EXPECT_TRUE(Port->Connected);
 }
