@@ -106,7 +106,8 @@ private:
         }
         QString mkfs = QStandardPaths::findExecutable(QStringLiteral("mkfs.ext2"));
         if (mkfs.isEmpty())
-            mkfs = QStandardPaths::findExecutable(QStringLiteral("mkfs.ext2"), {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")});
+            mkfs = QStandardPaths::findExecutable(QStringLiteral("mkfs.ext2"),
+                                                  {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")});
         if (mkfs.isEmpty()) {
             reason_ = "no mkfs.ext2 here (e2fsprogs)";
             return false;
@@ -119,7 +120,7 @@ private:
         }
         image.close();
         if (!Run(mkfs, {QStringLiteral("-q"), QStringLiteral("-F"), QStringLiteral("-b"), QStringLiteral("4096"),
-                             QStringLiteral("-m"), QStringLiteral("0"), image_}))
+                        QStringLiteral("-m"), QStringLiteral("0"), image_}))
             return false;
         return Run(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("ext2"), QStringLiteral("-o"),
                                              QStringLiteral("loop"), image_, path_});
@@ -133,7 +134,7 @@ private:
         if (process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0)
             return true;
         const QString why = process.error() == QProcess::UnknownError ? QString::fromLocal8Bit(process.readAll())
-                                                                       : process.errorString();
+                                                                      : process.errorString();
         reason_ = (program + QStringLiteral(" failed: ") + why.trimmed()).toStdString();
         return false;
     }
