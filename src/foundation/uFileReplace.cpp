@@ -6,9 +6,13 @@
 #include <QSaveFile>
 
 #include <cerrno>
+#include <cstdint>
 #include <fcntl.h>
+#include <optional>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace {
@@ -55,14 +59,68 @@ bool WriteAt(int fd, std::string_view text, std::size_t offset = 0)
     return true;
 }
 
+// Whether the file's file system writes every overwritten block anew
+// (copy-on-write): the old blocks are freed only once the new ones are on
+// the disk, so even a shorter text needs room of its own. Nothing when the
+// file system cannot be told (errno says why).
+std::optional<bool> OverwritesTakeNewBlocks(int fd)
+{
+    constexpr unsigned long Btrfs = 0x9123683E;
+    constexpr unsigned long Zfs = 0x2FC12FC1;
+    constexpr unsigned long Bcachefs = 0xCA451A4E;
+    constexpr unsigned long Nilfs = 0x3434;
+    struct statfs fs {};
+    if (::fstatfs(fd, &fs) != 0)
+        return std::nullopt;
+    const auto type = static_cast<unsigned long>(fs.f_type);
+    return type == Btrfs || type == Zfs || type == Bcachefs || type == Nilfs;
+}
+
+// The free room an ordinary user may take, in bytes; nothing, with errno
+// telling why, when it cannot be told.
+std::optional<std::uint64_t> FreeRoom(int fd)
+{
+    struct statvfs fs {};
+    if (::fstatvfs(fd, &fs) != 0)
+        return std::nullopt;
+    const std::uint64_t block = fs.f_frsize != 0 ? fs.f_frsize : fs.f_bsize;
+    return static_cast<std::uint64_t>(fs.f_bavail) * block;
+}
+
+// True when an ordinary user's share of the disk holds the text and the
+// file system's own records of the change (its copied tree nodes, the last
+// block's rest) besides; false, with errno telling why, when it does not or
+// when the room cannot be told.
+bool HasRoomForCopy(int fd, std::size_t size)
+{
+    constexpr std::uint64_t RecordMargin = 64 * 1024;
+    const std::uint64_t needed = size + RecordMargin;
+    std::optional<std::uint64_t> room = FreeRoom(fd);
+    // Blocks freed a moment ago (files deleted to make room, the previous
+    // save's old text) count only once the file system has committed that
+    // change: it is asked to before a refusal.
+    if (room && *room < needed && ::syncfs(fd) == 0)
+        room = FreeRoom(fd);
+    if (!room)
+        return false;
+    if (*room >= needed)
+        return true;
+    errno = ENOSPC;
+    return false;
+}
+
 // Makes the disk give the file room for the text before a byte of its old
-// text is overwritten. A text no longer than the old one has its blocks
-// already. Where the file system cannot reserve room (ext2, some network
-// file systems), the part beyond the old length is written first: when that
-// fails the file is cut back to its old length, so it holds the old text
-// byte for byte, and errno still tells why.
+// text is overwritten. Where overwrites take new blocks, the whole text must
+// fit beside the old one; elsewhere a text no longer than the old one has
+// its blocks already. Where the file system cannot reserve room (ext2, some
+// network file systems), the part beyond the old length is written first:
+// when that fails the file is cut back to its old length, so it holds the
+// old text byte for byte, and errno still tells why.
 bool MakeRoom(int fd, std::string_view text)
 {
+    const std::optional<bool> copies = OverwritesTakeNewBlocks(fd);
+    if (!copies || (*copies && !HasRoomForCopy(fd, text.size())))
+        return false;
     struct stat st {};
     if (::fstat(fd, &st) != 0)
         return false;

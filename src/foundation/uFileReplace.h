@@ -14,7 +14,9 @@
 // waits for the first, so the file holds one writer's text whole. Room for
 // the text is made before the old one is touched (reserved, or where the
 // file system cannot reserve, taken by writing the part beyond the old
-// length first), so a disk without that room leaves the old text too.
+// length first; where every overwrite takes new blocks, as on btrfs, the
+// whole text must fit in the free room), so a disk without that room
+// leaves the old text too.
 #include <QString>
 
 #include <memory>

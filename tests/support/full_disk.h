@@ -1,11 +1,13 @@
 #pragma once
 // A small file system of its own mounted in a test's folder and filled to
 // its last block: what a full disk does to the program's writers. A tmpfs
-// (open to all, mode 0777), or an ext2 image through a loop device: a file
-// system that cannot reserve room ahead (fallocate), whose top folder is
-// root's (0755). Mounting takes root's rights (CAP_SYS_ADMIN); without them,
-// or without mkfs.ext2 or a loop device, Mounted() is false and Reason()
-// says why, for the test to skip with. Unmounted when it goes (lazily, so a
+// (open to all, mode 0777), or an image through a loop device whose top
+// folder is root's (0755): ext2, a file system that cannot reserve room
+// ahead (fallocate), or btrfs, where every overwrite takes new blocks
+// (copy-on-write; an image takes at least 120 MB). Mounting takes root's
+// rights (CAP_SYS_ADMIN); without them, or without the mkfs program, a
+// loop device or the file system in the kernel, Mounted() is false and
+// Reason() says why, for the test to skip with. Unmounted when it goes (lazily, so a
 // file left open does not keep it); the image and its loop device go too.
 #include <QDir>
 #include <QFile>
@@ -25,17 +27,17 @@
 
 class TFullDisk {
 public:
-    enum class Kind { Tmpfs, Ext2Image };
+    enum class Kind { Tmpfs, Ext2Image, BtrfsImage };
 
     // Mounts a file system of sizeKb kilobytes at folder/disk.
     explicit TFullDisk(const QString& folder, int sizeKb = 256, Kind kind = Kind::Tmpfs)
-        : path_(QDir(folder).filePath(QStringLiteral("disk")))
+        : path_(QDir(folder).filePath(QStringLiteral("disk"))), kind_(kind)
     {
         if (!QDir().mkpath(path_)) {
             reason_ = "cannot make the mount point";
             return;
         }
-        mounted_ = kind == Kind::Tmpfs ? MountTmpfs(sizeKb) : MountExt2Image(folder, sizeKb);
+        mounted_ = kind == Kind::Tmpfs ? MountTmpfs(sizeKb) : MountImage(folder, sizeKb, kind);
     }
     ~TFullDisk()
     {
@@ -52,11 +54,20 @@ public:
     QString Path() const { return path_; }
     QString FilePath(const QString& name) const { return QDir(path_).filePath(name); }
 
-    // Fills the file system with a filler file up to its last byte, then
-    // frees freeBytes (a multiple of the 4,096-byte block) again; true when
-    // exactly that much is free.
-    bool Fill(long freeBytes = 0)
+    // Fills the file system with a filler file up to its last byte, leaving
+    // freeBytes (a multiple of the 4,096-byte block) free; true when exactly
+    // that much is free. The file system's pending changes are committed
+    // first: btrfs counts freed blocks only then. Without commit the room is
+    // left as a user makes it just before a save, by deleting a file: true
+    // once the file is gone, whatever the disk yet counts free.
+    bool Fill(long freeBytes = 0, bool commit = true)
     {
+        // btrfs frees no part of a long extent that a cut leaves in use: the
+        // room is a file of its own, removed once the filler took the rest.
+        const bool room = (kind_ == Kind::BtrfsImage || !commit) && freeBytes > 0;
+        const QByteArray roomName = QFile::encodeName(FilePath(QStringLiteral("room")));
+        if (room && !WriteZeros(roomName, freeBytes))
+            return false;
         const QByteArray name = QFile::encodeName(FilePath(QStringLiteral("filler")));
         const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
         if (fd < 0)
@@ -66,7 +77,14 @@ public:
             while (::write(fd, zeros.data(), chunk) == static_cast<ssize_t>(chunk)) {
             }
         const off_t size = ::lseek(fd, 0, SEEK_END);
-        const bool freed = freeBytes == 0 || ::ftruncate(fd, size - freeBytes) == 0;
+        if (room && !commit) {
+            const bool committed = ::syncfs(fd) == 0;
+            ::close(fd);
+            return committed && ::unlink(roomName.constData()) == 0;
+        }
+        const bool freed = (room ? ::unlink(roomName.constData()) == 0
+                                 : freeBytes == 0 || ::ftruncate(fd, size - freeBytes) == 0) &&
+                           ::syncfs(fd) == 0;
         ::close(fd);
         return freed && FreeBytes() == freeBytes;
     }
@@ -95,21 +113,23 @@ private:
                   "): a full file system needs root's rights";
         return false;
     }
-    // An ext2 image of 4,096-byte blocks with no blocks kept for root, so
-    // that a full disk is full for every user; mount's loop device clears
-    // itself once the file system is unmounted.
-    bool MountExt2Image(const QString& folder, int sizeKb)
+    // An image of 4,096-byte blocks: ext2 with no blocks kept for root, so
+    // that a full disk is full for every user, or btrfs. Mount's loop device
+    // clears itself once the file system is unmounted.
+    bool MountImage(const QString& folder, int sizeKb, Kind kind)
     {
+        const bool btrfs = kind == Kind::BtrfsImage;
+        const QString type = btrfs ? QStringLiteral("btrfs") : QStringLiteral("ext2");
         if (::geteuid() != 0) {
-            reason_ = "mounting an ext2 image takes root's rights";
+            reason_ = "mounting an " + type.toStdString() + " image takes root's rights";
             return false;
         }
-        QString mkfs = QStandardPaths::findExecutable(QStringLiteral("mkfs.ext2"));
+        const QString mkfsName = QStringLiteral("mkfs.") + type;
+        QString mkfs = QStandardPaths::findExecutable(mkfsName);
         if (mkfs.isEmpty())
-            mkfs = QStandardPaths::findExecutable(QStringLiteral("mkfs.ext2"),
-                                                  {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")});
+            mkfs = QStandardPaths::findExecutable(mkfsName, {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")});
         if (mkfs.isEmpty()) {
-            reason_ = "no mkfs.ext2 here (e2fsprogs)";
+            reason_ = "no " + mkfsName.toStdString() + " here (" + (btrfs ? "btrfs-progs" : "e2fsprogs") + ")";
             return false;
         }
         image_ = QDir(folder).filePath(QStringLiteral("disk.img"));
@@ -119,11 +139,14 @@ private:
             return false;
         }
         image.close();
-        if (!Run(mkfs, {QStringLiteral("-q"), QStringLiteral("-F"), QStringLiteral("-b"), QStringLiteral("4096"),
-                        QStringLiteral("-m"), QStringLiteral("0"), image_}))
+        const QStringList options =
+            btrfs ? QStringList{QStringLiteral("-q"), QStringLiteral("-f")}
+                  : QStringList{QStringLiteral("-q"),   QStringLiteral("-F"), QStringLiteral("-b"),
+                                QStringLiteral("4096"), QStringLiteral("-m"), QStringLiteral("0")};
+        if (!Run(mkfs, options + QStringList{image_}))
             return false;
-        return Run(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("ext2"), QStringLiteral("-o"),
-                                             QStringLiteral("loop"), image_, path_});
+        return Run(QStringLiteral("mount"),
+                   {QStringLiteral("-t"), type, QStringLiteral("-o"), QStringLiteral("loop"), image_, path_});
     }
     // Runs the program to its end; false, with the reason, when it failed.
     bool Run(const QString& program, const QStringList& arguments)
@@ -139,7 +162,21 @@ private:
         return false;
     }
 
+    // A file of that many zero bytes, on the disk.
+    static bool WriteZeros(const QByteArray& name, long bytes)
+    {
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd < 0)
+            return false;
+        const std::vector<char> zeros(static_cast<std::size_t>(bytes), 0);
+        const bool written =
+            ::write(fd, zeros.data(), zeros.size()) == static_cast<ssize_t>(zeros.size()) && ::fsync(fd) == 0;
+        ::close(fd);
+        return written;
+    }
+
     QString path_;
+    Kind kind_;
     QString image_;
     std::string reason_;
     bool mounted_ = false;
