@@ -9,6 +9,7 @@
 #include "foundation/uSettings.h"
 #include "foundation/uStrSearch.h"
 #include "foundation/uTextCaps.h"
+#include "foundation/uTextDecode.h"
 
 #include <QFile>
 
@@ -265,6 +266,9 @@ bool TSectionFile::ReadLine(std::string& line)
     if (line.ends_with('\r')) {
         line.pop_back();
     }
+    // A file of an older editor may hold Latin-1 letters: they are taken
+    // as such here, so that no text of the file loses them.
+    uTextDecode::Utf8OrLatin1(line);
     return true;
 }
 

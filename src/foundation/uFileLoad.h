@@ -165,8 +165,10 @@ public:
     // (codes 0 to 32), then a line feed. A failure is reported by CloseFile.
     void WriteLine(std::string_view text);
     // The pushed-back line if there is one, else the next line of the file
-    // without its LF, CR LF or final CR; false at the end of the file, and
-    // once the program is asked to close (Stopped() then says so).
+    // without its LF, CR LF or final CR, as UTF-8 (a byte that belongs to
+    // no UTF-8 character read as its Latin-1 letter); false at the end of
+    // the file, and once the program is asked to close (Stopped() then says
+    // so).
     bool ReadLine(std::string& line);
     void PushBack(std::string line);
     // True when reading stopped at a read error or at a line too long to be

@@ -308,6 +308,52 @@ TEST_F(FileCommandsTest, AProjectWithAByteOrderMarkKeepsItsFirstSheetThroughOpen
     }
 }
 
+// A project written by an older editor in Latin-1: its letters are kept
+// through an open and a save, which writes them in UTF-8; a project in UTF-8
+// reads and saves byte for byte as it is.
+TEST_F(FileCommandsTest, TextsThatAreNotUtf8KeepTheirLettersThroughOpenAndSave)
+{
+    const struct {
+        const char* What;
+        QByteArray Sheet;
+        QByteArray Element;
+        QString Tab;
+        QByteArray SavedSheet;
+        QByteArray SavedElement;
+    } rows[] = {
+        {"Latin-1 names", "K\xFChler", "Vorlauf 20\xB0", QStringLiteral("Kühler"), "K\xC3\xBChler",
+         "Vorlauf 20\xC2\xB0"},
+        {"a lone continuation byte", "A\x80-B", "m\xB3/h", QStringLiteral("A\u0080-B"), "A\xC2\x80-B", "m\xC2\xB3/h"},
+        {"a multi-byte sequence cut before the quote", "Pumpe \xE4\xB8", "\xE6\x96", QStringLiteral("Pumpe ä¸"),
+         "Pumpe \xC3\xA4\xC2\xB8", "\xC3\xA6\xC2\x96"},
+        {"UTF-8: German and Chinese", "K\xC3\xBChler", "\xE4\xB8\xAD\xE6\x96\x87", QStringLiteral("Kühler"),
+         "K\xC3\xBChler", "\xE4\xB8\xAD\xE6\x96\x87"},
+    };
+    const QString name = InDir(QStringLiteral("alt.brlo"));
+    for (const auto& row : rows) {
+        WriteFile(QStringLiteral("alt.brlo"),
+                  "BRSHEET\nname \"" + row.Sheet + "\"\nBRLED\nposition x=10 y=10\ndenom \"" + row.Element + "\"\n");
+        chooser.Answers = {name};
+        form->OpenClick();
+        EXPECT_TRUE(chooser.Messages.empty()) << row.What;
+        auto* strip = dynamic_cast<TTabLeiste*>(TElementContext::Current()->TabStrip);
+        ASSERT_NE(strip, nullptr);
+        EXPECT_EQ(strip->GetCaption(0), row.Tab) << row.What;
+        ASSERT_EQ(TSheet::SheetList().size(), 1U) << row.What;
+        ASSERT_EQ(TSheet::SheetList()[0]->Elements.size(), 1U) << row.What;
+        std::string element;
+        TSheet::SheetList()[0]->Elements[0]->GetDenom(element);
+        EXPECT_EQ(element, row.SavedElement.toStdString()) << row.What;
+
+        form->SaveClick();
+        EXPECT_TRUE(chooser.Messages.empty()) << row.What;
+        const QByteArray saved = ReadAll(name);
+        const std::string sheetOn = saved.mid(saved.indexOf("BRSHEET"), 120).toHex(' ').toStdString();
+        EXPECT_TRUE(saved.contains("\nBRSHEET\nname \"" + row.SavedSheet + "\"\n")) << row.What << ": " << sheetOn;
+        EXPECT_TRUE(saved.contains("\ndenom \"" + row.SavedElement + "\"\n")) << row.What << ": " << sheetOn;
+    }
+}
+
 TEST_F(FileCommandsTest, AFileThatCannotBeWrittenKeepsItsNameAndReports)
 {
     // A path below a regular file cannot be created, not even by root.

@@ -143,8 +143,13 @@ TEST_F(SettingsReadTest, HandEditedFilesSetWhatTheyHold)
          "nn", "", "/srv/a.brlo", dsSystem, false, false},
         {"CR LF line ends, the last line without its LF",
          "BRGLOBALGENERAL\r\nautoLoadProject true\r\nstartInRunMode true\r", "nn", "", "", dsSystem, true, true},
-        {"a header line that begins with the set's name opens its section",
-         "BRGLOBALGENERALX\nlanguage \"en\"\n", "en", "", "", dsSystem, false, false},
+        {"Latin-1 letters of an older editor read as such",
+         "BRGLOBALGENERAL\n"
+         "lastProjectFile \"m\xB3.brlo\"\n"
+         "projectPath \"/daten/K\xFChler/\"\n",
+         "nn", "/daten/K\xC3\xBChler/", "m\xC2\xB3.brlo", dsSystem, false, false},
+        {"a header line that begins with the set's name opens its section", "BRGLOBALGENERALX\nlanguage \"en\"\n", "en",
+         "", "", dsSystem, false, false},
     };
     for (const TReadRow& row : rows) {
         Restart();
