@@ -7,8 +7,9 @@
 // (copy-on-write; an image takes at least 120 MB). Mounting takes root's
 // rights (CAP_SYS_ADMIN); without them, or without the mkfs program, a
 // loop device or the file system in the kernel, Mounted() is false and
-// Reason() says why, for the test to skip with. Unmounted when it goes (lazily, so a
-// file left open does not keep it); the image and its loop device go too.
+// Reason() says why, for the test to skip with. Unmounted when it goes
+// (lazily, so a file left open does not keep it); the image and its loop
+// device go too.
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -82,9 +83,9 @@ public:
             ::close(fd);
             return committed && ::unlink(roomName.constData()) == 0;
         }
-        const bool freed = (room ? ::unlink(roomName.constData()) == 0
-                                 : freeBytes == 0 || ::ftruncate(fd, size - freeBytes) == 0) &&
-                           ::syncfs(fd) == 0;
+        const bool freed =
+            (room ? ::unlink(roomName.constData()) == 0 : freeBytes == 0 || ::ftruncate(fd, size - freeBytes) == 0) &&
+            ::syncfs(fd) == 0;
         ::close(fd);
         return freed && FreeBytes() == freeBytes;
     }
