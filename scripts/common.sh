@@ -6,7 +6,7 @@ cd "$ROOT"
 PACKAGES=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-serialport-dev
   libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core fonts-wqy-zenhei
   qt6-base-private-dev qt6-l10n-tools qt6-translations-l10n libqcustomplot-dev
-  xvfb xauth locales e2fsprogs btrfs-progs)
+  xvfb xauth locales e2fsprogs btrfs-progs xfsprogs)
 # Only ./scripts/harden needs these: clang and libFuzzer's runtime.
 HARDEN_PACKAGES=(clang libclang-rt-14-dev)
 

@@ -1,18 +1,15 @@
 #include "foundation/uFileReplace.h"
 
+#include "foundation/uInPlaceWrite.h"
 #include "foundation/uRegularFile.h"
 
 #include <QFile>
 #include <QSaveFile>
 
 #include <cerrno>
-#include <cstdint>
-#include <fcntl.h>
 #include <optional>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/statfs.h>
-#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace {
@@ -45,104 +42,6 @@ private:
     bool held_ = false;
 };
 
-bool WriteAt(int fd, std::string_view text, std::size_t offset = 0)
-{
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::pwrite(fd, text.data() + done, text.size() - done, static_cast<off_t>(offset + done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-// Whether the file's file system writes every overwritten block anew
-// (copy-on-write): the old blocks are freed only once the new ones are on
-// the disk, so even a shorter text needs room of its own. Nothing when the
-// file system cannot be told (errno says why).
-std::optional<bool> OverwritesTakeNewBlocks(int fd)
-{
-    constexpr unsigned long Btrfs = 0x9123683E;
-    constexpr unsigned long Zfs = 0x2FC12FC1;
-    constexpr unsigned long Bcachefs = 0xCA451A4E;
-    constexpr unsigned long Nilfs = 0x3434;
-    struct statfs fs {};
-    if (::fstatfs(fd, &fs) != 0)
-        return std::nullopt;
-    const auto type = static_cast<unsigned long>(fs.f_type);
-    return type == Btrfs || type == Zfs || type == Bcachefs || type == Nilfs;
-}
-
-// The free room an ordinary user may take, in bytes; nothing, with errno
-// telling why, when it cannot be told.
-std::optional<std::uint64_t> FreeRoom(int fd)
-{
-    struct statvfs fs {};
-    if (::fstatvfs(fd, &fs) != 0)
-        return std::nullopt;
-    const std::uint64_t block = fs.f_frsize != 0 ? fs.f_frsize : fs.f_bsize;
-    return static_cast<std::uint64_t>(fs.f_bavail) * block;
-}
-
-// True when an ordinary user's share of the disk holds the text and the
-// file system's own records of the change (its copied tree nodes, the last
-// block's rest) besides; false, with errno telling why, when it does not or
-// when the room cannot be told.
-bool HasRoomForCopy(int fd, std::size_t size)
-{
-    constexpr std::uint64_t RecordMargin = 64 * 1024;
-    const std::uint64_t needed = size + RecordMargin;
-    std::optional<std::uint64_t> room = FreeRoom(fd);
-    // Blocks freed a moment ago (files deleted to make room, the previous
-    // save's old text) count only once the file system has committed that
-    // change: it is asked to before a refusal.
-    if (room && *room < needed && ::syncfs(fd) == 0)
-        room = FreeRoom(fd);
-    if (!room)
-        return false;
-    if (*room >= needed)
-        return true;
-    errno = ENOSPC;
-    return false;
-}
-
-// Makes the disk give the file room for the text before a byte of its old
-// text is overwritten. Where overwrites take new blocks, the whole text must
-// fit beside the old one; elsewhere a text no longer than the old one has
-// its blocks already. Where the file system cannot reserve room (ext2, some
-// network file systems), the part beyond the old length is written first:
-// when that fails the file is cut back to its old length, so it holds the
-// old text byte for byte, and errno still tells why.
-bool MakeRoom(int fd, std::string_view text)
-{
-    const std::optional<bool> copies = OverwritesTakeNewBlocks(fd);
-    if (!copies || (*copies && !HasRoomForCopy(fd, text.size())))
-        return false;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0)
-        return false;
-    const auto old = static_cast<std::size_t>(st.st_size);
-    if (text.size() <= old)
-        return true;
-    int result = -1;
-    do
-        result = ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(text.size()));
-    while (result != 0 && errno == EINTR);
-    if (result == 0)
-        return true;
-    if (errno != EOPNOTSUPP && errno != ENOSYS)
-        return false;
-    if (WriteAt(fd, text.substr(old), old))
-        return true;
-    const int reason = errno;
-    ::ftruncate(fd, static_cast<off_t>(old));
-    errno = reason;
-    return false;
-}
-
 // The system's words for an error number, as Qt gives them (in the
 // program's language where Qt has them); a step that failed without one (a
 // write the system cut short without saying why) counts as an I/O error.
@@ -161,22 +60,58 @@ QString Reason(const QFileDevice& file)
     return SystemReason(errno);
 }
 
-bool HasSize(int fd, std::size_t size)
+// The regular file a save would replace, reached through symbolic links as
+// the temporary file's commit reaches it; nothing for a new file.
+std::optional<struct stat> ExistingFile(const QString& name)
 {
     struct stat st {};
-    return ::fstat(fd, &st) == 0 && st.st_size == static_cast<off_t>(size);
+    if (::stat(QFile::encodeName(name).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    return st;
+}
+
+// Gives the open file the owner and group of the old one, changing only
+// what differs: a user may keep himself as the owner and take a group he
+// belongs to, where giving the file away is refused. False when refused.
+bool TakeOwner(int fd, const struct stat& old)
+{
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        return false;
+    constexpr auto Kept = static_cast<uid_t>(-1);
+    constexpr auto KeptGroup = static_cast<gid_t>(-1);
+    const uid_t owner = st.st_uid == old.st_uid ? Kept : old.st_uid;
+    const gid_t group = st.st_gid == old.st_gid ? KeptGroup : old.st_gid;
+    return (owner == Kept && group == KeptGroup) || ::fchown(fd, owner, group) == 0;
+}
+
+// A temporary file to take the place of the file of that name, with that
+// file's owner and group (Qt gives it the mode); nothing when none can be
+// made so. A file with more than one name is never replaced: its other
+// names would keep the old text.
+std::unique_ptr<QSaveFile> OpenTemporary(const QString& name)
+{
+    const std::optional<struct stat> old = ExistingFile(name);
+    if (old && old->st_nlink > 1)
+        return nullptr;
+    auto temp = std::make_unique<QSaveFile>(name);
+    if (!temp->open(QIODevice::WriteOnly))
+        return nullptr;
+    // Dropping a temporary file not committed removes it.
+    if (old && !TakeOwner(temp->handle(), *old))
+        return nullptr;
+    return temp;
 }
 
 } // namespace
 
 TFileReplace::TFileReplace(const QString& name)
 {
-    auto temp = std::make_unique<QSaveFile>(name);
-    if (temp->open(QIODevice::WriteOnly)) {
-        temp_ = std::move(temp);
+    temp_ = OpenTemporary(name);
+    if (temp_)
         return;
-    }
-    // Opened without emptying it: the old text stays until the commit.
+    // The file itself keeps its owner, group and names. Opened without
+    // emptying it: the old text stays until the commit.
     auto target = std::make_unique<QFile>();
     if (uRegularFile::OpenWrite(*target, name, QIODevice::WriteOnly))
         inPlace_ = std::move(target);
@@ -235,8 +170,7 @@ bool TFileReplace::CommitInPlace()
 {
     const int fd = inPlace_->handle();
     const TExclusiveLock lock(fd);
-    return lock.Held() && MakeRoom(fd, held_) && WriteAt(fd, held_) &&
-           ::ftruncate(fd, static_cast<off_t>(held_.size())) == 0 && HasSize(fd, held_.size());
+    return lock.Held() && uInPlaceWrite::Overwrite(fd, held_);
 }
 
 void TFileReplace::NoteFailure(const QString& reason)

@@ -5,18 +5,22 @@
 // target's place only once every byte of it is known to be on the disk: a
 // full disk or a failing write leaves the old file as it was, byte for byte,
 // and the temporary file is removed. (Qt's own commit does not count a final
-// flush that failed, so the check is made here before it.)
+// flush that failed, so the check is made here before it.) The temporary
+// file takes the target's mode and, before any text, its owner and group,
+// so that a save leaves the file to the same people: a team's file stays
+// the team's, root saving a user's file leaves it the user's. Where the
+// system refuses that (a user may not give a file away, nor give it a group
+// he is not in), and where the target has more names than one (hard links,
+// which a new file would part from it), the target is written in place as
+// follows.
 //
 // A folder that cannot hold the temporary file (one the program may not
 // write to) gets the text held in memory and written over the target in
 // place at the commit, under an advisory lock, with the file cut to the new
 // length: a second writer doing the same (another instance of the program)
-// waits for the first, so the file holds one writer's text whole. Room for
-// the text is made before the old one is touched (reserved, or where the
-// file system cannot reserve, taken by writing the part beyond the old
-// length first; where every overwrite takes new blocks, as on btrfs, the
-// whole text must fit in the free room), so a disk without that room
-// leaves the old text too.
+// waits for the first, so the file holds one writer's text whole. The disk
+// gives room for the text before the old one is touched (see
+// uInPlaceWrite), so a disk without that room leaves the old text too.
 #include <QString>
 
 #include <memory>
@@ -29,7 +33,8 @@ class QSaveFile;
 class TFileReplace {
 public:
     // Opens the temporary file, or the target in place when no temporary
-    // file can be made; IsOpen says whether either worked.
+    // file can be made that keeps the target's owner, group and names;
+    // IsOpen says whether either worked.
     explicit TFileReplace(const QString& name);
     // Drops an uncommitted text.
     ~TFileReplace();

@@ -9,8 +9,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <string>
+#include <vector>
 
+#include <fcntl.h>
 #include <grp.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -28,8 +33,9 @@ struct TUserSave {
 };
 
 // Saves the text into the file as the ordinary user, in a child process
-// that gives up root's rights first.
-inline TUserSave SaveAsUser(const QString& name, const std::string& text)
+// that gives up root's rights first; the user belongs to the groups besides
+// his own.
+inline TUserSave SaveAsUser(const QString& name, const std::string& text, const std::vector<gid_t>& groups = {})
 {
     int reason[2];
     if (::pipe(reason) != 0)
@@ -37,7 +43,7 @@ inline TUserSave SaveAsUser(const QString& name, const std::string& text)
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(reason[0]);
-        if (::setgroups(0, nullptr) != 0 || ::setgid(Group) != 0 || ::setuid(User) != 0)
+        if (::setgroups(groups.size(), groups.data()) != 0 || ::setgid(Group) != 0 || ::setuid(User) != 0)
             ::_exit(NoUser);
         TSectionFile file;
         if (!file.OpenWrite(name.toStdString()))
@@ -73,6 +79,9 @@ inline std::string ReadAll(const QString& name)
     return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : "<none>";
 }
 
+// What else holds the file's blocks when the user saves.
+enum class Sharing { None, ReflinkedCopy, Snapshot };
+
 struct SaveCase {
     const char* what;
     std::string old;
@@ -82,13 +91,80 @@ struct SaveCase {
     bool saved;
     // The room is made by deleting a file just before the save.
     bool justFreed = false;
+    Sharing sharing = Sharing::None;
+    // The old text lies in several extents, as on a long-used disk.
+    bool fragmented = false;
+    // Another program writes this much a moment before the save, not yet
+    // committed: the disk's free-room figure does not count it yet.
+    long othersBytes = 0;
 };
+
+// Writes the text into a new file of root's: in pieces of a block each, a
+// block of another file between two, where it must lie in several extents.
+inline bool WriteOld(const TFullDisk& disk, const QString& name, const std::string& text, bool fragmented)
+{
+    const std::size_t piece = fragmented ? 4096 : text.size();
+    const int fd = ::open(QFile::encodeName(name).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const QByteArray spacerName = QFile::encodeName(disk.FilePath(QStringLiteral("spacer")));
+    const int spacer = fragmented ? ::open(spacerName.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644) : -1;
+    bool ok = fd >= 0 && (!fragmented || spacer >= 0);
+    const std::string gap(4096, 's');
+    for (std::size_t at = 0; ok && at < text.size(); at += piece) {
+        const std::size_t size = std::min(piece, text.size() - at);
+        ok = ::write(fd, text.data() + at, size) == static_cast<ssize_t>(size) && ::fsync(fd) == 0 &&
+             (!fragmented || (::write(spacer, gap.data(), gap.size()) == 4096 && ::fsync(spacer) == 0));
+    }
+    if (fd >= 0)
+        ::close(fd);
+    if (spacer >= 0)
+        ::close(spacer);
+    return ok && (!fragmented || ::unlink(spacerName.constData()) == 0);
+}
+
+// Makes the file share its blocks as the case says.
+inline bool Share(TFullDisk& disk, const QString& name, Sharing sharing)
+{
+    if (sharing == Sharing::Snapshot)
+        return disk.Run(QStringLiteral("btrfs"), {QStringLiteral("-q"), QStringLiteral("subvolume"),
+                                                  QStringLiteral("snapshot"), disk.Path(),
+                                                  disk.FilePath(QStringLiteral("snapshot"))});
+    if (sharing != Sharing::ReflinkedCopy)
+        return true;
+    const int from = ::open(QFile::encodeName(name).constData(), O_RDONLY | O_CLOEXEC);
+    const int to = ::open(QFile::encodeName(disk.FilePath(QStringLiteral("kopie.brlo"))).constData(),
+                          O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const bool cloned = from >= 0 && to >= 0 && ::ioctl(to, FICLONE, from) == 0;
+    if (from >= 0)
+        ::close(from);
+    if (to >= 0)
+        ::close(to);
+    return cloned;
+}
+
+// Another program's write of that many bytes, left to the file system to
+// commit in its own time.
+inline bool WriteUncommitted(const TFullDisk& disk, long bytes)
+{
+    const int fd = ::open(QFile::encodeName(disk.FilePath(QStringLiteral("other"))).constData(),
+                          O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const std::string data(static_cast<std::size_t>(bytes), 'x');
+    const bool written = fd >= 0 && ::write(fd, data.data(), data.size()) == static_cast<ssize_t>(data.size());
+    if (fd >= 0)
+        ::close(fd);
+    return written;
+}
+
+inline bool SameTime(const struct timespec& a, const struct timespec& b)
+{
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
 
 // The ordinary user saves the case's text over its old one on a disk of the
 // kind, full but for the case's room: the file then holds the new text
-// whole, or the old one byte for byte with the disk's reason told. The
-// reason the disk could not be had, for the test to skip with; empty when
-// the case ran.
+// whole, or the old one byte for byte with the disk's reason told, its
+// modification time as it was and the room taken for the save given back.
+// The reason the disk could not be had, for the test to skip with; empty
+// when the case ran.
 inline std::string SaveOnFullDisk(TFullDisk::Kind kind, int sizeKb, const SaveCase& c)
 {
     QTemporaryDir dir;
@@ -99,17 +175,20 @@ inline std::string SaveOnFullDisk(TFullDisk::Kind kind, int sizeKb, const SaveCa
     TFullDisk disk(dir.path(), sizeKb, kind);
     if (!disk.Mounted())
         return disk.Reason();
+    // The disk's top folder is root's, so the save writes in place.
+    EXPECT_EQ(::chmod(QFile::encodeName(disk.Path()).constData(), 0755), 0);
     const QString name = disk.FilePath(QStringLiteral("anlage.brlo"));
-    {
-        QFile file(name);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        EXPECT_EQ(file.write(c.old.data(), qint64(c.old.size())), qint64(c.old.size()));
-    }
+    EXPECT_TRUE(WriteOld(disk, name, c.old, c.fragmented));
     EXPECT_EQ(::chown(QFile::encodeName(name).constData(), User, Group), 0);
+    if (!Share(disk, name, c.sharing))
+        return disk.Reason().empty() ? "the file's blocks cannot be shared here" : disk.Reason();
     if (c.freeBytes >= 0 && !disk.Fill(c.freeBytes, !c.justFreed)) {
         ADD_FAILURE() << disk.FreeBytes() << " bytes free, not " << c.freeBytes;
         return {};
     }
+    EXPECT_TRUE(c.othersBytes == 0 || WriteUncommitted(disk, c.othersBytes));
+    struct stat before {};
+    EXPECT_EQ(::stat(QFile::encodeName(name).constData(), &before), 0);
 
     const TUserSave save = SaveAsUser(name, c.text);
     EXPECT_NE(save.Outcome, NoUser) << "cannot become the ordinary user";
@@ -122,6 +201,22 @@ inline std::string SaveOnFullDisk(TFullDisk::Kind kind, int sizeKb, const SaveCa
     EXPECT_TRUE(now == (c.saved ? c.text : c.old))
         << "the file holds " << now.size() << " bytes: " << std::count(now.begin(), now.end(), 'n')
         << " of the new text's letter, " << std::count(now.begin(), now.end(), 'o') << " of the old one's";
-    EXPECT_EQ(disk.Names(), QStringList{QStringLiteral("anlage.brlo")});
+    QStringList names{QStringLiteral("anlage.brlo")};
+    if (c.sharing == Sharing::ReflinkedCopy)
+        names << QStringLiteral("kopie.brlo");
+    if (c.othersBytes > 0)
+        names << QStringLiteral("other");
+    names.sort();
+    EXPECT_EQ(disk.Names(), names);
+    if (!c.saved) {
+        struct stat after {};
+        EXPECT_EQ(::stat(QFile::encodeName(name).constData(), &after), 0);
+        EXPECT_TRUE(SameTime(after.st_mtim, before.st_mtim)) << "a refused save changed the file's time";
+        // The room the save took is given back: what others wrote and the
+        // old end's block, written anew where the disk copies, are gone.
+        if (c.freeBytes >= 0 && !c.justFreed && disk.Commit()) {
+            EXPECT_GE(disk.FreeBytes(), c.freeBytes - c.othersBytes - 4096);
+        }
+    }
     return {};
 }

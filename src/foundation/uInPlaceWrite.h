@@ -1,0 +1,36 @@
+#pragma once
+// A text written over a file's old one in place, for a file whose folder
+// cannot hold a temporary file. Once the first byte of the old text is
+// overwritten there is no way back, so a disk that runs out midway would
+// leave a file that is neither text: the room is had before that.
+//
+// How much room an overwrite takes is a matter of the disk, not of the old
+// length. A file system known to overwrite a block where it lies (ext2/3/4,
+// xfs, tmpfs, FAT) needs room only for the part beyond the old length,
+// unless a block of the file is shared with another file (a reflinked copy,
+// a snapshot), which an overwrite must copy first. Every other file system
+// (btrfs, zfs and the like, which write every block anew; an overlay, FUSE
+// or a network file system, whose underlying disk is not known) may take a
+// new block for every block written. There the room is taken for real: the
+// text is written beyond the file's end and flushed, so that the file
+// system itself answers, counting what other programs wrote a moment ago;
+// then the file is cut back and the freed room committed before the
+// overwrite.
+#include <sys/types.h>
+
+#include <string_view>
+
+namespace uInPlaceWrite {
+
+// Writes every byte of text at offset; false, with errno telling why, when
+// the system took fewer.
+bool WriteAt(int fd, std::string_view text, off_t offset = 0);
+
+// Puts the text in place of the open file's (fd) content. False, with errno
+// telling why, when the disk has no room for it or the room cannot be told:
+// the file then holds its old text byte for byte, its length and
+// modification time as they were, and the room taken on the way is given
+// back. The caller holds the file against other writers.
+bool Overwrite(int fd, std::string_view text);
+
+} // namespace uInPlaceWrite
