@@ -181,8 +181,7 @@ bool TSectionFile::OpenRead(std::string_view fileName)
     if (!uRegularFile::OpenRead(*file, FromUtf8(fileName))) {
         return false;
     }
-    uByteOrderMark::Skip(*file);
-    in_ = std::move(file);
+    in_ = uByteOrderMark::Utf8Reader(std::move(file));
     return true;
 }
 
@@ -266,9 +265,9 @@ bool TSectionFile::ReadLine(std::string& line)
     if (line.ends_with('\r')) {
         line.pop_back();
     }
-    // A file of an older editor may hold Latin-1 letters: they are taken
-    // as such here, so that no text of the file loses them.
-    uTextDecode::Utf8OrLatin1(line);
+    // A file of an older editor may hold Windows-1252 or Latin-1 letters:
+    // they are taken as such here, so that no text of the file loses them.
+    uTextDecode::Utf8OrWindows1252(line);
     return true;
 }
 
@@ -318,13 +317,20 @@ TFLSet* TSectionFile::FindSet(std::string_view line) const
 void TSectionFile::LoadSections(const std::function<bool()>& step)
 {
     stopped_ = false;
+    heldText_ = false;
+    sectionFound_ = false;
     int sections = 0;
     std::string line;
     while (ReadLine(line)) {
-        if (line.empty() || line.front() != SectionPrefix) {
+        if (TrimRight(line).empty()) {
+            continue;
+        }
+        heldText_ = true;
+        if (line.front() != SectionPrefix) {
             continue;
         }
         if (TFLSet* set = FindSet(line)) {
+            sectionFound_ = true;
             set->LoadSet();
         }
         if (step && ++sections % StepSections == 0 && !step()) {
@@ -425,7 +431,9 @@ bool TFileLoad::LoadProject()
     if (AfterLoadHook) {
         AfterLoadHook();
     }
-    return file.ReadWhole();
+    // Text without a section of the project is something else kept under
+    // the project's name: a save must not take it for the project's file.
+    return file.ReadWhole() && !file.TextWithoutSection();
 }
 
 // ---------------------------------------------------------------- TFLSet

@@ -21,7 +21,7 @@
 #include <type_traits>
 #include <vector>
 
-class QFile;
+class QIODevice;
 class TFileReplace;
 class TFLSet;
 class TFLEintrag;
@@ -150,7 +150,8 @@ public:
     // an empty or blank name and when the file cannot be created.
     bool OpenWrite(std::string_view fileName);
     // False for an empty or blank name and for a file that cannot be read.
-    // A byte-order mark at the start of the file is read past.
+    // A byte-order mark at the start of the file is read past; after a
+    // UTF-16 one the file is read as UTF-16 text.
     bool OpenRead(std::string_view fileName);
     // Closes the file. After writing: true only when every line was written
     // and the target was replaced; otherwise the old file stays as it was.
@@ -166,9 +167,9 @@ public:
     void WriteLine(std::string_view text);
     // The pushed-back line if there is one, else the next line of the file
     // without its LF, CR LF or final CR, as UTF-8 (a byte that belongs to
-    // no UTF-8 character read as its Latin-1 letter); false at the end of
-    // the file, and once the program is asked to close (Stopped() then says
-    // so).
+    // no UTF-8 character read as its Windows-1252 letter); false at the end
+    // of the file, and once the program is asked to close (Stopped() then
+    // says so).
     bool ReadLine(std::string& line);
     void PushBack(std::string line);
     // True when reading stopped at a read error or at a line too long to be
@@ -187,6 +188,9 @@ public:
     // True when the last LoadSections of an opened file took it to its end:
     // it neither failed nor stopped.
     bool ReadWhole() const { return !readFailed_ && !stopped_; }
+    // True when the last LoadSections read text, other than blank lines, yet
+    // no section of the list: the file holds something else.
+    bool TextWithoutSection() const { return heldText_ && !sectionFound_; }
     // The first set of the list whose name begins the line, or null.
     TFLSet* FindSet(std::string_view line) const;
 
@@ -203,12 +207,14 @@ private:
     bool AppendTail(std::string& line);
 
     std::vector<std::unique_ptr<TFLSet>> sets_;
-    std::unique_ptr<QFile> in_;
+    std::unique_ptr<QIODevice> in_;
     std::unique_ptr<TFileReplace> out_;
     bool writeOk_ = false;
     std::string writeError_;
     bool readFailed_ = false;
     bool stopped_ = false;
+    bool heldText_ = false;
+    bool sectionFound_ = false;
     int linesWritten_ = 0;
     int linesRead_ = 0;
     std::optional<std::string> pushed_;
@@ -246,7 +252,9 @@ public:
     // written whole (the system's words); empty when it did not open.
     static const std::string& SaveError() { return Project().WriteError(); }
     // Reads FileName set by set. False for an empty name, an unreadable
-    // file, a read error on the way or a load stopped by LoadStepHook. The
+    // file, a read error on the way, a load stopped by LoadStepHook and a
+    // file that holds text but no section of the project (notes kept under
+    // a project's name). An empty file reads as an empty project. The
     // caller clears the project beforehand.
     static bool LoadProject();
     // True when the last LoadProject was stopped by LoadStepHook.

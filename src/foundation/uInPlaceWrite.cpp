@@ -1,5 +1,6 @@
 #include "foundation/uInPlaceWrite.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>

@@ -1,6 +1,7 @@
 #include "foundation/uTextDecode.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <string_view>
 #include <utility>
@@ -8,6 +9,52 @@
 namespace uTextDecode {
 
 namespace {
+
+constexpr char32_t Replacement = 0xFFFD;
+
+// The letters of Windows-1252 at 80 to 9F; 0 for the five bytes it leaves
+// free.
+constexpr std::array<char16_t, 32> Windows1252 = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                                  0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                                  0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                                  0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+// The character that a byte outside UTF-8 stands for.
+char32_t StrayLetter(unsigned char byte)
+{
+    if (byte >= 0x80 && byte < 0xA0 && Windows1252[byte - 0x80] != 0)
+        return Windows1252[byte - 0x80];
+    return byte;
+}
+
+void AppendUtf8(std::string& out, char32_t c)
+{
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+        return;
+    }
+    if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    }
+    out += static_cast<char>(0x80 | (c & 0x3F));
+}
+
+bool IsHighSurrogate(char16_t unit)
+{
+    return unit >= 0xD800 && unit < 0xDC00;
+}
+
+bool IsLowSurrogate(char16_t unit)
+{
+    return unit >= 0xDC00 && unit < 0xE000;
+}
 
 bool IsContinuation(unsigned char byte, unsigned char low = 0x80, unsigned char high = 0xBF)
 {
@@ -66,7 +113,7 @@ std::size_t FirstStray(std::string_view text)
 
 } // namespace
 
-void Utf8OrLatin1(std::string& text)
+void Utf8OrWindows1252(std::string& text)
 {
     // Nearly every line is plain ASCII: one pass finds that.
     if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
@@ -75,7 +122,8 @@ void Utf8OrLatin1(std::string& text)
     if (at == text.size())
         return;
     std::string mended(text, 0, at);
-    mended.reserve(text.size() + (text.size() - at));
+    // A stray byte's letter takes at most three bytes.
+    mended.reserve(text.size() + 2 * (text.size() - at));
     const std::string_view rest(text);
     while (at < rest.size()) {
         const std::size_t length = CharacterLength(rest.substr(at));
@@ -84,12 +132,49 @@ void Utf8OrLatin1(std::string& text)
             at += length;
             continue;
         }
-        // A stray byte is 80 to FF: its Latin-1 character takes two bytes.
-        const auto byte = static_cast<unsigned char>(rest[at++]);
-        mended += static_cast<char>(0xC0 | (byte >> 6));
-        mended += static_cast<char>(0x80 | (byte & 0x3F));
+        AppendUtf8(mended, StrayLetter(static_cast<unsigned char>(rest[at++])));
     }
     text = std::move(mended);
+}
+
+void TUtf16Decoder::Decode(std::string_view bytes, std::string& out)
+{
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (!hasOddByte_) {
+            oddByte_ = byte;
+            hasOddByte_ = true;
+            continue;
+        }
+        hasOddByte_ = false;
+        const unsigned first = bigEndian_ ? oddByte_ : byte;
+        const unsigned second = bigEndian_ ? byte : oddByte_;
+        Unit(static_cast<char16_t>(first << 8 | second), out);
+    }
+}
+
+void TUtf16Decoder::Unit(char16_t unit, std::string& out)
+{
+    if (highSurrogate_ != 0) {
+        const char16_t high = std::exchange(highSurrogate_, 0);
+        if (IsLowSurrogate(unit)) {
+            AppendUtf8(out, 0x10000 + ((char32_t(high) - 0xD800) << 10) + (char32_t(unit) - 0xDC00));
+            return;
+        }
+        AppendUtf8(out, Replacement);
+    }
+    if (IsHighSurrogate(unit))
+        highSurrogate_ = unit;
+    else
+        AppendUtf8(out, IsLowSurrogate(unit) ? Replacement : unit);
+}
+
+void TUtf16Decoder::Finish(std::string& out)
+{
+    if (std::exchange(highSurrogate_, 0) != 0)
+        AppendUtf8(out, Replacement);
+    if (std::exchange(hasOddByte_, false))
+        AppendUtf8(out, Replacement);
 }
 
 } // namespace uTextDecode

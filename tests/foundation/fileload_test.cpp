@@ -444,7 +444,8 @@ TEST_F(FileLoadTest, SectionStructureIsFollowed)
 // Editors that write UTF-8 put a byte-order mark before the first header:
 // the file reads as without it, with either line end. Only a whole mark at
 // the very start is such a mark: one before a later header, or its first
-// two bytes alone, are bytes of that line like any others.
+// two bytes alone, are bytes of that line like any others. A UTF-16 mark
+// at the start makes the file read as UTF-16 text.
 TEST_F(FileLoadTest, AByteOrderMarkAtTheStartReadsAsWithoutOne)
 {
     const std::string mark = uMarkedFiles::Mark.toStdString();
@@ -467,6 +468,15 @@ TEST_F(FileLoadTest, AByteOrderMarkAtTheStartReadsAsWithoutOne)
         rows.push_back({"two marks, " + name, mark + mark + first + second, {2}});
     }
     rows.push_back({"a mark alone", mark, {}});
+    for (const bool bigEndian : {false, true}) {
+        const std::string order = bigEndian ? "big-endian" : "little-endian";
+        const auto utf16 = [bigEndian](std::u16string_view text) {
+            return uMarkedFiles::Utf16(text, bigEndian).toStdString();
+        };
+        rows.push_back({"UTF-16 " + order + ", CR LF", utf16(u"BRFIXTURE\r\ncount 1\r\nBRFIXTURE\r\ncount 2"), {1, 2}});
+        rows.push_back({"UTF-16 " + order + ", LF", utf16(u"BRFIXTURE\ncount 1\nBRFIXTURE\ncount 2\n"), {1, 2}});
+        rows.push_back({"a UTF-16 " + order + " mark alone", utf16(u""), {}});
+    }
     for (const TRow& row : rows) {
         fixture_.Made.clear();
         EXPECT_TRUE(LoadText(row.Text)) << row.What;
@@ -475,6 +485,25 @@ TEST_F(FileLoadTest, AByteOrderMarkAtTheStartReadsAsWithoutOne)
             counts.push_back(object->Count);
         }
         EXPECT_EQ(counts, row.Counts) << row.What;
+    }
+}
+
+// A UTF-16 file reads as the same text in UTF-8, in either byte order: its
+// letters beyond ASCII and beyond the first 64K too. A surrogate without its
+// partner and an odd last byte read as U+FFFD; the lines around them read.
+TEST_F(FileLoadTest, AUtf16FileReadsAsItsTextInUtf8)
+{
+    for (const bool bigEndian : {false, true}) {
+        fixture_.Made.clear();
+        const std::u16string text = u"BRFIXTURE\r\ntext \"Kühler 中文 😀\"\r\ncount 1\r\n"
+                                    u"BRFIXTURE\r\ntext \"a\xD83Dz\xDE00\"\r\ncount 2\r\n";
+        const std::string bytes = uMarkedFiles::Utf16(text, bigEndian).toStdString() + "x";
+        ASSERT_TRUE(LoadText(bytes)) << "big-endian: " << bigEndian;
+        ASSERT_EQ(fixture_.Made.size(), 2U);
+        EXPECT_EQ(fixture_.Made[0]->Text, "Kühler 中文 😀");
+        EXPECT_EQ(fixture_.Made[0]->Count, 1);
+        EXPECT_EQ(fixture_.Made[1]->Text, "a\uFFFDz\uFFFD");
+        EXPECT_EQ(fixture_.Made[1]->Count, 2);
     }
 }
 
@@ -520,15 +549,19 @@ TEST_F(FileLoadTest, AnOverLongLineKeepsItsStartAndEnd)
 // A line far longer than any entry (beyond 1 MB) comes only from a broken
 // file, a huge sparse one for one: reading it to its end would hold the
 // program for minutes. The load ends there with an error, and what was read
-// before it stays.
+// before it stays; in UTF-8 as in UTF-16.
 TEST_F(FileLoadTest, ALineFarBeyondAnyEntryEndsTheLoadKeepingWhatCameBefore)
 {
-    const std::string text = "BRFIXTURE\ncount 4\nBRFIXTURE\ncount 5\ntext \"" + std::string(3 * 1024 * 1024, '\0') +
-                             "\"\nBRFIXTURE\ncount 6\n";
-    EXPECT_FALSE(LoadText(text));
-    ASSERT_EQ(fixture_.Made.size(), 2U);
-    EXPECT_EQ(fixture_.Made[0]->Count, 4);
-    EXPECT_EQ(fixture_.Made[1]->Count, 5) << "the entries before the broken line stay";
+    const std::u16string text = u"BRFIXTURE\ncount 4\nBRFIXTURE\ncount 5\ntext \"" +
+                                std::u16string(3 * 1024 * 1024, u'\0') + u"\"\nBRFIXTURE\ncount 6\n";
+    const std::string utf8 = QString::fromStdU16String(text).toStdString();
+    for (const std::string& bytes : {utf8, uMarkedFiles::Utf16(text, false).toStdString()}) {
+        fixture_.Made.clear();
+        EXPECT_FALSE(LoadText(bytes));
+        ASSERT_EQ(fixture_.Made.size(), 2U);
+        EXPECT_EQ(fixture_.Made[0]->Count, 4);
+        EXPECT_EQ(fixture_.Made[1]->Count, 5) << "the entries before the broken line stay";
+    }
 }
 
 // A close request (a signal) that comes inside a section stops the reading
@@ -553,11 +586,29 @@ TEST_F(FileLoadTest, ACloseRequestInsideASectionStopsTheReadAtTheNextLine)
     }
 }
 
-TEST_F(FileLoadTest, EmptyFileOrUnknownHeadersLoadNothingAndSucceed)
+// A file with nothing in it loads as no sections; a file that holds text
+// but no section of the list is no project, and its load fails.
+TEST_F(FileLoadTest, OnlyAFileWithAKnownSectionOrNoTextLoads)
 {
-    EXPECT_TRUE(LoadText(""));
-    EXPECT_TRUE(LoadText("BRNOTHING\ncount 1\nfree text\n"));
-    EXPECT_TRUE(fixture_.Made.empty());
+    const struct {
+        const char* What;
+        std::string Text;
+        bool Loads;
+        std::size_t Made;
+    } rows[] = {
+        {"empty", "", true, 0},
+        {"empty and blank lines", "\n\r\n \t\n", true, 0},
+        {"free text", "free text\ncount 1\n", false, 0},
+        {"an unknown header", "BRNOTHING\ncount 1\nfree text\n", false, 0},
+        {"a known header in lower case", "brfixture\ncount 1\n", false, 0},
+        {"a known section among free text", "free text\nBRNOTHING\nBRFIXTURE\ncount 1\nmore text\n", true, 1},
+    };
+    for (const auto& row : rows) {
+        fixture_.Made.clear();
+        EXPECT_EQ(LoadText(row.Text), row.Loads) << row.What;
+        EXPECT_EQ(fixture_.Made.size(), row.Made) << row.What;
+        EXPECT_FALSE(TFileLoad::LoadStopped()) << row.What;
+    }
 }
 
 // ---------------------------------------------------------------- copying

@@ -76,13 +76,14 @@ protected:
         EXPECT_TRUE(file.open(QIODevice::ReadOnly));
         return file.readAll().toStdString();
     }
-    void Load(const std::string& text)
+    // Loads a file of the text; a text without a known section is no project.
+    void Load(const std::string& text, bool project = true)
     {
         QFile file(QString::fromStdString(TFileLoad::FileName));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(text.data(), static_cast<qint64>(text.size()));
         file.close();
-        ASSERT_TRUE(TFileLoad::LoadProject());
+        ASSERT_EQ(TFileLoad::LoadProject(), project);
     }
 
     QTemporaryDir dir_;
@@ -144,8 +145,8 @@ TEST_F(GeneralSectionTest, TheSectionFillsTheOneInstance)
     EXPECT_EQ(TProjectGeneralSettings::GetInstance(), first);
     EXPECT_EQ(first->Target().ConsoleRecordFile(), "a");
     EXPECT_TRUE(first->Target().ConsoleActive());
-    // A file without the section leaves the values alone.
-    Load("BRSOMETHING\nconsoleActive false\n");
+    // A file without the section, no project then, leaves the values alone.
+    Load("BRSOMETHING\nconsoleActive false\n", false);
     EXPECT_TRUE(first->Target().ConsoleActive());
 }
 

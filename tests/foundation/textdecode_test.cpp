@@ -1,21 +1,27 @@
 // Texts read from a file: UTF-8 stays byte for byte, every other byte is
-// taken as its Latin-1 letter.
+// taken as its Windows-1252 letter (its Latin-1 one where Windows-1252 has
+// none). UTF-16 text after its byte-order mark reads as its UTF-8 form.
+#include "foundation/uByteOrderMark.h"
 #include "foundation/uTextDecode.h"
+#include "support/marked_files.h"
 
+#include <QBuffer>
 #include <QString>
+#include <QStringDecoder>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 namespace {
 
 std::string Decoded(std::string text)
 {
-    uTextDecode::Utf8OrLatin1(text);
+    uTextDecode::Utf8OrWindows1252(text);
     return text;
 }
 
-TEST(TextDecodeTest, StrayBytesBecomeTheirLatin1Letters)
+TEST(TextDecodeTest, StrayBytesBecomeTheirWindows1252Letters)
 {
     const struct {
         const char* What;
@@ -27,12 +33,17 @@ TEST(TextDecodeTest, StrayBytesBecomeTheirLatin1Letters)
          "K\xC3\xBChler \xE4\xB8\xAD\xE6\x96\x87"},
         {"a Latin-1 letter", "K\xFChler", "K\xC3\xBChler"},
         {"the signs of panels in Latin-1", "20\xB0 5\xB5s m\xB2 m\xB3", "20\xC2\xB0 5\xC2\xB5s m\xC2\xB2 m\xC2\xB3"},
-        {"a lone continuation byte", "a\x80z", "a\xC2\x80z"},
+        {"a lone continuation byte", "a\xA9z", "a\xC2\xA9z"},
+        {"Windows-1252 signs", "Kessel \x96 5 \x80, \x84Ofen\x93 \x85 \x99",
+         "Kessel \xE2\x80\x93 5 \xE2\x82\xAC, \xE2\x80\x9EOfen\xE2\x80\x9C \xE2\x80\xA6 \xE2\x84\xA2"},
+        {"Windows-1252 letters", "\x8A\x8C\x8E\x9A\x9C\x9E\x9F\x83",
+         "\xC5\xA0\xC5\x92\xC5\xBD\xC5\xA1\xC5\x93\xC5\xBE\xC5\xB8\xC6\x92"},
+        {"the five bytes Windows-1252 leaves free", "\x81\x8D\x8F\x90\x9D", "\xC2\x81\xC2\x8D\xC2\x8F\xC2\x90\xC2\x9D"},
         {"a cut sequence at the end", "Pumpe \xE4\xB8", "Pumpe \xC3\xA4\xC2\xB8"},
         {"a cut sequence before a quote", "\xE4\xB8\"", "\xC3\xA4\xC2\xB8\""},
         {"an overlong form", "\xC0\xAF", "\xC3\x80\xC2\xAF"},
-        {"a surrogate", "\xED\xA0\x80", "\xC3\xAD\xC2\xA0\xC2\x80"},
-        {"beyond U+10FFFF", "\xF4\x90\x80\x80", "\xC3\xB4\xC2\x90\xC2\x80\xC2\x80"},
+        {"a surrogate", "\xED\xA0\x80", "\xC3\xAD\xC2\xA0\xE2\x82\xAC"},
+        {"beyond U+10FFFF", "\xF4\x90\x80\x80", "\xC3\xB4\xC2\x90\xE2\x82\xAC\xE2\x82\xAC"},
         {"UTF-8 and Latin-1 mixed", "\xC3\xBC\xFC", "\xC3\xBC\xC3\xBC"},
         {"empty", "", ""},
     };
@@ -40,10 +51,25 @@ TEST(TextDecodeTest, StrayBytesBecomeTheirLatin1Letters)
         EXPECT_EQ(Decoded(row.Bytes), row.Expected) << row.What;
 }
 
+// Every byte from 80 on, alone among ASCII letters, reads as the web's
+// decoders read a text labelled Latin-1: as the Windows-1252 letter of its
+// number, and as the Latin-1 one where Windows-1252 has none.
+TEST(TextDecodeTest, EveryStrayByteReadsAsWindows1252)
+{
+    QStringDecoder windows1252("windows-1252");
+    if (!windows1252.isValid())
+        GTEST_SKIP() << "this Qt has no Windows-1252 decoder to compare with";
+    for (int byte = 0x80; byte < 0x100; ++byte) {
+        const char stray = char(byte);
+        const QString letter = windows1252.decode(QByteArrayView(&stray, 1));
+        EXPECT_EQ(Decoded(std::string("a") + stray + "z"), "a" + letter.toUtf8().toStdString() + "z")
+            << "byte " << std::hex << byte;
+    }
+}
+
 // Every sequence of two and three bytes, and four-byte ones around each
 // limit: what any UTF-8 decoder of the program reads whole is left byte for
-// byte; anything else comes out as valid UTF-8 whose every character is one
-// byte's Latin-1 letter or a character the input held.
+// byte; anything else comes out as valid UTF-8.
 TEST(TextDecodeTest, UnchangedExactlyWhereTheTextWasUtf8)
 {
     // Qt reads past a byte-order mark at the start: a letter stands first.
@@ -79,6 +105,111 @@ TEST(TextDecodeTest, UnchangedExactlyWhereTheTextWasUtf8)
                 for (int d : {0x7F, 0x80, 0xBF, 0xC0})
                     if (!check(std::string{char(a), char(b), char(c), char(d)}))
                         return;
+}
+
+// UTF-16 code units in either byte order, handed over whole and a byte at
+// a time (a piece may end anywhere, inside a surrogate pair too): the same
+// UTF-8 either way, and U+FFFD for what has no partner.
+TEST(TextDecodeTest, Utf16BecomesUtf8WhereverItsPiecesEnd)
+{
+    const struct {
+        const char* What;
+        std::u16string Units;
+        std::string Expected;
+    } rows[] = {
+        {"ASCII and CR LF", u"BRSHEET\r\n", "BRSHEET\r\n"},
+        {"two- and three-byte letters", u"K\u00FChler \u20AC \u4E2D", "K\xC3\xBChler \xE2\x82\xAC \xE4\xB8\xAD"},
+        {"a surrogate pair", u"a\U0001F600z", "a\xF0\x9F\x98\x80z"},
+        {"the last character of all", u"\U0010FFFF", "\xF4\x8F\xBF\xBF"},
+        {"a high surrogate before a letter", u"a\xD83Dz", "a\xEF\xBF\xBDz"},
+        {"a high surrogate before another pair", u"\xD83D\U0001F600", "\xEF\xBF\xBD\xF0\x9F\x98\x80"},
+        {"a low surrogate alone", u"a\xDE00z", "a\xEF\xBF\xBDz"},
+        {"a high surrogate at the end", u"a\xD83D", "a\xEF\xBF\xBD"},
+        {"U+0000 and U+FFFF", std::u16string(u"\0\xFFFF", 2), std::string("\0\xEF\xBF\xBF", 4)},
+        {"empty", u"", ""},
+    };
+    for (const auto& row : rows) {
+        for (const bool bigEndian : {false, true}) {
+            const std::string bytes = uMarkedFiles::Utf16(row.Units, bigEndian).mid(2).toStdString();
+            for (const std::size_t piece : {bytes.size() + 1, std::size_t{1}, std::size_t{3}}) {
+                uTextDecode::TUtf16Decoder decoder(bigEndian);
+                std::string text;
+                for (std::size_t at = 0; at < bytes.size(); at += piece)
+                    decoder.Decode(std::string_view(bytes).substr(at, piece), text);
+                decoder.Finish(text);
+                EXPECT_EQ(text, row.Expected) << row.What << ", big-endian " << bigEndian << ", pieces of " << piece;
+            }
+        }
+    }
+    // An odd last byte has no partner either.
+    uTextDecode::TUtf16Decoder decoder(false);
+    std::string text;
+    decoder.Decode(std::string_view("a\0\xD8", 3), text);
+    decoder.Finish(text);
+    EXPECT_EQ(text, "a\xEF\xBF\xBD");
+}
+
+// A source that gives its bytes and then fails to read, as a bad medium.
+class TFailingSource final : public QBuffer {
+public:
+    explicit TFailingSource(const QByteArray& bytes)
+    {
+        setData(bytes);
+        open(QIODevice::ReadOnly);
+    }
+    bool atEnd() const override { return false; }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override
+    {
+        const qint64 n = QBuffer::readData(data, maxSize);
+        return n > 0 ? n : -1;
+    }
+};
+
+// The reader of a file: a UTF-16 file far larger than the pieces it is
+// converted in reads line by line as its UTF-8 text; one that cannot be
+// read to its end shows a read error after what it gave, not an end; the
+// UTF-8 mark is read past and a file without a mark is read as it stands.
+TEST(TextDecodeTest, AFileWithAUtf16MarkReadsAsUtf8LineByLine)
+{
+    std::u16string units;
+    std::string expected;
+    for (int i = 0; i < 30000; ++i) {
+        units += u"K\u00FChler \U0001F600\r\n";
+        expected += "K\xC3\xBChler \xF0\x9F\x98\x80\r\n";
+    }
+    char line[64];
+    for (const bool bigEndian : {false, true}) {
+        auto source = std::make_unique<QBuffer>();
+        source->setData(uMarkedFiles::Utf16(units, bigEndian));
+        ASSERT_TRUE(source->open(QIODevice::ReadOnly));
+        const std::unique_ptr<QIODevice> reader = uByteOrderMark::Utf8Reader(std::move(source));
+        std::string text;
+        std::size_t lines = 0;
+        while (!reader->atEnd()) {
+            const qint64 n = reader->readLine(line, sizeof line);
+            ASSERT_GT(n, 0);
+            text.append(line, static_cast<std::size_t>(n));
+            ++lines;
+        }
+        EXPECT_EQ(lines, 30000U);
+        EXPECT_TRUE(text == expected) << "big-endian " << bigEndian;
+    }
+
+    const std::unique_ptr<QIODevice> failing =
+        uByteOrderMark::Utf8Reader(std::make_unique<TFailingSource>(uMarkedFiles::Utf16(u"BRSHEET\n", false)));
+    EXPECT_EQ(failing->readLine(line, sizeof line), 8);
+    EXPECT_FALSE(failing->atEnd());
+    EXPECT_EQ(failing->readLine(line, sizeof line), -1);
+
+    for (const QByteArray& bytes : {uMarkedFiles::Mark + "BR\xFF\xFE", QByteArray("\xFF") + "BR"}) {
+        auto source = std::make_unique<QBuffer>();
+        source->setData(bytes);
+        ASSERT_TRUE(source->open(QIODevice::ReadOnly));
+        EXPECT_EQ(uByteOrderMark::Utf8Reader(std::move(source))->readAll(),
+                  bytes.mid(bytes.startsWith("\xEF") ? 3 : 0));
+    }
 }
 
 } // namespace

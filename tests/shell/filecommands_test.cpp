@@ -308,9 +308,9 @@ TEST_F(FileCommandsTest, AProjectWithAByteOrderMarkKeepsItsFirstSheetThroughOpen
     }
 }
 
-// A project written by an older editor in Latin-1: its letters are kept
-// through an open and a save, which writes them in UTF-8; a project in UTF-8
-// reads and saves byte for byte as it is.
+// A project written by an older editor in Latin-1 or Windows-1252: its
+// letters are kept through an open and a save, which writes them in UTF-8; a
+// project in UTF-8 reads and saves byte for byte as it is.
 TEST_F(FileCommandsTest, TextsThatAreNotUtf8KeepTheirLettersThroughOpenAndSave)
 {
     const struct {
@@ -323,9 +323,11 @@ TEST_F(FileCommandsTest, TextsThatAreNotUtf8KeepTheirLettersThroughOpenAndSave)
     } rows[] = {
         {"Latin-1 names", "K\xFChler", "Vorlauf 20\xB0", QStringLiteral("Kühler"), "K\xC3\xBChler",
          "Vorlauf 20\xC2\xB0"},
-        {"a lone continuation byte", "A\x80-B", "m\xB3/h", QStringLiteral("A\u0080-B"), "A\xC2\x80-B", "m\xC2\xB3/h"},
-        {"a multi-byte sequence cut before the quote", "Pumpe \xE4\xB8", "\xE6\x96", QStringLiteral("Pumpe ä¸"),
-         "Pumpe \xC3\xA4\xC2\xB8", "\xC3\xA6\xC2\x96"},
+        {"a lone continuation byte", "A\xA9-B", "m\xB3/h", QStringLiteral("A©-B"), "A\xC2\xA9-B", "m\xC2\xB3/h"},
+        {"a multi-byte sequence cut before the quote", "Pumpe \xE4\xB8", "\xE6\xA4", QStringLiteral("Pumpe ä¸"),
+         "Pumpe \xC3\xA4\xC2\xB8", "\xC3\xA6\xC2\xA4"},
+        {"Windows-1252 signs", "Kessel \x96 5 \x80", "\x84Ofen\x93", QStringLiteral("Kessel – 5 €"),
+         "Kessel \xE2\x80\x93 5 \xE2\x82\xAC", "\xE2\x80\x9EOfen\xE2\x80\x9C"},
         {"UTF-8: German and Chinese", "K\xC3\xBChler", "\xE4\xB8\xAD\xE6\x96\x87", QStringLiteral("Kühler"),
          "K\xC3\xBChler", "\xE4\xB8\xAD\xE6\x96\x87"},
     };
@@ -351,6 +353,87 @@ TEST_F(FileCommandsTest, TextsThatAreNotUtf8KeepTheirLettersThroughOpenAndSave)
         const std::string sheetOn = saved.mid(saved.indexOf("BRSHEET"), 120).toHex(' ').toStdString();
         EXPECT_TRUE(saved.contains("\nBRSHEET\nname \"" + row.SavedSheet + "\"\n")) << row.What << ": " << sheetOn;
         EXPECT_TRUE(saved.contains("\ndenom \"" + row.SavedElement + "\"\n")) << row.What << ": " << sheetOn;
+    }
+}
+
+// A project that a Windows editor saved as "Unicode" (UTF-16 after its
+// byte-order mark, either byte order, CR LF): it opens whole, letters beyond
+// ASCII and beyond the first 64K among them, and the next save writes the
+// same project in UTF-8.
+TEST_F(FileCommandsTest, AUtf16ProjectOpensWholeAndIsSavedInUtf8)
+{
+    const std::u16string text = u"BRSHEET\r\nname \"Kühler\"\r\nBRLED\r\nposition x=10 y=10\r\n"
+                                u"denom \"Vorlauf 20° 中文 😀\"\r\nBRSHEET\r\nname \"Ofen\"\r\n";
+    const QString name = InDir(QStringLiteral("unicode.brlo"));
+    for (const bool bigEndian : {false, true}) {
+        SCOPED_TRACE(bigEndian ? "big-endian" : "little-endian");
+        WriteFile(QStringLiteral("unicode.brlo"), uMarkedFiles::Utf16(text, bigEndian));
+        chooser.Answers = {name};
+        form->OpenClick();
+        EXPECT_TRUE(chooser.Messages.empty());
+        ASSERT_EQ(TSheet::SheetList().size(), 2U);
+        auto* strip = dynamic_cast<TTabLeiste*>(TElementContext::Current()->TabStrip);
+        ASSERT_NE(strip, nullptr);
+        EXPECT_EQ(strip->GetCaption(0), QStringLiteral("Kühler"));
+        EXPECT_EQ(strip->GetCaption(1), QStringLiteral("Ofen"));
+        ASSERT_EQ(TSheet::SheetList()[0]->Elements.size(), 1U);
+        std::string denom;
+        TSheet::SheetList()[0]->Elements[0]->GetDenom(denom);
+        EXPECT_EQ(denom, "Vorlauf 20° 中文 😀");
+        EXPECT_EQ(form->windowTitle(), "unicode - Brenlo");
+
+        form->SaveClick();
+        EXPECT_TRUE(chooser.Messages.empty());
+        const QByteArray saved = ReadAll(name);
+        EXPECT_TRUE(saved.startsWith("BRGENERAL\n")) << saved.left(40).toHex(' ').toStdString();
+        const qsizetype first = saved.indexOf("\nBRSHEET\nname \"Kühler\"\n");
+        const qsizetype element = saved.indexOf("\nBRLED\n");
+        const qsizetype second = saved.indexOf("\nBRSHEET\nname \"Ofen\"\n");
+        EXPECT_TRUE(first >= 0 && first < element && element < second) << first << " " << element << " " << second;
+        EXPECT_TRUE(saved.contains("\ndenom \"Vorlauf 20° 中文 😀\"\n"));
+    }
+}
+
+// A file of the project's extension that holds no project (notes, a
+// README, what another program wrote there) is a failed open: one message,
+// the project has no name, and the next save asks where to instead of
+// writing over the file. A file with nothing in it opens as a new project;
+// one with a section the program knows opens with what it holds.
+TEST_F(FileCommandsTest, OnlyAFileThatHoldsAProjectOrNothingOpens)
+{
+    const struct {
+        const char* What;
+        QByteArray Bytes;
+        bool Opens;
+        std::size_t Elements;
+    } rows[] = {
+        {"notes", "Einkaufsliste\nBRENNER warten\n- Kessel entkalken\n", false, 0},
+        {"notes in UTF-16", uMarkedFiles::Utf16(u"Notizen\r\nKessel entkalken\r\n", false), false, 0},
+        {"a picture", QByteArray("\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\0\0\x10", 20), false, 0},
+        {"an empty file", "", true, 0},
+        {"empty lines only", "\n\r\n \n", true, 0},
+        {"one section among notes", "Notizen\nBRSHEET\nname \"S\"\nfrei\nBRLED\nposition x=10 y=10\n", true, 1},
+    };
+    const QString name = InDir(QStringLiteral("notiz.brlo"));
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.What);
+        WriteFile(QStringLiteral("notiz.brlo"), row.Bytes);
+        chooser.Messages.clear();
+        chooser.Asked.clear();
+        chooser.Answers = {name};
+        form->OpenClick();
+        EXPECT_EQ(chooser.Messages, row.Opens ? std::vector<QString>{} : std::vector<QString>{OpenError});
+        EXPECT_EQ(TSheet::SheetList()[0]->Elements.size(), row.Elements);
+        EXPECT_EQ(TFileLoad::FileName, row.Opens ? Std(name) : "");
+        EXPECT_EQ(form->windowTitle(), row.Opens ? "notiz - Brenlo" : "Brenlo");
+
+        form->SaveClick(); // a save dialog is cancelled
+        EXPECT_EQ(chooser.Asked.size(), row.Opens ? 1U : 2U) << "only a project without a name asks";
+        if (row.Opens)
+            EXPECT_TRUE(ReadAll(name).startsWith("BRGENERAL\n"));
+        else
+            EXPECT_TRUE(ReadAll(name) == row.Bytes) << "the file byte for byte";
+        EXPECT_EQ(chooser.Messages.size(), row.Opens ? 0U : 1U);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "shell/uGlobalSettingsSection.h"
 #include "shell/uLangUpdate.h"
 #include "shell/uSettingLoader.h"
+#include "support/marked_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -98,7 +99,7 @@ TEST_F(SettingsReadTest, RoundTripGivesTheSameBytes)
 
 struct TReadRow {
     const char* What;
-    const char* File;
+    QByteArray File;
     std::string Language;
     std::string ProjectPath;
     std::string LastProject;
@@ -148,6 +149,9 @@ TEST_F(SettingsReadTest, HandEditedFilesSetWhatTheyHold)
          "lastProjectFile \"m\xB3.brlo\"\n"
          "projectPath \"/daten/K\xFChler/\"\n",
          "nn", "/daten/K\xC3\xBChler/", "m\xC2\xB3.brlo", dsSystem, false, false},
+        {"a UTF-16 file of a Windows editor",
+         uMarkedFiles::Utf16(u"BRGLOBALGENERAL\r\nprojectPath \"/daten/Kühler/\"\r\nstartInRunMode true\r\n", false),
+         "nn", "/daten/K\xC3\xBChler/", "", dsSystem, false, true},
         {"a header line that begins with the set's name opens its section", "BRGLOBALGENERALX\nlanguage \"en\"\n", "en",
          "", "", dsSystem, false, false},
     };

@@ -68,6 +68,18 @@ protected:
         return "<none>";
     }
 
+    // A save of the fresh project asks for a name and leaves the file of the
+    // working directory as it was.
+    void ExpectSaveAsksAndKeeps(const QString& name, const QByteArray& bytes)
+    {
+        form->SaveClick();
+        ASSERT_EQ(chooser.Asked.size(), 1U);
+        EXPECT_EQ(chooser.Asked[0].Title, "Speichern unter");
+        QFile file(InDir(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), bytes);
+    }
+
     TStartRow row_;
     std::string dirSlash_;
 };
@@ -114,12 +126,7 @@ protected:
 
 TEST_F(UnloadedLastProjectTest, SavingTheFreshProjectAsksForANameAndKeepsTheLastProject)
 {
-    form->SaveClick();
-    ASSERT_EQ(chooser.Asked.size(), 1U);
-    EXPECT_EQ(chooser.Asked[0].Title, "Speichern unter");
-    QFile file(InDir(QStringLiteral("kessel.brlo")));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), QByteArray(Project));
+    ExpectSaveAsksAndKeeps(QStringLiteral("kessel.brlo"), Project);
 }
 
 TEST_F(UnloadedLastProjectTest, TheRememberedNameFollowsSaveAs)
@@ -128,6 +135,35 @@ TEST_F(UnloadedLastProjectTest, TheRememberedNameFollowsSaveAs)
     form->SaveAsClick();
     TFileHandling::New();
     EXPECT_EQ(WrittenLastProject(), "\"neu.brlo\"");
+}
+
+// Notes kept under a project's name, remembered as the last project: the
+// start takes them for no project, as a last project that does not read.
+// Nothing is loaded or reported, the name is forgotten, and the fresh
+// project's save asks where to instead of writing over the notes.
+class NotesAsTheLastProjectTest : public StartChoicesTest {
+protected:
+    static constexpr const char* Notes = "Einkaufsliste\nBRENNER warten\n";
+
+    NotesAsTheLastProjectTest()
+        : StartChoicesTest({true, "notizen.brlo", false, false, false, false, TSheetSelect::TabEdit, ""})
+    {
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        WriteFile(QStringLiteral("notizen.brlo"), Notes);
+        StartChoicesTest::SetUp();
+    }
+};
+
+TEST_F(NotesAsTheLastProjectTest, AreNeitherLoadedNorSavedOver)
+{
+    EXPECT_EQ(TFileLoad::FileName, "");
+    EXPECT_EQ(form->windowTitle(), "Brenlo");
+    EXPECT_TRUE(chooser.Messages.empty()) << "loading at start shows no message";
+    ExpectSaveAsksAndKeeps(QStringLiteral("notizen.brlo"), Notes);
+    EXPECT_EQ(WrittenLastProject(), "\"\"");
 }
 
 // A hand-edited settings file whose "projectPath" lacks the trailing
