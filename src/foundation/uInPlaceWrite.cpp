@@ -122,6 +122,13 @@ std::string Unpackable(std::size_t size)
     return bytes;
 }
 
+// Cuts the file back to its old length and has the file system commit the
+// room that frees, so that it counts as free for the overwrite.
+bool GiveBack(int fd, off_t old)
+{
+    return Retried([&] { return ::ftruncate(fd, old); }) == 0 && ::syncfs(fd) == 0;
+}
+
 // Where the overwrite may take new blocks: the text and the margin are
 // written beyond the old end and flushed, and the file is cut back to its
 // old length, the freed room committed. The old end's block is filled out
@@ -135,9 +142,12 @@ bool TakeRoom(int fd, off_t old, off_t block, std::string_view text)
     bool taken = end == old || (Retried([&] { return ::ftruncate(fd, end); }) == 0 && ::fdatasync(fd) == 0);
     taken = taken && WriteAt(fd, text, end) &&
             WriteAt(fd, Unpackable(RecordMargin), end + static_cast<off_t>(text.size())) && ::fdatasync(fd) == 0;
-    const TKeptReason reason;
-    const bool given = Retried([&] { return ::ftruncate(fd, old); }) == 0 && ::syncfs(fd) == 0;
-    return taken && given;
+    if (!taken) {
+        const TKeptReason reason;
+        GiveBack(fd, old);
+        return false;
+    }
+    return GiveBack(fd, old);
 }
 
 // Where overwrites stay in place a text no longer than the old one has its
