@@ -34,6 +34,22 @@ int Retried(Call call)
     return result;
 }
 
+// Writes every byte of text at offset; false, with errno telling why, when
+// the system took fewer.
+bool WriteAt(int fd, std::string_view text, off_t offset = 0)
+{
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::pwrite(fd, text.data() + done, text.size() - done, offset + static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
 // Keeps errno as a failed step left it across the clean-up after it.
 class TKeptReason {
 public:
@@ -178,20 +194,6 @@ bool HasSize(int fd, std::size_t size)
 }
 
 } // namespace
-
-bool WriteAt(int fd, std::string_view text, off_t offset)
-{
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::pwrite(fd, text.data() + done, text.size() - done, offset + static_cast<off_t>(done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
 
 bool Overwrite(int fd, std::string_view text)
 {

@@ -16,15 +16,9 @@
 // system itself answers, counting what other programs wrote a moment ago;
 // then the file is cut back and the freed room committed before the
 // overwrite.
-#include <sys/types.h>
-
 #include <string_view>
 
 namespace uInPlaceWrite {
-
-// Writes every byte of text at offset; false, with errno telling why, when
-// the system took fewer.
-bool WriteAt(int fd, std::string_view text, off_t offset = 0);
 
 // Puts the text in place of the open file's (fd) content. False, with errno
 // telling why, when the disk has no room for it or the room cannot be told:
