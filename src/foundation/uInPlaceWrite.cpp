@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <linux/btrfs.h>
 #include <linux/fiemap.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
@@ -62,21 +63,27 @@ private:
     int reason_;
 };
 
+constexpr unsigned long Btrfs = 0x9123683E;
+
+// The file system's type; nothing when it cannot be told (errno says why).
+std::optional<unsigned long> FileSystemType(int fd)
+{
+    struct statfs fs {};
+    if (::fstatfs(fd, &fs) != 0)
+        return std::nullopt;
+    return static_cast<unsigned long>(fs.f_type);
+}
+
 // Whether the file system writes an overwritten block where it lies. A type
 // not on the list may take a new block for it (copy-on-write), or its
-// disk is another's (an overlay, FUSE, a network file system). Nothing when
-// the type cannot be told (errno says why).
-std::optional<bool> KnownToOverwriteInPlace(int fd)
+// disk is another's (an overlay, FUSE, a network file system).
+bool KnownToOverwriteInPlace(unsigned long type)
 {
     constexpr unsigned long Ext = 0xEF53; // ext2, ext3 and ext4
     constexpr unsigned long Xfs = 0x58465342;
     constexpr unsigned long Tmpfs = 0x01021994;
     constexpr unsigned long Fat = 0x4D44;
     constexpr unsigned long Exfat = 0x2011BAB0;
-    struct statfs fs {};
-    if (::fstatfs(fd, &fs) != 0)
-        return std::nullopt;
-    const auto type = static_cast<unsigned long>(fs.f_type);
     return type == Ext || type == Xfs || type == Tmpfs || type == Fat || type == Exfat;
 }
 
@@ -114,10 +121,9 @@ std::optional<bool> SharesBlocks(int fd)
 }
 
 // True when every block the overwrite writes stays where it lies.
-bool OverwritesInPlace(int fd)
+bool OverwritesInPlace(int fd, unsigned long type)
 {
-    const std::optional<bool> known = KnownToOverwriteInPlace(fd);
-    if (!known || !*known)
+    if (!KnownToOverwriteInPlace(type))
         return false;
     const std::optional<bool> shared = SharesBlocks(fd);
     return shared && !*shared;
@@ -138,32 +144,76 @@ std::string Unpackable(std::size_t size)
     return bytes;
 }
 
-// Cuts the file back to its old length and has the file system commit the
-// room that frees, so that it counts as free for the overwrite.
-bool GiveBack(int fd, off_t old)
+// Has the file system commit the room a cut freed, so that it counts as
+// free for the overwrite. btrfs frees a block only with the transaction that
+// follows; its own commit waits for that alone, where a sync of the whole
+// file system would wait for every other program's unwritten data too. A
+// file system that overwrites in place commits the cut with the file. Of
+// any other (an overlay, FUSE, a network file system) only a sync of the
+// whole file system is known to do it.
+bool CommitFreed(int fd, unsigned long type)
 {
-    return Retried([&] { return ::ftruncate(fd, old); }) == 0 && ::syncfs(fd) == 0;
+    if (type == Btrfs) {
+        __u64 transaction = 0;
+        if (::ioctl(fd, BTRFS_IOC_START_SYNC, &transaction) == 0 &&
+            ::ioctl(fd, BTRFS_IOC_WAIT_SYNC, &transaction) == 0)
+            return true;
+    } else if (KnownToOverwriteInPlace(type)) {
+        return ::fsync(fd) == 0;
+    }
+    return ::syncfs(fd) == 0;
 }
 
-// Where the overwrite may take new blocks: the text and the margin are
-// written beyond the old end and flushed, and the file is cut back to its
-// old length, the freed room committed. The old end's block is filled out
-// and flushed on its own first, so that the room taken lies in blocks of
-// its own, which the cut frees whole.
-bool TakeRoom(int fd, off_t old, off_t block, std::string_view text)
+// Frees every block beyond the file's end (a cut to the length it has
+// keeps the text, its length and every byte) and commits the freed room.
+bool GiveBack(int fd, off_t length, unsigned long type)
+{
+    return Retried([&] { return ::ftruncate(fd, length); }) == 0 && CommitFreed(fd, type);
+}
+
+// Whether the file holds blocks beyond its end: room a save took that it
+// could not give back at once (the cut was refused, or the program was
+// stopped before it).
+bool HoldsRoomBeyondEnd(const struct stat& st)
+{
+    const off_t block = st.st_blksize > 0 ? st.st_blksize : 4096;
+    const off_t used = (st.st_size + block - 1) / block * block;
+    return static_cast<off_t>(st.st_blocks) * 512 > used;
+}
+
+// Where the file system cannot reserve (see TakeRoom): the room is written
+// beyond the old end, flushed and cut off again.
+bool WriteRoom(int fd, off_t old, off_t end, std::size_t room)
+{
+    const bool taken = WriteAt(fd, Unpackable(room), end) && ::fdatasync(fd) == 0;
+    const TKeptReason reason;
+    const bool cut = Retried([&] { return ::ftruncate(fd, old); }) == 0;
+    return taken && cut;
+}
+
+// Where the overwrite may take new blocks: room for the text and a margin
+// is reserved beyond the file's end, without changing its length or any
+// byte of it, so that the file system itself answers, counting what other
+// programs wrote a moment ago and any quota; then it is freed and the
+// freed room committed. The reservation starts at a block of its own, so
+// that the cut frees it whole. A reservation the cut cannot free (it was
+// refused, or the program was stopped) stays beyond the end, where no
+// reader sees it, until the next save gives it back.
+bool TakeRoom(int fd, off_t old, off_t block, std::string_view text, unsigned long type)
 {
     if (block <= 0)
         block = 4096;
     const off_t end = (old + block - 1) / block * block;
-    bool taken = end == old || (Retried([&] { return ::ftruncate(fd, end); }) == 0 && ::fdatasync(fd) == 0);
-    taken = taken && WriteAt(fd, text, end) &&
-            WriteAt(fd, Unpackable(RecordMargin), end + static_cast<off_t>(text.size())) && ::fdatasync(fd) == 0;
-    if (!taken) {
+    const std::size_t room = text.size() + RecordMargin;
+    if (Retried([&] { return ::fallocate(fd, FALLOC_FL_KEEP_SIZE, end, static_cast<off_t>(room)); }) != 0) {
+        if (errno == EOPNOTSUPP || errno == ENOSYS)
+            return WriteRoom(fd, old, end, room) && CommitFreed(fd, type);
+        // A reservation that failed midway may keep the blocks it got.
         const TKeptReason reason;
-        GiveBack(fd, old);
+        GiveBack(fd, old, type);
         return false;
     }
-    return GiveBack(fd, old);
+    return GiveBack(fd, old, type);
 }
 
 // Where overwrites stay in place a text no longer than the old one has its
@@ -200,8 +250,12 @@ bool Overwrite(int fd, std::string_view text)
     struct stat before {};
     if (::fstat(fd, &before) != 0)
         return false;
-    const bool room = OverwritesInPlace(fd) ? GrowInPlace(fd, before.st_size, text)
-                                            : TakeRoom(fd, before.st_size, before.st_blksize, text);
+    const std::optional<unsigned long> type = FileSystemType(fd);
+    if (!type)
+        return false;
+    const bool room = (!HoldsRoomBeyondEnd(before) || GiveBack(fd, before.st_size, *type)) &&
+                      (OverwritesInPlace(fd, *type) ? GrowInPlace(fd, before.st_size, text)
+                                                    : TakeRoom(fd, before.st_size, before.st_blksize, text, *type));
     if (!room) {
         // A refused save leaves the file as it found it, its time too.
         const TKeptReason reason;

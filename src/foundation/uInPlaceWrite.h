@@ -11,11 +11,14 @@
 // a snapshot), which an overwrite must copy first. Every other file system
 // (btrfs, zfs and the like, which write every block anew; an overlay, FUSE
 // or a network file system, whose underlying disk is not known) may take a
-// new block for every block written. There the room is taken for real: the
-// text is written beyond the file's end and flushed, so that the file
-// system itself answers, counting what other programs wrote a moment ago;
-// then the file is cut back and the freed room committed before the
-// overwrite.
+// new block for every block written. There the room is taken for real: it
+// is reserved beyond the file's end, where no reader sees it, so that the
+// file system itself answers, counting what other programs wrote a moment
+// ago and any quota; then it is freed and the freed room committed before
+// the overwrite. Where the file system can reserve so (btrfs, xfs, ext4 and
+// overlays over them), no step before the overwrite changes the file's
+// length or a byte of it, whatever stops the save; one that cannot has the
+// room written beyond the end and cut off again.
 #include <string_view>
 
 namespace uInPlaceWrite {
@@ -24,7 +27,9 @@ namespace uInPlaceWrite {
 // telling why, when the disk has no room for it or the room cannot be told:
 // the file then holds its old text byte for byte, its length and
 // modification time as they were, and the room taken on the way is given
-// back. The caller holds the file against other writers.
+// back (or, where the disk refused even that, held beyond the file's end
+// until the next save gives it back). The caller holds the file against
+// other writers.
 bool Overwrite(int fd, std::string_view text);
 
 } // namespace uInPlaceWrite

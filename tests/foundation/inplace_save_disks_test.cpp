@@ -5,6 +5,9 @@
 // reason told, never a mix of both.
 #include "inplace_user_save.h"
 
+#include <QProcess>
+#include <QRegularExpression>
+
 #include <ostream>
 #include <vector>
 
@@ -28,6 +31,7 @@ std::ostream& operator<<(std::ostream& out, const DiskCase& disk)
 constexpr int BtrfsKb = 120 * 1024;
 constexpr int XfsKb = 300 * 1024;
 constexpr int ExtKb = 16 * 1024;
+constexpr int MixedKb = 16 * 1024;
 
 const DiskCase Disks[] = {
     {"tmpfs", Kind::Tmpfs, 1024},
@@ -126,6 +130,156 @@ TEST(InPlaceDiskSaveTest, RoomTheFigureShowsButTheDiskHasNotIsNeverTaken)
         const std::string skipped = SaveOnFullDisk(row.kind, row.sizeKb, row.save);
         if (!skipped.empty())
             GTEST_SKIP() << skipped;
+    }
+}
+
+// A small btrfs in mixed mode, as on a small card: its records take their
+// room from the data's, so whether a save fits is the disk's to say, and a
+// nearly full one refuses even the cut that gives room back. A project of
+// 47,150 bytes grown, kept at its length and shrunk: the file holds one
+// text whole, and room the disk would not give back at once lies beyond the
+// file's end, never in it, until the next save gives it back.
+TEST(InPlaceDiskSaveTest, ASmallMixedBtrfsKeepsOneTextWhole)
+{
+    const std::string old = Text(1150, 'o');
+    const std::pair<const char*, std::string> texts[] = {
+        {"a longer text", Text(1400, 'n')}, {"a text of the same length", Text(1150, 'n')},
+        {"a shorter text", Text(535, 'n')}};
+    for (const long freeKb : {20L, 84L, 256L}) {
+        for (const auto& [what, text] : texts) {
+            const std::string row = std::string(what) + ", " + std::to_string(freeKb) + " kB left";
+            SCOPED_TRACE(row);
+            SaveCase c{row.c_str(), old, text, freeKb * 1024, false};
+            c.eitherWay = true;
+            const std::string skipped = SaveOnFullDisk(Kind::BtrfsMixedImage, MixedKb, c);
+            if (!skipped.empty())
+                GTEST_SKIP() << skipped;
+        }
+    }
+}
+
+// The bytes the subvolume at path refers to, as its quota group counts
+// them; -1 when they cannot be read.
+long QuotaUsed(const QString& top, const QString& subvolume)
+{
+    QProcess show;
+    show.start(QStringLiteral("btrfs"), {QStringLiteral("qgroup"), QStringLiteral("show"), QStringLiteral("--raw"),
+                                         QStringLiteral("--sync"), QStringLiteral("-r"), top});
+    if (!show.waitForFinished(60000) || show.exitCode() != 0)
+        return -1;
+    const QRegularExpression line(QStringLiteral("^0/\\d+\\s+(\\d+)\\s.*\\s%1\\s*$").arg(subvolume),
+                                  QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch match = line.match(QString::fromLocal8Bit(show.readAllStandardOutput()));
+    return match.hasMatch() ? match.captured(1).toLong() : -1;
+}
+
+// The project lies in a btrfs subvolume whose quota group has a limit: a
+// new text beyond it is refused with the quota's reason and the old text
+// kept whole at its length; one well within it is saved.
+TEST(InPlaceDiskSaveTest, AQuotaKeepsOneTextWhole)
+{
+    const std::string old = Text(1150, 'o');
+    const std::string text = Text(1400, 'n');
+    const auto limit = static_cast<long>(text.size());
+    struct Row {
+        const char* what;
+        long beyondUse;
+        bool eitherWay;
+        bool saved;
+    };
+    const Row rows[] = {{"the limit below the new text", limit / 2, false, false},
+                        {"the limit at the new text", limit, true, false},
+                        {"the limit well above the new text", limit + 4 * 1024 * 1024, false, true}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                          QFile::ReadOther | QFile::ExeOther));
+        TFullDisk disk(dir.path(), BtrfsKb, Kind::BtrfsImage);
+        if (!disk.Mounted())
+            GTEST_SKIP() << disk.Reason();
+        const QString folder = disk.FilePath(QStringLiteral("projekte"));
+        if (!disk.Run(QStringLiteral("btrfs"), {QStringLiteral("quota"), QStringLiteral("enable"), disk.Path()}) ||
+            !disk.Run(QStringLiteral("btrfs"), {QStringLiteral("-q"), QStringLiteral("subvolume"),
+                                                QStringLiteral("create"), folder}))
+            GTEST_SKIP() << disk.Reason();
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
+        const QString name = QDir(folder).filePath(QStringLiteral("anlage.brlo"));
+        ASSERT_TRUE(WriteOld(disk, name, old, false));
+        ASSERT_EQ(::chown(QFile::encodeName(name).constData(), User, Group), 0);
+        const long used = QuotaUsed(disk.Path(), QStringLiteral("projekte"));
+        ASSERT_GT(used, 0);
+        ASSERT_TRUE(disk.Run(QStringLiteral("btrfs"), {QStringLiteral("qgroup"), QStringLiteral("limit"),
+                                                       QString::number(used + row.beyondUse), folder}))
+            << disk.Reason();
+        const struct stat before = StatOf(name);
+        SaveCase c{row.what, old, text, -1, row.saved};
+        c.eitherWay = row.eitherWay;
+        c.reason = EDQUOT;
+        const bool saved = ExpectOneTextWhole(name, c, SaveAsUser(name, text), before);
+        if (!saved) {
+            EXPECT_FALSE(HoldsRoomBeyondEnd(name)) << "the room taken is kept after the save";
+        }
+    }
+}
+
+// The save stopped at each of its system calls in turn, as a crash or a
+// kill stops it: the file holds the old text byte for byte at its length,
+// or the new one whole. The overwrite itself is one write and the cut to
+// the new length: only a stop between the two leaves a shorter new text
+// followed by the old text's tail. Room the stopped save took is given back
+// by the next one.
+TEST(InPlaceDiskSaveTest, ASaveStoppedAtAnyCallKeepsOneTextWhole)
+{
+    struct Row {
+        const char* what;
+        Kind kind;
+        int sizeKb;
+        Sharing sharing;
+    };
+    const Row rows[] = {{"btrfs", Kind::BtrfsImage, BtrfsKb, Sharing::None},
+                        {"xfs, a reflinked copy", Kind::XfsImage, XfsKb, Sharing::ReflinkedCopy}};
+    const std::string large = Text(1115, 'o');
+    const std::string small = Text(535, 'n');
+    const std::pair<std::string, std::string> saves[] = {{large, small}, {small, Text(1115, 'n')}};
+    for (const Row& row : rows) {
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                          QFile::ReadOther | QFile::ExeOther));
+        TFullDisk disk(dir.path(), row.sizeKb, row.kind);
+        if (!disk.Mounted())
+            GTEST_SKIP() << disk.Reason();
+        ASSERT_EQ(::chmod(QFile::encodeName(disk.Path()).constData(), 0755), 0);
+        const QString name = disk.FilePath(QStringLiteral("anlage.brlo"));
+        for (const auto& [old, text] : saves) {
+            const std::string window = text + old.substr(std::min(text.size(), old.size()));
+            int windows = 0;
+            int call = 1;
+            for (int outcome = Killed; outcome == Killed && call < 5000; ++call) {
+                SCOPED_TRACE(std::string(row.what) + ", " + std::to_string(old.size()) + " to " +
+                             std::to_string(text.size()) + " bytes, stopped at call " + std::to_string(call));
+                QFile::remove(disk.FilePath(QStringLiteral("kopie.brlo")));
+                QFile::remove(name);
+                ASSERT_TRUE(WriteOld(disk, name, old, row.sharing != Sharing::None));
+                ASSERT_EQ(::chown(QFile::encodeName(name).constData(), User, Group), 0);
+                ASSERT_TRUE(Share(disk, name, row.sharing));
+                outcome = SaveAsUserKilledAt(name, text, call);
+                ASSERT_TRUE(outcome == Killed || outcome == Saved) << "outcome " << outcome;
+                const std::string now = ReadAll(name);
+                windows += now == window && now != text ? 1 : 0;
+                EXPECT_TRUE(now == old || now == text || now == window)
+                    << "the file holds " << now.size() << " bytes";
+                if (outcome == Killed && HoldsRoomBeyondEnd(name)) {
+                    EXPECT_EQ(SaveAsUser(name, text).Outcome, Saved);
+                    EXPECT_EQ(ReadAll(name), text);
+                    EXPECT_FALSE(HoldsRoomBeyondEnd(name)) << "the next save kept the room";
+                }
+            }
+            EXPECT_LE(windows, 1) << "stops that left the overwrite's mix";
+            EXPECT_GT(call, 10) << "the save never got as far as its file";
+        }
     }
 }
 

@@ -13,8 +13,10 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <signal.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
+#include <sys/ptrace.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -73,6 +75,61 @@ inline TUserSave SaveAsUser(const QString& name, const std::string& text, const 
     return save;
 }
 
+// The ordinary user's save, stopped (SIGKILL, as a crash does) as it enters
+// its call-th system call from the opening of the file on; that call never
+// runs. Killed when it was stopped, else how the save ended (a save of
+// fewer calls ends on its own).
+inline constexpr int Killed = 100;
+inline int SaveAsUserKilledAt(const QString& name, const std::string& text, int call)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0 || ::setgroups(0, nullptr) != 0 ||
+            ::setgid(Group) != 0 || ::setuid(User) != 0)
+            ::_exit(NoUser);
+        ::raise(SIGSTOP);
+        TSectionFile file;
+        if (!file.OpenWrite(name.toStdString()))
+            ::_exit(NotOpened);
+        WriteText(file, text);
+        ::_exit(file.CloseFile() ? Saved : Failed);
+    }
+    const auto wait = [child](int& status) {
+        pid_t got = -1;
+        while ((got = ::waitpid(child, &status, 0)) < 0 && errno == EINTR) {
+        }
+        return got == child;
+    };
+    int status = 0;
+    if (child < 0 || !wait(status) || !WIFSTOPPED(status))
+        return -1;
+    ::ptrace(PTRACE_SETOPTIONS, child, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL);
+    // Stops alternate between a call's entry and its end.
+    bool entering = true;
+    int entered = 0;
+    int pass = 0;
+    while (::ptrace(PTRACE_SYSCALL, child, nullptr, pass) == 0 && wait(status)) {
+        pass = 0;
+        if (WIFEXITED(status))
+            return WEXITSTATUS(status);
+        if (WIFSIGNALED(status))
+            return -WTERMSIG(status);
+        if (WSTOPSIG(status) != (SIGTRAP | 0x80)) {
+            pass = WSTOPSIG(status);
+            continue;
+        }
+        if (entering && ++entered == call) {
+            ::kill(child, SIGKILL);
+            wait(status);
+            return Killed;
+        }
+        entering = !entering;
+    }
+    ::kill(child, SIGKILL);
+    wait(status);
+    return -1;
+}
+
 inline std::string ReadAll(const QString& name)
 {
     QFile file(name);
@@ -97,6 +154,11 @@ struct SaveCase {
     // Another program writes this much a moment before the save, not yet
     // committed: the disk's free-room figure does not count it yet.
     long othersBytes = 0;
+    // The disk decides whether the text fits (its records take room as
+    // its data does): saved or not, one text is whole.
+    bool eitherWay = false;
+    // The reason a refused save tells.
+    int reason = ENOSPC;
 };
 
 // Writes the text into a new file of root's: in pieces of a block each, a
@@ -159,6 +221,60 @@ inline bool SameTime(const struct timespec& a, const struct timespec& b)
     return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
 }
 
+inline struct stat StatOf(const QString& name)
+{
+    struct stat st {};
+    EXPECT_EQ(::stat(QFile::encodeName(name).constData(), &st), 0) << name.toStdString();
+    return st;
+}
+
+// Whether the file holds blocks beyond its end: room that a save took and
+// has not given back.
+inline bool HoldsRoomBeyondEnd(const QString& name)
+{
+    const struct stat st = StatOf(name);
+    const off_t used = (st.st_size + st.st_blksize - 1) / st.st_blksize * st.st_blksize;
+    return static_cast<off_t>(st.st_blocks) * 512 > used;
+}
+
+// What the save left: the new text whole, or, when it was refused, the old
+// one byte for byte at its length and with its time, and the reason told.
+// Whether it saved.
+inline bool ExpectOneTextWhole(const QString& name, const SaveCase& c, const TUserSave& save,
+                               const struct stat& before)
+{
+    EXPECT_NE(save.Outcome, NoUser) << "cannot become the ordinary user";
+    EXPECT_NE(save.Outcome, NotOpened) << "the ordinary user cannot open " << name.toStdString();
+    const bool saved = save.Outcome == Saved;
+    if (!c.eitherWay) {
+        EXPECT_EQ(save.Outcome, c.saved ? Saved : Failed);
+    } else {
+        EXPECT_TRUE(saved || save.Outcome == Failed) << "outcome " << save.Outcome;
+    }
+    // What the message shows: the disk is full, not a matter of rights.
+    EXPECT_EQ(save.Reason, saved ? std::string() : qt_error_string(c.reason).toStdString());
+    const std::string now = ReadAll(name);
+    EXPECT_EQ(now.size(), saved ? c.text.size() : c.old.size());
+    EXPECT_TRUE(now == (saved ? c.text : c.old))
+        << "the file holds " << now.size() << " bytes: " << std::count(now.begin(), now.end(), 'n')
+        << " of the new text's letter, " << std::count(now.begin(), now.end(), 'o') << " of the old one's";
+    if (!saved) {
+        EXPECT_TRUE(SameTime(StatOf(name).st_mtim, before.st_mtim)) << "a refused save changed the file's time";
+    }
+    return saved;
+}
+
+// Room made (the filler gone), the next save takes the text whole and
+// holds no room beyond the file's end.
+inline void ExpectNextSaveGivesRoomBack(const TFullDisk& disk, const QString& name, const std::string& text)
+{
+    EXPECT_TRUE(QFile::remove(disk.FilePath(QStringLiteral("filler"))));
+    EXPECT_TRUE(disk.Commit());
+    EXPECT_EQ(SaveAsUser(name, text).Outcome, Saved);
+    EXPECT_EQ(ReadAll(name), text);
+    EXPECT_FALSE(HoldsRoomBeyondEnd(name)) << "the next save kept the room";
+}
+
 // The ordinary user saves the case's text over its old one on a disk of the
 // kind, full but for the case's room: the file then holds the new text
 // whole, or the old one byte for byte with the disk's reason told, its
@@ -191,16 +307,7 @@ inline std::string SaveOnFullDisk(TFullDisk::Kind kind, int sizeKb, const SaveCa
     EXPECT_EQ(::stat(QFile::encodeName(name).constData(), &before), 0);
 
     const TUserSave save = SaveAsUser(name, c.text);
-    EXPECT_NE(save.Outcome, NoUser) << "cannot become the ordinary user";
-    EXPECT_NE(save.Outcome, NotOpened) << "the ordinary user cannot open " << name.toStdString();
-    EXPECT_EQ(save.Outcome, c.saved ? Saved : Failed);
-    // What the message shows: the disk is full, not a matter of rights.
-    EXPECT_EQ(save.Reason, c.saved ? std::string() : qt_error_string(ENOSPC).toStdString());
-    const std::string now = ReadAll(name);
-    EXPECT_EQ(now.size(), c.saved ? c.text.size() : c.old.size());
-    EXPECT_TRUE(now == (c.saved ? c.text : c.old))
-        << "the file holds " << now.size() << " bytes: " << std::count(now.begin(), now.end(), 'n')
-        << " of the new text's letter, " << std::count(now.begin(), now.end(), 'o') << " of the old one's";
+    const bool saved = ExpectOneTextWhole(name, c, save, before);
     QStringList names{QStringLiteral("anlage.brlo")};
     if (c.sharing == Sharing::ReflinkedCopy)
         names << QStringLiteral("kopie.brlo");
@@ -208,15 +315,16 @@ inline std::string SaveOnFullDisk(TFullDisk::Kind kind, int sizeKb, const SaveCa
         names << QStringLiteral("other");
     names.sort();
     EXPECT_EQ(disk.Names(), names);
-    if (!c.saved) {
-        struct stat after {};
-        EXPECT_EQ(::stat(QFile::encodeName(name).constData(), &after), 0);
-        EXPECT_TRUE(SameTime(after.st_mtim, before.st_mtim)) << "a refused save changed the file's time";
-        // The room the save took is given back: what others wrote and the
-        // old end's block, written anew where the disk copies, are gone.
-        if (c.freeBytes >= 0 && !c.justFreed && disk.Commit()) {
-            EXPECT_GE(disk.FreeBytes(), c.freeBytes - c.othersBytes - 4096);
-        }
-    }
+    if (saved || c.freeBytes < 0 || c.justFreed)
+        return {};
+    // The room the save took is given back: what others wrote and the old
+    // end's block, written anew where the disk copies, are gone. Where the
+    // disk refused even that (a small btrfs in mixed mode), the room lies
+    // beyond the file's end, never in it, and the next save gives it back.
+    const bool givenBack = disk.Commit() && disk.FreeBytes() >= c.freeBytes - c.othersBytes - 4096;
+    if (!givenBack && c.eitherWay && HoldsRoomBeyondEnd(name))
+        ExpectNextSaveGivesRoomBack(disk, name, c.text);
+    else
+        EXPECT_TRUE(givenBack) << disk.FreeBytes() << " bytes free after the save, " << c.freeBytes << " before";
     return {};
 }

@@ -5,7 +5,8 @@
 // folder is root's (0755): ext2 (a file system that cannot reserve room
 // ahead), ext3, ext4, xfs (whose copies share their blocks: reflink), btrfs
 // (where every overwrite takes new blocks; an image takes at least 120 MB,
-// an xfs one 300 MB), or an overlay whose upper layer is such an image
+// an xfs one 300 MB; a btrfs in mixed mode, whose data and records share
+// their blocks, as on a small disk, takes 16 MB), or an overlay whose upper layer is such an image
 // (containers, live systems). Mounting takes root's rights
 // (CAP_SYS_ADMIN); without them, or without the mkfs program, a loop device
 // or the file system in the kernel, Mounted() is false and Reason() says
@@ -30,7 +31,17 @@
 
 class TFullDisk {
 public:
-    enum class Kind { Tmpfs, Ext2Image, Ext3Image, Ext4Image, XfsImage, BtrfsImage, OverlayOnBtrfs, OverlayOnExt4 };
+    enum class Kind {
+        Tmpfs,
+        Ext2Image,
+        Ext3Image,
+        Ext4Image,
+        XfsImage,
+        BtrfsImage,
+        BtrfsMixedImage,
+        OverlayOnBtrfs,
+        OverlayOnExt4
+    };
 
     // Mounts a file system of sizeKb kilobytes at folder/disk.
     explicit TFullDisk(const QString& folder, int sizeKb = 256, Kind kind = Kind::Tmpfs)
@@ -81,7 +92,7 @@ public:
     {
         // btrfs frees no part of a long extent that a cut leaves in use: the
         // room is a file of its own, removed once the filler took the rest.
-        const bool room = (Disk() == Kind::BtrfsImage || !commit) && freeBytes > 0;
+        const bool room = (IsBtrfs() || !commit) && freeBytes > 0;
         const QByteArray roomName = QFile::encodeName(FilePath(QStringLiteral("room")));
         if (room && !WriteZeros(roomName, freeBytes))
             return false;
@@ -106,14 +117,15 @@ public:
             ::close(fd);
             return committed && ::unlink(roomName.constData()) == 0;
         }
-        // Some file systems (xfs) count a few blocks free that no file may
-        // take: the cut leaves what they make up for.
+        // Some file systems count free room that no file may take (a few
+        // blocks on xfs; on a btrfs in mixed mode the reserve for its own
+        // records): the room left comes on top of it.
         const long left = ::syncfs(fd) == 0 ? FreeBytes() : 0;
         const bool freed = (room ? ::unlink(roomName.constData()) == 0
                                  : freeBytes <= left || ::ftruncate(fd, size - (freeBytes - left)) == 0) &&
                            ::syncfs(fd) == 0;
         ::close(fd);
-        return freed && FreeBytes() == std::max(freeBytes, left);
+        return freed && FreeBytes() == (room ? left + freeBytes : std::max(freeBytes, left));
     }
     // Commits the file system's pending changes, so that FreeBytes counts
     // them.
@@ -152,6 +164,8 @@ public:
         reason_ = (program + QStringLiteral(" failed: ") + why.trimmed()).toStdString();
         return false;
     }
+
+    bool IsBtrfs() const { return Disk() == Kind::BtrfsImage || Disk() == Kind::BtrfsMixedImage; }
 
 private:
     static bool IsOverlay(Kind kind) { return kind == Kind::OverlayOnBtrfs || kind == Kind::OverlayOnExt4; }
@@ -196,7 +210,8 @@ private:
     // is unmounted.
     bool MountImage(const QString& folder, int sizeKb, Kind kind, const QString& where)
     {
-        const QString type = kind == Kind::BtrfsImage  ? QStringLiteral("btrfs")
+        const bool btrfs = kind == Kind::BtrfsImage || kind == Kind::BtrfsMixedImage;
+        const QString type = btrfs                     ? QStringLiteral("btrfs")
                              : kind == Kind::XfsImage  ? QStringLiteral("xfs")
                              : kind == Kind::Ext3Image ? QStringLiteral("ext3")
                              : kind == Kind::Ext4Image ? QStringLiteral("ext4")
@@ -220,10 +235,12 @@ private:
             return false;
         }
         image.close();
-        const QStringList options = kind == Kind::BtrfsImage || kind == Kind::XfsImage
-                                        ? QStringList{QStringLiteral("-q"), QStringLiteral("-f")}
-                                        : QStringList{QStringLiteral("-q"), QStringLiteral("-F"), QStringLiteral("-b"),
+        QStringList options = btrfs || kind == Kind::XfsImage
+                                  ? QStringList{QStringLiteral("-q"), QStringLiteral("-f")}
+                                  : QStringList{QStringLiteral("-q"), QStringLiteral("-F"), QStringLiteral("-b"),
                                                       QStringLiteral("4096"), QStringLiteral("-m"), QStringLiteral("0")};
+        if (kind == Kind::BtrfsMixedImage)
+            options << QStringLiteral("--mixed");
         if (!Run(mkfs, options + QStringList{image_}))
             return false;
         return Run(QStringLiteral("mount"),
