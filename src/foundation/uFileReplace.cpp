@@ -6,11 +6,15 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <optional>
+#include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -85,10 +89,85 @@ bool TakeOwner(int fd, const struct stat& old)
     return (owner == Kept && group == KeptGroup) || ::fchown(fd, owner, group) == 0;
 }
 
+// What a call that fills a buffer gives (an attribute's value, a list of
+// names), the size asked for first; asked again when it grew between the
+// two calls. Nothing when the call failed, errno telling why.
+template <typename Fill>
+std::optional<std::string> ReadSized(Fill fill)
+{
+    for (;;) {
+        const ssize_t size = fill(nullptr, 0);
+        if (size < 0)
+            return std::nullopt;
+        std::string buffer(static_cast<std::size_t>(size), '\0');
+        const ssize_t filled = fill(buffer.data(), buffer.size());
+        if (filled >= 0) {
+            buffer.resize(static_cast<std::size_t>(filled));
+            return buffer;
+        }
+        if (errno != ERANGE)
+            return std::nullopt;
+    }
+}
+
+// The names of a file's extended attributes, as the lister gives them; none
+// on a file system that has no such attributes. Nothing when they cannot be
+// read.
+template <typename List>
+std::optional<std::vector<std::string>> AttributeNames(List list)
+{
+    const std::optional<std::string> all = ReadSized(list);
+    if (!all)
+        return errno == ENOTSUP ? std::optional(std::vector<std::string>{}) : std::nullopt;
+    std::vector<std::string> names;
+    for (std::size_t at = 0; at < all->size();) {
+        const std::size_t end = std::min(all->find('\0', at), all->size());
+        names.emplace_back(*all, at, end - at);
+        at = end + 1;
+    }
+    return names;
+}
+
+// Gives the open file exactly the extended attributes of the file at that
+// path: its own ones the old file has not (an access list taken from the
+// folder's default one) go. The access list is one of them
+// (system.posix_acl_access), and the system sets the mode's group bits from
+// its mask, so the mode shows as the old one did. Setting the list takes
+// the file's owner: called once the file has the old one's. False where an
+// attribute cannot be given (a security.* one only root may set, a file
+// system that holds none) or the old ones cannot be read.
+bool TakeAttributes(int fd, const QByteArray& path)
+{
+    const auto old =
+        AttributeNames([&path](char* list, std::size_t size) { return ::listxattr(path.constData(), list, size); });
+    const auto own = AttributeNames([fd](char* list, std::size_t size) { return ::flistxattr(fd, list, size); });
+    if (!old || !own)
+        return false;
+    for (const std::string& name : *own) {
+        if (std::find(old->begin(), old->end(), name) == old->end() && ::fremovexattr(fd, name.c_str()) != 0)
+            return false;
+    }
+    for (const std::string& name : *old) {
+        const auto value = ReadSized([&path, &name](char* value, std::size_t size) {
+            return ::getxattr(path.constData(), name.c_str(), value, size);
+        });
+        // One removed since the list was read is not the old file's any more.
+        if (!value && errno == ENODATA)
+            continue;
+        const auto current = ReadSized(
+            [fd, &name](char* value, std::size_t size) { return ::fgetxattr(fd, name.c_str(), value, size); });
+        // The one the file already holds is not set again: a label the
+        // system gave it may be one the user may not set.
+        if (!value || (current != value && ::fsetxattr(fd, name.c_str(), value->data(), value->size(), 0) != 0))
+            return false;
+    }
+    return true;
+}
+
 // A temporary file to take the place of the file of that name, with that
-// file's owner and group (Qt gives it the mode); nothing when none can be
-// made so. A file with more than one name is never replaced: its other
-// names would keep the old text.
+// file's owner and group, access list and other extended attributes (Qt
+// gives it the mode); nothing when none can be made so. A file with more
+// than one name is never replaced: its other names would keep the old text.
 std::unique_ptr<QSaveFile> OpenTemporary(const QString& name)
 {
     const std::optional<struct stat> old = ExistingFile(name);
@@ -98,7 +177,7 @@ std::unique_ptr<QSaveFile> OpenTemporary(const QString& name)
     if (!temp->open(QIODevice::WriteOnly))
         return nullptr;
     // Dropping a temporary file not committed removes it.
-    if (old && !TakeOwner(temp->handle(), *old))
+    if (old && !(TakeOwner(temp->handle(), *old) && TakeAttributes(temp->handle(), QFile::encodeName(name))))
         return nullptr;
     return temp;
 }

@@ -7,12 +7,16 @@
 // and the temporary file is removed. (Qt's own commit does not count a final
 // flush that failed, so the check is made here before it.) The temporary
 // file takes the target's mode and, before any text, its owner and group,
-// so that a save leaves the file to the same people: a team's file stays
-// the team's, root saving a user's file leaves it the user's. Where the
-// system refuses that (a user may not give a file away, nor give it a group
-// he is not in), and where the target has more names than one (hard links,
-// which a new file would part from it), the target is written in place as
-// follows.
+// then its access list and other extended attributes (exactly the target's
+// set), so that a save leaves the file to the same people: a team's file
+// stays the team's, root saving a user's file leaves it the user's, a team
+// mate the access list lets write still may and the group the list lets
+// only read still only reads. Where the system refuses that (a user may not
+// give a file away, nor give it a group he is not in, nor set an attribute
+// only root may set, nor a file system take one), and where the target has
+// more names than one (hard links, which a new file would part from it),
+// the target is written in place as follows. A file system without
+// extended attributes has none to keep.
 //
 // A folder that cannot hold the temporary file (one the program may not
 // write to) gets the text held in memory and written over the target in
@@ -33,8 +37,8 @@ class QSaveFile;
 class TFileReplace {
 public:
     // Opens the temporary file, or the target in place when no temporary
-    // file can be made that keeps the target's owner, group and names;
-    // IsOpen says whether either worked.
+    // file can be made that keeps the target's owner, group, attributes and
+    // names; IsOpen says whether either worked.
     explicit TFileReplace(const QString& name);
     // Drops an uncommitted text.
     ~TFileReplace();

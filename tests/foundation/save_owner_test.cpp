@@ -1,10 +1,13 @@
 // A save keeps the file what it was to the rest of the system: its owner,
-// group and mode, and every name it has.
+// group and mode, its access list and other extended attributes, and every
+// name it has.
 #include "inplace_user_save.h"
+#include "support/file_attributes.h"
 
 #include <QDir>
 #include <QStringList>
 
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -17,6 +20,22 @@ constexpr gid_t Users = 100;
 constexpr uid_t TeamMate = 1000;
 
 enum Names { OneName, HardLink, SymLink };
+
+using Attributes = std::map<std::string, std::string>;
+
+// A project the team may read and one team mate write: the group's entry
+// is narrower than the mask, which the mode shows in the group's place.
+const std::string ProjectAcl = AclValue({{TAclEntry::Owner, 6},
+                                         {TAclEntry::User, 6, TeamMate},
+                                         {TAclEntry::Group, 4},
+                                         {TAclEntry::Mask, 6},
+                                         {TAclEntry::Other, 4}});
+// A folder whose new files the team mate may write.
+const std::string FolderDefaultAcl = AclValue({{TAclEntry::Owner, 7},
+                                               {TAclEntry::User, 7, TeamMate},
+                                               {TAclEntry::Group, 7},
+                                               {TAclEntry::Mask, 7},
+                                               {TAclEntry::Other, 5}});
 
 struct OwnerCase {
     const char* what;
@@ -34,6 +53,10 @@ struct OwnerCase {
     // The file's second name, saved through when a symbolic link.
     Names names = OneName;
     int outcome = Saved;
+    // The file's extended attributes, access list among them, and the
+    // folder's.
+    Attributes attributes = {};
+    Attributes folderAttributes = {};
 };
 
 const OwnerCase Cases[] = {
@@ -47,6 +70,20 @@ const OwnerCase Cases[] = {
     // rather than make the file his.
     {"another's file the user may not write", 0777, TeamMate, Users, 0644, std::vector<gid_t>{}, false, OneName,
      NotOpened},
+    {"a project a team mate may write, the team only read", 0775, User, Users, 0664, std::vector<gid_t>{Users},
+     true, OneName, Saved, {{AccessAcl, ProjectAcl}}},
+    {"a project with the user's note", 0775, User, Users, 0640, std::vector<gid_t>{Users}, true, OneName, Saved,
+     {{"user.note", "Kessel 2, geprüft"}}},
+    {"root saves a project with an access list and a note", 0775, User, Users, 0664, std::nullopt, true, OneName,
+     Saved, {{AccessAcl, ProjectAcl}, {"user.note", "Kessel 2"}}},
+    // The new file would take the folder's default list, which the old one
+    // does not have.
+    {"a file without an access list in a folder with a default one", 0775, User, Users, 0644,
+     std::vector<gid_t>{Users}, true, OneName, Saved, {}, {{DefaultAcl, FolderDefaultAcl}}},
+    // Only root may give a security note: the user's save writes the file
+    // in place rather than drop it.
+    {"a note only root may give", 0775, User, Users, 0664, std::vector<gid_t>{Users}, false, OneName, Saved,
+     {{"security.note", "geprüft"}}},
 };
 
 QByteArray Path(const QString& name)
@@ -76,6 +113,8 @@ TEST(SaveOwnerTest, ASaveKeepsOwnerGroupModeAndEveryName)
         GTEST_SKIP() << "making files of other users and saving as one needs root's rights";
     const std::string old = Text(3, 'o');
     const std::string text = Text(5, 'n');
+    // A case whose attributes the test's disk cannot hold.
+    std::string unsupported;
     for (const OwnerCase& c : Cases) {
         SCOPED_TRACE(c.what);
         QTemporaryDir dir;
@@ -100,6 +139,16 @@ TEST(SaveOwnerTest, ASaveKeepsOwnerGroupModeAndEveryName)
         if (c.names == SymLink) {
             ASSERT_EQ(::symlink("anlage.brlo", Path(second).constData()), 0);
         }
+        // After the mode, which would change an access list's mask; the
+        // folder's default list after the file, which would take it.
+        if (!SetAttributes(name, c.attributes) || !SetAttributes(folder, c.folderAttributes)) {
+            ASSERT_EQ(errno, ENOTSUP) << qt_error_string(errno).toStdString();
+            unsupported = c.what;
+            continue;
+        }
+        const Attributes attributes = AttributesOf(name);
+        for (const auto& [attribute, value] : c.attributes)
+            ASSERT_TRUE(attributes.contains(attribute) && attributes.at(attribute) == value) << attribute;
 
         const ino_t before = Stat(name).st_ino;
         const QString saved = c.names == SymLink ? second : name;
@@ -114,6 +163,7 @@ TEST(SaveOwnerTest, ASaveKeepsOwnerGroupModeAndEveryName)
         EXPECT_EQ(ReadAll(name), expected);
         EXPECT_EQ(st.st_nlink, c.names == HardLink ? 2U : 1U);
         EXPECT_EQ(st.st_ino != before, c.replaced);
+        EXPECT_EQ(AttributesOf(name), attributes);
         if (c.names == HardLink) {
             EXPECT_EQ(Stat(second).st_ino, st.st_ino);
             EXPECT_EQ(ReadAll(second), expected);
@@ -128,6 +178,8 @@ TEST(SaveOwnerTest, ASaveKeepsOwnerGroupModeAndEveryName)
         EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
                   names);
     }
+    if (!unsupported.empty())
+        GTEST_SKIP() << "the test's disk holds no such attributes as " << unsupported << " has";
 }
 
 } // namespace

@@ -1,10 +1,12 @@
 // Writing the settings file: the section "BRGLOBALGENERAL" with its seven
-// keys in registration order, and a file that cannot be written.
+// keys in registration order, a file that cannot be written, and one shared
+// through an access list.
 #include "foundation/uFileLoad.h"
 #include "foundation/uGlobalSettings.h"
 #include "shell/uGlobalSettingsSection.h"
 #include "shell/uLangUpdate.h"
 #include "shell/uSettingLoader.h"
+#include "support/file_attributes.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,6 +14,7 @@
 #include <QTextStream>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -122,6 +125,38 @@ TEST_F(SettingsWriteTest, WritingReplacesTheWholeFile)
     }
     TSettingLoad::SaveSettings();
     EXPECT_EQ(Lines().size(), 8U);
+}
+
+TEST_F(SettingsWriteTest, TheNewFileKeepsTheAccessListAndNotes)
+{
+    const QString name = QDir(dir.path()).filePath("brenlo.settings");
+    {
+        QFile file(name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("old\n");
+    }
+    ASSERT_TRUE(QFile::setPermissions(name, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+    // A second user may change the settings; the group only reads them,
+    // though the mode shows the mask's rw- in its place.
+    const std::map<std::string, std::string> attributes{{AccessAcl, AclValue({{TAclEntry::Owner, 6},
+                                                                              {TAclEntry::User, 6, 1000},
+                                                                              {TAclEntry::Group, 4},
+                                                                              {TAclEntry::Mask, 6},
+                                                                              {TAclEntry::Other, 0}})},
+                                                        {"user.note", "Werkstatt"}};
+    if (!SetAttributes(name, attributes)) {
+        ASSERT_EQ(errno, ENOTSUP);
+        GTEST_SKIP() << "the test's disk holds no access lists or notes";
+    }
+    struct stat before {};
+    ASSERT_EQ(::stat(QFile::encodeName(name).constData(), &before), 0);
+    TSettingLoad::SaveSettings();
+    struct stat after {};
+    ASSERT_EQ(::stat(QFile::encodeName(name).constData(), &after), 0);
+    EXPECT_EQ(Lines().size(), 8U);
+    EXPECT_NE(after.st_ino, before.st_ino) << "the file was not replaced";
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_EQ(AttributesOf(name), attributes);
 }
 
 TEST(SettingsWithoutInit, SavingBeforeStartUpDoesNothing)
