@@ -39,6 +39,11 @@ constexpr std::size_t TailBytes = 256;
 // reading it to its end would hold the program for as long as it is long.
 // The reading ends there as at a read error.
 constexpr qint64 MaxBrokenLineBytes = 1024 * 1024;
+// The most bytes of one line that the reader reads before it gives up: its
+// first MaxLineBytes, then pieces of that size until it holds more than
+// MaxBrokenLineBytes.
+static_assert(MaxBrokenLineBytes % MaxLineBytes == 0);
+constexpr qint64 MostLineBytesRead = MaxBrokenLineBytes + MaxLineBytes;
 
 bool IsBlankOrControl(char c)
 {
@@ -74,6 +79,38 @@ bool EqualsNoCase(std::string_view a, std::string_view b)
     return std::ranges::equal(a, b, [](char x, char y) {
         return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
     });
+}
+
+// True when the file, from its read position on, is well-formed UTF-8 to
+// its end. The scan reads no further than the line reader ever will: within
+// a line too long to be an entry the reader gives up, so the bytes beyond
+// it decide nothing, and a huge broken file costs no more than before. A
+// read error ends the scan as UTF-8 (the line reader then shows the error),
+// and so does a close request, which the reader obeys at its first line.
+bool WellFormedUtf8(QIODevice& file)
+{
+    std::vector<char> buffer(static_cast<std::size_t>(MaxLineBytes));
+    uTextDecode::TUtf8Check check;
+    qint64 lineBytes = 0; // of the line that the last piece ended in
+    while (!uCloseRequest::Requested()) {
+        const qint64 n = file.read(buffer.data(), MaxLineBytes);
+        if (n <= 0) {
+            return n < 0 || !file.atEnd() || check.WellFormedToTheEnd();
+        }
+        const std::string_view piece(buffer.data(), static_cast<std::size_t>(n));
+        const std::size_t firstEnd = piece.find('\n');
+        const qint64 open = firstEnd == std::string_view::npos ? n : static_cast<qint64>(firstEnd);
+        if (lineBytes + open >= MostLineBytesRead) {
+            check.Feed(piece.substr(0, static_cast<std::size_t>(MostLineBytesRead - lineBytes)));
+            return check.WellFormed();
+        }
+        if (!check.Feed(piece)) {
+            return false;
+        }
+        lineBytes = firstEnd == std::string_view::npos ? lineBytes + n
+                                                       : static_cast<qint64>(piece.size() - piece.rfind('\n') - 1);
+    }
+    return check.WellFormed();
 }
 
 // Leaves the engine's per-load state behind on every exit path.
@@ -181,7 +218,19 @@ bool TSectionFile::OpenRead(std::string_view fileName)
     if (!uRegularFile::OpenRead(*file, FromUtf8(fileName))) {
         return false;
     }
+    const QFile* const plain = file.get();
     in_ = uByteOrderMark::Utf8Reader(std::move(file));
+    // Decided for the whole file, as editors do; a UTF-16 file is UTF-8 once
+    // its reader turned it so.
+    windows1252_ = false;
+    if (in_.get() == plain && !in_->isSequential()) {
+        const qint64 start = in_->pos();
+        windows1252_ = !WellFormedUtf8(*in_);
+        if (!in_->seek(start)) {
+            in_.reset();
+            return false;
+        }
+    }
     return true;
 }
 
@@ -267,7 +316,11 @@ bool TSectionFile::ReadLine(std::string& line)
     }
     // A file of an older editor may hold Windows-1252 or Latin-1 letters:
     // they are taken as such here, so that no text of the file loses them.
-    uTextDecode::Utf8OrWindows1252(line);
+    if (windows1252_) {
+        uTextDecode::Windows1252ToUtf8(line);
+    } else {
+        uTextDecode::Utf8OrWindows1252(line);
+    }
     return true;
 }
 

@@ -1,8 +1,9 @@
 #include "foundation/uTextDecode.h"
 
-#include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <utility>
 
@@ -19,7 +20,8 @@ constexpr std::array<char16_t, 32> Windows1252 = {0x20AC, 0,      0x201A, 0x0192
                                                   0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
                                                   0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
-// The character that a byte outside UTF-8 stands for.
+// The Windows-1252 letter of a byte; its Latin-1 one where Windows-1252
+// has none.
 char32_t StrayLetter(unsigned char byte)
 {
     if (byte >= 0x80 && byte < 0xA0 && Windows1252[byte - 0x80] != 0)
@@ -61,72 +63,82 @@ bool IsContinuation(unsigned char byte, unsigned char low = 0x80, unsigned char 
     return byte >= low && byte <= high;
 }
 
+// What a byte begins: the length of its character (1 for ASCII, 0 for a
+// byte that begins none) and the range that the character's second byte
+// must lie in; the bytes after that are plain continuation bytes. Overlong
+// forms, surrogates and code points beyond U+10FFFF are not well-formed, as
+// for every UTF-8 decoder that the texts later meet.
+struct TLeadForm {
+    std::size_t Length = 0;
+    unsigned char Low = 0x80;
+    unsigned char High = 0xBF;
+};
+
+TLeadForm LeadForm(unsigned char lead)
+{
+    if (lead < 0x80)
+        return {1};
+    if (lead >= 0xC2 && lead <= 0xDF)
+        return {2};
+    TLeadForm form;
+    if (lead >= 0xE0 && lead <= 0xEF) {
+        form.Length = 3;
+        form.Low = lead == 0xE0 ? 0xA0 : 0x80;
+        form.High = lead == 0xED ? 0x9F : 0xBF;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        form.Length = 4;
+        form.Low = lead == 0xF0 ? 0x90 : 0x80;
+        form.High = lead == 0xF4 ? 0x8F : 0xBF;
+    }
+    return form;
+}
+
 // The length of the well-formed UTF-8 character at the start of text, or 0
-// when its first byte begins none: overlong forms, surrogates and code
-// points beyond U+10FFFF are not well-formed, as for every UTF-8 decoder
-// that the texts later meet.
+// when its first byte begins none.
 std::size_t CharacterLength(std::string_view text)
 {
     const auto at = [&text](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = at(0);
-    if (lead < 0x80)
-        return 1;
-    // The range of the second byte that each lead byte allows; the bytes
-    // after it are plain continuation bytes.
-    std::size_t length = 0;
-    unsigned char low = 0x80;
-    unsigned char high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        low = lead == 0xE0 ? 0xA0 : 0x80;
-        high = lead == 0xED ? 0x9F : 0xBF;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        low = lead == 0xF0 ? 0x90 : 0x80;
-        high = lead == 0xF4 ? 0x8F : 0xBF;
-    } else {
+    const TLeadForm form = LeadForm(at(0));
+    if (form.Length <= 1)
+        return form.Length;
+    if (text.size() < form.Length || !IsContinuation(at(1), form.Low, form.High))
         return 0;
-    }
-    if (text.size() < length || !IsContinuation(at(1), low, high))
-        return 0;
-    for (std::size_t i = 2; i < length; ++i)
+    for (std::size_t i = 2; i < form.Length; ++i)
         if (!IsContinuation(at(i)))
             return 0;
-    return length;
+    return form.Length;
 }
 
-// The position of the first byte that begins no well-formed character, or
-// the text's length when there is none.
-std::size_t FirstStray(std::string_view text)
+// The end of the run of ASCII bytes that begins at from. Nearly every byte
+// of a project is ASCII: eight of them are looked at in one step.
+std::size_t AsciiEnd(std::string_view text, std::size_t from)
 {
-    std::size_t at = 0;
-    while (at < text.size()) {
-        const std::size_t length = CharacterLength(text.substr(at));
-        if (length == 0)
-            return at;
-        at += length;
+    constexpr std::uint64_t HighBits = 0x8080808080808080U;
+    std::size_t at = from;
+    for (std::uint64_t word = 0; at + sizeof word <= text.size(); at += sizeof word) {
+        std::memcpy(&word, text.data() + at, sizeof word);
+        if ((word & HighBits) != 0)
+            break;
     }
+    while (at < text.size() && static_cast<unsigned char>(text[at]) < 0x80)
+        ++at;
     return at;
 }
 
-} // namespace
-
-void Utf8OrWindows1252(std::string& text)
+// Rewrites text from its byte at on: every character that kept() measures
+// (its length at a position, 0 for none) stays, every other byte becomes
+// the UTF-8 form of its Windows-1252 letter.
+template <class Kept>
+void LettersFrom(std::string& text, std::size_t at, Kept kept)
 {
-    // Nearly every line is plain ASCII: one pass finds that.
-    if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
-        return;
-    std::size_t at = FirstStray(text);
     if (at == text.size())
         return;
     std::string mended(text, 0, at);
-    // A stray byte's letter takes at most three bytes.
+    // A byte's letter takes at most three bytes.
     mended.reserve(text.size() + 2 * (text.size() - at));
     const std::string_view rest(text);
     while (at < rest.size()) {
-        const std::size_t length = CharacterLength(rest.substr(at));
+        const std::size_t length = kept(rest.substr(at));
         if (length > 0) {
             mended.append(rest.substr(at, length));
             at += length;
@@ -135,6 +147,63 @@ void Utf8OrWindows1252(std::string& text)
         AppendUtf8(mended, StrayLetter(static_cast<unsigned char>(rest[at++])));
     }
     text = std::move(mended);
+}
+
+// The position of the first byte that begins no well-formed character, or
+// the text's length when there is none.
+std::size_t FirstStray(std::string_view text)
+{
+    std::size_t at = AsciiEnd(text, 0);
+    while (at < text.size()) {
+        const std::size_t length = CharacterLength(text.substr(at));
+        if (length == 0)
+            return at;
+        at = AsciiEnd(text, at + length);
+    }
+    return at;
+}
+
+} // namespace
+
+void Utf8OrWindows1252(std::string& text)
+{
+    LettersFrom(text, FirstStray(text), CharacterLength);
+}
+
+void Windows1252ToUtf8(std::string& text)
+{
+    LettersFrom(text, AsciiEnd(text, 0), [](std::string_view rest) { return AsciiEnd(rest, 0); });
+}
+
+bool TUtf8Check::Feed(std::string_view bytes)
+{
+    std::size_t at = 0;
+    while (!stray_ && at < bytes.size()) {
+        if (needed_ == 0)
+            at = AsciiEnd(bytes, at);
+        if (at < bytes.size())
+            stray_ = !Byte(static_cast<unsigned char>(bytes[at++]));
+    }
+    return !stray_;
+}
+
+bool TUtf8Check::Byte(unsigned char byte)
+{
+    if (needed_ > 0) {
+        if (!IsContinuation(byte, low_, high_))
+            return false;
+        --needed_;
+        low_ = 0x80;
+        high_ = 0xBF;
+        return true;
+    }
+    const TLeadForm form = LeadForm(byte);
+    if (form.Length == 0)
+        return false;
+    needed_ = static_cast<int>(form.Length) - 1;
+    low_ = form.Low;
+    high_ = form.High;
+    return true;
 }
 
 void TUtf16Decoder::Decode(std::string_view bytes, std::string& out)

@@ -564,6 +564,30 @@ TEST_F(FileLoadTest, ALineFarBeyondAnyEntryEndsTheLoadKeepingWhatCameBefore)
     }
 }
 
+// Whether a file is UTF-8 is decided from the bytes the reader would read:
+// a stray byte that lies only beyond a line too long to be an entry never
+// makes the lines before it Windows-1252; one before such a line does.
+TEST_F(FileLoadTest, OnlyTheBytesBeforeABrokenLineDecideTheFilesLetters)
+{
+    const std::string head = "BRFIXTURE\ntext \"Fu\xC3\x9F\"\ncount 4\ntext \"";
+    const std::string broken = std::string(3 * 1024 * 1024, 'x') + "\"\n";
+    const struct {
+        const char* What;
+        std::string Text;
+        std::string Read;
+    } rows[] = {
+        {"a stray byte after the broken line", head + broken + "count \xFC\n", "Fu\xC3\x9F"},
+        {"a stray byte before it", "\xFC\n" + head + broken, "Fu\xC3\x83\xC5\xB8"},
+    };
+    for (const auto& row : rows) {
+        fixture_.Made.clear();
+        EXPECT_FALSE(LoadText(row.Text)) << row.What;
+        ASSERT_EQ(fixture_.Made.size(), 1U) << row.What;
+        EXPECT_EQ(fixture_.Made[0]->Text, row.Read) << row.What;
+        EXPECT_EQ(fixture_.Made[0]->Count, 4) << row.What;
+    }
+}
+
 // A close request (a signal) that comes inside a section stops the reading
 // at the next line, whatever that section's lines are: the rest of the file
 // is left unread and the load says it stopped.

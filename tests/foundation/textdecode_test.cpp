@@ -1,6 +1,8 @@
-// Texts read from a file: UTF-8 stays byte for byte, every other byte is
-// taken as its Windows-1252 letter (its Latin-1 one where Windows-1252 has
-// none). UTF-16 text after its byte-order mark reads as its UTF-8 form.
+// Texts read from a file: whether a file is well-formed UTF-8, told piece by
+// piece; UTF-8 stays byte for byte, every other byte is taken as its
+// Windows-1252 letter (its Latin-1 one where Windows-1252 has none), and a
+// Windows-1252 text takes every byte so. UTF-16 text after its byte-order
+// mark reads as its UTF-8 form.
 #include "foundation/uByteOrderMark.h"
 #include "foundation/uTextDecode.h"
 #include "support/marked_files.h"
@@ -12,6 +14,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -21,34 +24,47 @@ std::string Decoded(std::string text)
     return text;
 }
 
+struct TDecodeRow {
+    const char* What;
+    std::string Bytes;
+    std::string Expected;
+};
+
+// Every row's bytes turned by decode in place give its expected text.
+void ExpectDecoded(void (*decode)(std::string&), const std::vector<TDecodeRow>& rows)
+{
+    for (const TDecodeRow& row : rows) {
+        std::string text = row.Bytes;
+        decode(text);
+        EXPECT_EQ(text, row.Expected) << row.What;
+    }
+}
+
 TEST(TextDecodeTest, StrayBytesBecomeTheirWindows1252Letters)
 {
-    const struct {
-        const char* What;
-        std::string Bytes;
-        std::string Expected;
-    } rows[] = {
-        {"plain ASCII", "BRSHEET name \"A\"", "BRSHEET name \"A\""},
-        {"German and Chinese in UTF-8", "K\xC3\xBChler \xE4\xB8\xAD\xE6\x96\x87",
-         "K\xC3\xBChler \xE4\xB8\xAD\xE6\x96\x87"},
-        {"a Latin-1 letter", "K\xFChler", "K\xC3\xBChler"},
-        {"the signs of panels in Latin-1", "20\xB0 5\xB5s m\xB2 m\xB3", "20\xC2\xB0 5\xC2\xB5s m\xC2\xB2 m\xC2\xB3"},
-        {"a lone continuation byte", "a\xA9z", "a\xC2\xA9z"},
-        {"Windows-1252 signs", "Kessel \x96 5 \x80, \x84Ofen\x93 \x85 \x99",
-         "Kessel \xE2\x80\x93 5 \xE2\x82\xAC, \xE2\x80\x9EOfen\xE2\x80\x9C \xE2\x80\xA6 \xE2\x84\xA2"},
-        {"Windows-1252 letters", "\x8A\x8C\x8E\x9A\x9C\x9E\x9F\x83",
-         "\xC5\xA0\xC5\x92\xC5\xBD\xC5\xA1\xC5\x93\xC5\xBE\xC5\xB8\xC6\x92"},
-        {"the five bytes Windows-1252 leaves free", "\x81\x8D\x8F\x90\x9D", "\xC2\x81\xC2\x8D\xC2\x8F\xC2\x90\xC2\x9D"},
-        {"a cut sequence at the end", "Pumpe \xE4\xB8", "Pumpe \xC3\xA4\xC2\xB8"},
-        {"a cut sequence before a quote", "\xE4\xB8\"", "\xC3\xA4\xC2\xB8\""},
-        {"an overlong form", "\xC0\xAF", "\xC3\x80\xC2\xAF"},
-        {"a surrogate", "\xED\xA0\x80", "\xC3\xAD\xC2\xA0\xE2\x82\xAC"},
-        {"beyond U+10FFFF", "\xF4\x90\x80\x80", "\xC3\xB4\xC2\x90\xE2\x82\xAC\xE2\x82\xAC"},
-        {"UTF-8 and Latin-1 mixed", "\xC3\xBC\xFC", "\xC3\xBC\xC3\xBC"},
-        {"empty", "", ""},
-    };
-    for (const auto& row : rows)
-        EXPECT_EQ(Decoded(row.Bytes), row.Expected) << row.What;
+    ExpectDecoded(uTextDecode::Utf8OrWindows1252,
+                  {
+                      {"plain ASCII", "BRSHEET name \"A\"", "BRSHEET name \"A\""},
+                      {"German and Chinese in UTF-8", "K\xC3\xBChler \xE4\xB8\xAD\xE6\x96\x87",
+                       "K\xC3\xBChler \xE4\xB8\xAD\xE6\x96\x87"},
+                      {"a Latin-1 letter", "K\xFChler", "K\xC3\xBChler"},
+                      {"the signs of panels in Latin-1", "20\xB0 5\xB5s m\xB2 m\xB3",
+                       "20\xC2\xB0 5\xC2\xB5s m\xC2\xB2 m\xC2\xB3"},
+                      {"a lone continuation byte", "a\xA9z", "a\xC2\xA9z"},
+                      {"Windows-1252 signs", "Kessel \x96 5 \x80, \x84Ofen\x93 \x85 \x99",
+                       "Kessel \xE2\x80\x93 5 \xE2\x82\xAC, \xE2\x80\x9EOfen\xE2\x80\x9C \xE2\x80\xA6 \xE2\x84\xA2"},
+                      {"Windows-1252 letters", "\x8A\x8C\x8E\x9A\x9C\x9E\x9F\x83",
+                       "\xC5\xA0\xC5\x92\xC5\xBD\xC5\xA1\xC5\x93\xC5\xBE\xC5\xB8\xC6\x92"},
+                      {"the five bytes Windows-1252 leaves free", "\x81\x8D\x8F\x90\x9D",
+                       "\xC2\x81\xC2\x8D\xC2\x8F\xC2\x90\xC2\x9D"},
+                      {"a cut sequence at the end", "Pumpe \xE4\xB8", "Pumpe \xC3\xA4\xC2\xB8"},
+                      {"a cut sequence before a quote", "\xE4\xB8\"", "\xC3\xA4\xC2\xB8\""},
+                      {"an overlong form", "\xC0\xAF", "\xC3\x80\xC2\xAF"},
+                      {"a surrogate", "\xED\xA0\x80", "\xC3\xAD\xC2\xA0\xE2\x82\xAC"},
+                      {"beyond U+10FFFF", "\xF4\x90\x80\x80", "\xC3\xB4\xC2\x90\xE2\x82\xAC\xE2\x82\xAC"},
+                      {"UTF-8 and Latin-1 mixed", "\xC3\xBC\xFC", "\xC3\xBC\xC3\xBC"},
+                      {"empty", "", ""},
+                  });
 }
 
 // Every byte from 80 on, alone among ASCII letters, reads as the web's
@@ -59,17 +75,84 @@ TEST(TextDecodeTest, EveryStrayByteReadsAsWindows1252)
     QStringDecoder windows1252("windows-1252");
     if (!windows1252.isValid())
         GTEST_SKIP() << "this Qt has no Windows-1252 decoder to compare with";
+    std::string all;
     for (int byte = 0x80; byte < 0x100; ++byte) {
         const char stray = char(byte);
         const QString letter = windows1252.decode(QByteArrayView(&stray, 1));
         EXPECT_EQ(Decoded(std::string("a") + stray + "z"), "a" + letter.toUtf8().toStdString() + "z")
             << "byte " << std::hex << byte;
+        all += stray;
+    }
+    // A Windows-1252 text as a whole, every lead byte next to its followers.
+    all += all + "a";
+    const std::string expected = QString(windows1252.decode(QByteArrayView(all))).toUtf8().toStdString();
+    uTextDecode::Windows1252ToUtf8(all);
+    EXPECT_TRUE(all == expected);
+}
+
+// A Windows-1252 text keeps its ASCII and reads every other byte as its
+// letter: the pairs that spell UTF-8 characters and UTF-8 itself too.
+TEST(TextDecodeTest, AWindows1252TextTakesEveryByteAsItsLetter)
+{
+    ExpectDecoded(
+        uTextDecode::Windows1252ToUtf8,
+        {
+            {"plain ASCII", "BRSHEET name \"A\"", "BRSHEET name \"A\""},
+            {"pairs that spell UTF-8 characters",
+             "\x84"
+             "Fu\xDF\x93 Ma\xDF\x85 \xDC\x96Wert",
+             "\xE2\x80\x9E"
+             "Fu\xC3\x9F\xE2\x80\x9C Ma\xC3\x9F\xE2\x80\xA6 \xC3\x9C\xE2\x80\x93Wert"},
+            {"UTF-8 bytes", "Gr\xC3\xBC\xC3\x9F", "Gr\xC3\x83\xC2\xBC\xC3\x83\xC5\xB8"},
+            {"the five bytes Windows-1252 leaves free", "\x81\x8D\x8F\x90\x9D",
+             "\xC2\x81\xC2\x8D\xC2\x8F\xC2\x90\xC2\x9D"},
+            {"a letter after a long ASCII run", std::string(20, 'a') + "\xFC", std::string(20, 'a') + "\xC3\xBC"},
+            {"empty", "", ""},
+        });
+}
+
+// Whether a text is well-formed UTF-8, told piece by piece: whole, a byte at
+// a time and in pieces of three, so that a character is cut across pieces
+// anywhere. A character cut at the end is well-formed so far, not to the end.
+TEST(TextDecodeTest, TheUtf8CheckCarriesACharacterCutAtAPiecesEnd)
+{
+    const struct {
+        const char* What;
+        std::string Bytes;
+        bool SoFar;
+        bool ToTheEnd;
+    } rows[] = {
+        {"ASCII", "BRSHEET\nname \"A\"\n", true, true},
+        {"German, Chinese and an emoji", "K\xC3\xBChler \xE4\xB8\xAD \xF0\x9F\x98\x80 \xF4\x8F\xBF\xBF", true, true},
+        {"a Windows-1252 pair that spells UTF-8", std::string(9, 'a') + "\xDF\x93", true, true},
+        {"a Latin-1 letter", "K\xFChler", false, false},
+        {"a lone continuation byte", "a\x93", false, false},
+        {"an overlong form", "a\xC0\xAF", false, false},
+        {"an overlong three-byte form", "a\xE0\x9F\xBF", false, false},
+        {"a surrogate", "a\xED\xA0\x80", false, false},
+        {"beyond U+10FFFF", "a\xF4\x90\x80\x80", false, false},
+        {"a cut character before ASCII", "a\xE4\xB8z", false, false},
+        {"a stray byte before well-formed text", "\xFC" + std::string(30, 'a') + "\xC3\xBC", false, false},
+        {"a character cut at the end", "Pumpe \xF0\x9F\x98", true, false},
+        {"empty", "", true, true},
+    };
+    for (const auto& row : rows) {
+        for (const std::size_t piece : {row.Bytes.size() + 1, std::size_t{1}, std::size_t{3}}) {
+            uTextDecode::TUtf8Check check;
+            bool fed = true;
+            for (std::size_t at = 0; at < row.Bytes.size(); at += piece)
+                fed = check.Feed(std::string_view(row.Bytes).substr(at, piece));
+            EXPECT_EQ(fed, row.SoFar) << row.What << ", pieces of " << piece;
+            EXPECT_EQ(check.WellFormed(), row.SoFar) << row.What << ", pieces of " << piece;
+            EXPECT_EQ(check.WellFormedToTheEnd(), row.ToTheEnd) << row.What << ", pieces of " << piece;
+        }
     }
 }
 
 // Every sequence of two and three bytes, and four-byte ones around each
 // limit: what any UTF-8 decoder of the program reads whole is left byte for
-// byte; anything else comes out as valid UTF-8.
+// byte and passes the check of a file; anything else comes out as valid
+// UTF-8.
 TEST(TextDecodeTest, UnchangedExactlyWhereTheTextWasUtf8)
 {
     // Qt reads past a byte-order mark at the start: a letter stands first.
@@ -78,7 +161,11 @@ TEST(TextDecodeTest, UnchangedExactlyWhereTheTextWasUtf8)
         const QString qt = QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
         const bool valid = qt.toUtf8().toStdString() == bytes;
         const std::string decoded = Decoded(bytes);
-        if (valid != (decoded == bytes)) {
+        // The check of a whole file, handed the bytes one at a time, agrees.
+        uTextDecode::TUtf8Check wholeFile;
+        for (const char byte : bytes)
+            wholeFile.Feed(std::string_view(&byte, 1));
+        if (valid != (decoded == bytes) || valid != wholeFile.WellFormedToTheEnd()) {
             ADD_FAILURE() << "bytes " << QByteArray::fromStdString(bytes).toHex(' ').toStdString();
             return false;
         }

@@ -25,6 +25,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QPixmap>
+#include <QStringDecoder>
 #include <QTimer>
 
 namespace {
@@ -310,7 +311,12 @@ TEST_F(FileCommandsTest, AProjectWithAByteOrderMarkKeepsItsFirstSheetThroughOpen
 
 // A project written by an older editor in Latin-1 or Windows-1252: its
 // letters are kept through an open and a save, which writes them in UTF-8; a
-// project in UTF-8 reads and saves byte for byte as it is.
+// project in UTF-8 reads and saves byte for byte as it is. The choice is
+// made for the whole file: pairs that happen to spell a UTF-8 character
+// ("ß“" as DF 93) are two letters in a Windows-1252 file. A file that mixes
+// both (hand-edited in two editors) is not UTF-8 throughout, so its UTF-8
+// letters read as the Windows-1252 letters of their bytes ("ü" as "Ã¼"), as
+// an editor would show them.
 TEST_F(FileCommandsTest, TextsThatAreNotUtf8KeepTheirLettersThroughOpenAndSave)
 {
     const struct {
@@ -330,6 +336,22 @@ TEST_F(FileCommandsTest, TextsThatAreNotUtf8KeepTheirLettersThroughOpenAndSave)
          "Kessel \xE2\x80\x93 5 \xE2\x82\xAC", "\xE2\x80\x9EOfen\xE2\x80\x9C"},
         {"UTF-8: German and Chinese", "K\xC3\xBChler", "\xE4\xB8\xAD\xE6\x96\x87", QStringLiteral("Kühler"),
          "K\xC3\xBChler", "\xE4\xB8\xAD\xE6\x96\x87"},
+        {"Windows-1252 pairs that spell UTF-8 characters",
+         "\x84"
+         "Fu\xDF\x93",
+         "Ma\xDF\x85 Gru\xDF\x99 \xDC\x96Wert", QStringLiteral("„Fuß“"),
+         "\xE2\x80\x9E"
+         "Fu\xC3\x9F\xE2\x80\x9C",
+         "Ma\xC3\x9F\xE2\x80\xA6 Gru\xC3\x9F\xE2\x84\xA2 \xC3\x9C\xE2\x80\x93Wert"},
+        {"UTF-8: the same letters",
+         "\xE2\x80\x9E"
+         "Fu\xC3\x9F\xE2\x80\x9C",
+         "Ma\xC3\x9F\xE2\x80\xA6 Gru\xC3\x9F\xE2\x84\xA2 \xC3\x9C\xE2\x80\x93Wert", QStringLiteral("„Fuß“"),
+         "\xE2\x80\x9E"
+         "Fu\xC3\x9F\xE2\x80\x9C",
+         "Ma\xC3\x9F\xE2\x80\xA6 Gru\xC3\x9F\xE2\x84\xA2 \xC3\x9C\xE2\x80\x93Wert"},
+        {"UTF-8 and Windows-1252 mixed", "Gr\xC3\xBC\xDF", "\xDF\x93", QStringLiteral("GrÃ¼ß"),
+         "Gr\xC3\x83\xC2\xBC\xC3\x9F", "\xC3\x9F\xE2\x80\x9C"},
     };
     const QString name = InDir(QStringLiteral("alt.brlo"));
     for (const auto& row : rows) {
@@ -354,6 +376,47 @@ TEST_F(FileCommandsTest, TextsThatAreNotUtf8KeepTheirLettersThroughOpenAndSave)
         EXPECT_TRUE(saved.contains("\nBRSHEET\nname \"" + row.SavedSheet + "\"\n")) << row.What << ": " << sheetOn;
         EXPECT_TRUE(saved.contains("\ndenom \"" + row.SavedElement + "\"\n")) << row.What << ": " << sheetOn;
     }
+}
+
+// Every pair of a letter from C4 to DF (Ä to ß) and a sign from 80 to BF
+// („ “ – … ™ ° ± ² µ and the rest) spells a UTF-8 character; in a file
+// that is Windows-1252 elsewhere too, each is read as its two letters and
+// saved as their UTF-8, as a Windows-1252 decoder reads the same bytes. An
+// element's name keeps 32 bytes: six pairs go to each.
+TEST_F(FileCommandsTest, EveryPairThatSpellsUtf8InAWindows1252FileKeepsItsTwoLetters)
+{
+    QStringDecoder windows1252("windows-1252");
+    if (!windows1252.isValid())
+        GTEST_SKIP() << "this Qt has no Windows-1252 decoder to compare with";
+    std::vector<QByteArray> denoms(1);
+    for (int letter = 0xC4; letter <= 0xDF; ++letter)
+        for (int sign = 0x80; sign <= 0xBF; ++sign) {
+            if (denoms.back().size() == 12)
+                denoms.emplace_back();
+            denoms.back().append(char(letter)).append(char(sign));
+        }
+    ASSERT_EQ(denoms.size(), 299U);
+    QByteArray project = "BRSHEET\nname \"K\xFChler\"\n";
+    for (const QByteArray& denom : denoms)
+        project += "BRLED\nposition x=10 y=10\ndenom \"" + denom + "\"\n";
+    const QString name = InDir(QStringLiteral("paare.brlo"));
+    WriteFile(QStringLiteral("paare.brlo"), project);
+    chooser.Answers = {name};
+    form->OpenClick();
+    EXPECT_TRUE(chooser.Messages.empty());
+    ASSERT_EQ(TSheet::SheetList().size(), 1U);
+    ASSERT_EQ(TSheet::SheetList()[0]->Elements.size(), denoms.size());
+
+    form->SaveClick();
+    EXPECT_TRUE(chooser.Messages.empty());
+    const QByteArray saved = ReadAll(name);
+    int wrong = 0;
+    for (const QByteArray& denom : denoms) {
+        const QByteArray expected = "\ndenom \"" + QString(windows1252.decode(denom)).toUtf8() + "\"\n";
+        if (!saved.contains(expected) && ++wrong <= 3)
+            ADD_FAILURE() << "not saved as " << expected.toHex(' ').toStdString();
+    }
+    EXPECT_EQ(wrong, 0) << "of " << denoms.size() << " names of six pairs";
 }
 
 // A project that a Windows editor saved as "Unicode" (UTF-16 after its

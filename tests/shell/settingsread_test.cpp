@@ -149,6 +149,11 @@ TEST_F(SettingsReadTest, HandEditedFilesSetWhatTheyHold)
          "lastProjectFile \"m\xB3.brlo\"\n"
          "projectPath \"/daten/K\xFChler/\"\n",
          "nn", "/daten/K\xC3\xBChler/", "m\xC2\xB3.brlo", dsSystem, false, false},
+        {"a Windows-1252 file: a pair that spells a UTF-8 character is two letters",
+         "BRGLOBALGENERAL\n"
+         "lastProjectFile \"m\xB3.brlo\"\n"
+         "projectPath \"/daten/Fu\xDF\x93/\"\n",
+         "nn", "/daten/Fu\xC3\x9F\xE2\x80\x9C/", "m\xC2\xB3.brlo", dsSystem, false, false},
         {"a UTF-16 file of a Windows editor",
          uMarkedFiles::Utf16(u"BRGLOBALGENERAL\r\nprojectPath \"/daten/Kühler/\"\r\nstartInRunMode true\r\n", false),
          "nn", "/daten/K\xC3\xBChler/", "", dsSystem, false, true},
