@@ -13,6 +13,7 @@
 #include <linux/fiemap.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <unistd.h>
@@ -181,10 +182,25 @@ bool HoldsRoomBeyondEnd(const struct stat& st)
     return static_cast<off_t>(st.st_blocks) * 512 > used;
 }
 
+// Whether the program may write the file up to that length: a write beyond
+// its file-size limit (ulimit -f) stops the program midway. False, with
+// errno telling why, when it may not.
+bool WithinSizeLimit(off_t length)
+{
+    struct rlimit limit {};
+    if (::getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY ||
+        static_cast<rlim_t>(length) <= limit.rlim_cur)
+        return true;
+    errno = EFBIG;
+    return false;
+}
+
 // Where the file system cannot reserve (see TakeRoom): the room is written
 // beyond the old end, flushed and cut off again.
 bool WriteRoom(int fd, off_t old, off_t end, std::size_t room)
 {
+    if (!WithinSizeLimit(end + static_cast<off_t>(room)))
+        return false;
     const bool taken = WriteAt(fd, Unpackable(room), end) && ::fdatasync(fd) == 0;
     const TKeptReason reason;
     const bool cut = Retried([&] { return ::ftruncate(fd, old); }) == 0;
@@ -253,7 +269,8 @@ bool Overwrite(int fd, std::string_view text)
     const std::optional<unsigned long> type = FileSystemType(fd);
     if (!type)
         return false;
-    const bool room = (!HoldsRoomBeyondEnd(before) || GiveBack(fd, before.st_size, *type)) &&
+    const bool room = WithinSizeLimit(static_cast<off_t>(text.size())) &&
+                      (!HoldsRoomBeyondEnd(before) || GiveBack(fd, before.st_size, *type)) &&
                       (OverwritesInPlace(fd, *type) ? GrowInPlace(fd, before.st_size, text)
                                                     : TakeRoom(fd, before.st_size, before.st_blksize, text, *type));
     if (!room) {

@@ -11,6 +11,8 @@
 #include <ostream>
 #include <vector>
 
+#include <sys/syscall.h>
+
 namespace {
 
 using Kind = TFullDisk::Kind;
@@ -255,7 +257,6 @@ TEST(InPlaceDiskSaveTest, ASaveStoppedAtAnyCallKeepsOneTextWhole)
         const QString name = disk.FilePath(QStringLiteral("anlage.brlo"));
         for (const auto& [old, text] : saves) {
             const std::string window = text + old.substr(std::min(text.size(), old.size()));
-            int windows = 0;
             int call = 1;
             for (int outcome = Killed; outcome == Killed && call < 5000; ++call) {
                 SCOPED_TRACE(std::string(row.what) + ", " + std::to_string(old.size()) + " to " +
@@ -265,20 +266,46 @@ TEST(InPlaceDiskSaveTest, ASaveStoppedAtAnyCallKeepsOneTextWhole)
                 ASSERT_TRUE(WriteOld(disk, name, old, row.sharing != Sharing::None));
                 ASSERT_EQ(::chown(QFile::encodeName(name).constData(), User, Group), 0);
                 ASSERT_TRUE(Share(disk, name, row.sharing));
-                outcome = SaveAsUserKilledAt(name, text, call);
+                const TStoppedSave stopped = SaveAsUserKilledAt(name, text, call);
+                outcome = stopped.Outcome;
                 ASSERT_TRUE(outcome == Killed || outcome == Saved) << "outcome " << outcome;
                 const std::string now = ReadAll(name);
-                windows += now == window && now != text ? 1 : 0;
                 EXPECT_TRUE(now == old || now == text || now == window)
                     << "the file holds " << now.size() << " bytes";
+                if (now != text && now == window) {
+                    EXPECT_EQ(stopped.Call, SYS_ftruncate) << "the mix is left by a stop before the cut alone";
+                }
                 if (outcome == Killed && HoldsRoomBeyondEnd(name)) {
                     EXPECT_EQ(SaveAsUser(name, text).Outcome, Saved);
                     EXPECT_EQ(ReadAll(name), text);
                     EXPECT_FALSE(HoldsRoomBeyondEnd(name)) << "the next save kept the room";
                 }
             }
-            EXPECT_LE(windows, 1) << "stops that left the overwrite's mix";
             EXPECT_GT(call, 10) << "the save never got as far as its file";
+        }
+    }
+}
+
+// The user may write no file longer than a limit (ulimit -f) that the new
+// text passes: a write beyond it would stop the program midway, so the
+// save is refused, telling why, before the file is touched. A text within
+// the limit is saved.
+TEST(InPlaceDiskSaveTest, AFileSizeLimitKeepsOneTextWhole)
+{
+    const std::string small = Text(535, 'o');
+    const std::string large = Text(1115, 'n');
+    const std::pair<Kind, int> disks[] = {{Kind::BtrfsImage, BtrfsKb}, {Kind::Ext2Image, 2048}};
+    for (const auto& [kind, sizeKb] : disks) {
+        SaveCase within{"a limit the text keeps", small, large, -1, true};
+        within.sizeLimit = large.size() + 1;
+        SaveCase beyond{"a limit the text passes", small, large, -1, false};
+        beyond.sizeLimit = large.size() - 4096;
+        beyond.reason = EFBIG;
+        for (const SaveCase& c : {within, beyond}) {
+            SCOPED_TRACE(c.what);
+            const std::string skipped = SaveOnFullDisk(kind, sizeKb, c);
+            if (!skipped.empty())
+                GTEST_SKIP() << skipped;
         }
     }
 }

@@ -17,6 +17,7 @@
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <sys/ptrace.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -36,8 +37,10 @@ struct TUserSave {
 
 // Saves the text into the file as the ordinary user, in a child process
 // that gives up root's rights first; the user belongs to the groups besides
-// his own.
-inline TUserSave SaveAsUser(const QString& name, const std::string& text, const std::vector<gid_t>& groups = {})
+// his own, and the files he writes may be no longer than the size limit
+// (ulimit -f).
+inline TUserSave SaveAsUser(const QString& name, const std::string& text, const std::vector<gid_t>& groups = {},
+                            rlim_t sizeLimit = RLIM_INFINITY)
 {
     int reason[2];
     if (::pipe(reason) != 0)
@@ -45,7 +48,9 @@ inline TUserSave SaveAsUser(const QString& name, const std::string& text, const 
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(reason[0]);
-        if (::setgroups(groups.size(), groups.data()) != 0 || ::setgid(Group) != 0 || ::setuid(User) != 0)
+        const struct rlimit limit {sizeLimit, sizeLimit};
+        if (::setgroups(groups.size(), groups.data()) != 0 || ::setgid(Group) != 0 || ::setuid(User) != 0 ||
+            ::setrlimit(RLIMIT_FSIZE, &limit) != 0)
             ::_exit(NoUser);
         TSectionFile file;
         if (!file.OpenWrite(name.toStdString()))
@@ -75,12 +80,19 @@ inline TUserSave SaveAsUser(const QString& name, const std::string& text, const 
     return save;
 }
 
+// How a save stopped at a system call ended: Killed, or how it ended on
+// its own (a save of fewer calls); the number of the call it was stopped
+// at.
+inline constexpr int Killed = 100;
+struct TStoppedSave {
+    int Outcome = -1;
+    long Call = -1;
+};
+
 // The ordinary user's save, stopped (SIGKILL, as a crash does) as it enters
 // its call-th system call from the opening of the file on; that call never
-// runs. Killed when it was stopped, else how the save ended (a save of
-// fewer calls ends on its own).
-inline constexpr int Killed = 100;
-inline int SaveAsUserKilledAt(const QString& name, const std::string& text, int call)
+// runs.
+inline TStoppedSave SaveAsUserKilledAt(const QString& name, const std::string& text, int call)
 {
     const pid_t child = ::fork();
     if (child == 0) {
@@ -102,7 +114,7 @@ inline int SaveAsUserKilledAt(const QString& name, const std::string& text, int 
     };
     int status = 0;
     if (child < 0 || !wait(status) || !WIFSTOPPED(status))
-        return -1;
+        return {};
     ::ptrace(PTRACE_SETOPTIONS, child, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL);
     // Stops alternate between a call's entry and its end.
     bool entering = true;
@@ -111,23 +123,26 @@ inline int SaveAsUserKilledAt(const QString& name, const std::string& text, int 
     while (::ptrace(PTRACE_SYSCALL, child, nullptr, pass) == 0 && wait(status)) {
         pass = 0;
         if (WIFEXITED(status))
-            return WEXITSTATUS(status);
+            return {WEXITSTATUS(status)};
         if (WIFSIGNALED(status))
-            return -WTERMSIG(status);
+            return {-WTERMSIG(status)};
         if (WSTOPSIG(status) != (SIGTRAP | 0x80)) {
             pass = WSTOPSIG(status);
             continue;
         }
         if (entering && ++entered == call) {
+            __ptrace_syscall_info info {};
+            const bool told = ::ptrace(PTRACE_GET_SYSCALL_INFO, child, sizeof info, &info) > 0 &&
+                              info.op == PTRACE_SYSCALL_INFO_ENTRY;
             ::kill(child, SIGKILL);
             wait(status);
-            return Killed;
+            return {Killed, told ? static_cast<long>(info.entry.nr) : -1};
         }
         entering = !entering;
     }
     ::kill(child, SIGKILL);
     wait(status);
-    return -1;
+    return {};
 }
 
 inline std::string ReadAll(const QString& name)
@@ -159,6 +174,8 @@ struct SaveCase {
     bool eitherWay = false;
     // The reason a refused save tells.
     int reason = ENOSPC;
+    // The longest file the user may write (ulimit -f).
+    rlim_t sizeLimit = RLIM_INFINITY;
 };
 
 // Writes the text into a new file of root's: in pieces of a block each, a
@@ -306,7 +323,7 @@ inline std::string SaveOnFullDisk(TFullDisk::Kind kind, int sizeKb, const SaveCa
     struct stat before {};
     EXPECT_EQ(::stat(QFile::encodeName(name).constData(), &before), 0);
 
-    const TUserSave save = SaveAsUser(name, c.text);
+    const TUserSave save = SaveAsUser(name, c.text, {}, c.sizeLimit);
     const bool saved = ExpectOneTextWhole(name, c, save, before);
     QStringList names{QStringLiteral("anlage.brlo")};
     if (c.sharing == Sharing::ReflinkedCopy)
