@@ -172,14 +172,21 @@ bool GiveBack(int fd, off_t length, unsigned long type)
     return Retried([&] { return ::ftruncate(fd, length); }) == 0 && CommitFreed(fd, type);
 }
 
+// The end of the block that holds the length's last byte (4,096-byte blocks
+// where the system names no size).
+off_t BlockEnd(off_t length, off_t block)
+{
+    if (block <= 0)
+        block = 4096;
+    return (length + block - 1) / block * block;
+}
+
 // Whether the file holds blocks beyond its end: room a save took that it
 // could not give back at once (the cut was refused, or the program was
 // stopped before it).
 bool HoldsRoomBeyondEnd(const struct stat& st)
 {
-    const off_t block = st.st_blksize > 0 ? st.st_blksize : 4096;
-    const off_t used = (st.st_size + block - 1) / block * block;
-    return static_cast<off_t>(st.st_blocks) * 512 > used;
+    return static_cast<off_t>(st.st_blocks) * 512 > BlockEnd(st.st_size, st.st_blksize);
 }
 
 // Whether the program may write the file up to that length: a write beyond
@@ -217,9 +224,7 @@ bool WriteRoom(int fd, off_t old, off_t end, std::size_t room)
 // reader sees it, until the next save gives it back.
 bool TakeRoom(int fd, off_t old, off_t block, std::string_view text, unsigned long type)
 {
-    if (block <= 0)
-        block = 4096;
-    const off_t end = (old + block - 1) / block * block;
+    const off_t end = BlockEnd(old, block);
     const std::size_t room = text.size() + RecordMargin;
     if (Retried([&] { return ::fallocate(fd, FALLOC_FL_KEEP_SIZE, end, static_cast<off_t>(room)); }) != 0) {
         if (errno == EOPNOTSUPP || errno == ENOSYS)
