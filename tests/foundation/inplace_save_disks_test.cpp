@@ -257,7 +257,6 @@ TEST(InPlaceDiskSaveTest, ASaveStoppedAtAnyCallKeepsOneTextWhole)
         const QString name = disk.FilePath(QStringLiteral("anlage.brlo"));
         for (const auto& [old, text] : saves) {
             const std::string window = text + old.substr(std::min(text.size(), old.size()));
-            int windows = 0;
             int call = 1;
             for (int outcome = Killed; outcome == Killed && call < 5000; ++call) {
                 SCOPED_TRACE(std::string(row.what) + ", " + std::to_string(old.size()) + " to " +
@@ -274,8 +273,9 @@ TEST(InPlaceDiskSaveTest, ASaveStoppedAtAnyCallKeepsOneTextWhole)
                 EXPECT_TRUE(now == old || now == text || now == window)
                     << "the file holds " << now.size() << " bytes";
                 if (now != text && now == window) {
-                    ++windows;
-                    EXPECT_EQ(stopped.Call, SYS_ftruncate) << "the mix is left by a stop before the cut alone";
+                    EXPECT_TRUE(stopped.Call == SYS_ftruncate && stopped.Before == SYS_pwrite64)
+                        << "the mix is left by a stop at call " << stopped.Call << " after call " << stopped.Before
+                        << ", not at the cut that follows the text's write";
                 }
                 if (outcome == Killed && HoldsRoomBeyondEnd(name)) {
                     EXPECT_EQ(SaveAsUser(name, text).Outcome, Saved);
@@ -283,7 +283,6 @@ TEST(InPlaceDiskSaveTest, ASaveStoppedAtAnyCallKeepsOneTextWhole)
                     EXPECT_FALSE(HoldsRoomBeyondEnd(name)) << "the next save kept the room";
                 }
             }
-            EXPECT_LE(windows, 1) << "stops that left the overwrite's mix";
             EXPECT_GT(call, 10) << "the save never got as far as its file";
         }
     }

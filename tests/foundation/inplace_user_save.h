@@ -81,17 +81,20 @@ inline TUserSave SaveAsUser(const QString& name, const std::string& text, const 
 }
 
 // How a save stopped at a system call ended: Killed, or how it ended on
-// its own (a save of fewer calls); the number of the call it was stopped
-// at.
+// its own (a save of fewer calls); the system call it was stopped at and
+// the one that ran before it (-1 where there was none).
 inline constexpr int Killed = 100;
 struct TStoppedSave {
     int Outcome = -1;
     long Call = -1;
+    long Before = -1;
 };
 
 // The ordinary user's save, stopped (SIGKILL, as a crash does) as it enters
 // its call-th system call from the opening of the file on; that call never
-// runs.
+// runs. Which call that is may differ from run to run by a call or two:
+// the memory a save asks the system for depends on what the test process
+// did before it forked.
 inline TStoppedSave SaveAsUserKilledAt(const QString& name, const std::string& text, int call)
 {
     const pid_t child = ::fork();
@@ -116,27 +119,36 @@ inline TStoppedSave SaveAsUserKilledAt(const QString& name, const std::string& t
     if (child < 0 || !wait(status) || !WIFSTOPPED(status))
         return {};
     ::ptrace(PTRACE_SETOPTIONS, child, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL);
+    // The number of the system call the child enters; -1 when not told.
+    const auto entry = [child] {
+        __ptrace_syscall_info info {};
+        const bool told = ::ptrace(PTRACE_GET_SYSCALL_INFO, child, sizeof info, &info) > 0 &&
+                          info.op == PTRACE_SYSCALL_INFO_ENTRY;
+        return told ? static_cast<long>(info.entry.nr) : -1L;
+    };
     // Stops alternate between a call's entry and its end.
     bool entering = true;
     int entered = 0;
     int pass = 0;
+    long before = -1;
     while (::ptrace(PTRACE_SYSCALL, child, nullptr, pass) == 0 && wait(status)) {
         pass = 0;
         if (WIFEXITED(status))
-            return {WEXITSTATUS(status)};
+            return {WEXITSTATUS(status), -1, before};
         if (WIFSIGNALED(status))
-            return {-WTERMSIG(status)};
+            return {-WTERMSIG(status), -1, before};
         if (WSTOPSIG(status) != (SIGTRAP | 0x80)) {
             pass = WSTOPSIG(status);
             continue;
         }
-        if (entering && ++entered == call) {
-            __ptrace_syscall_info info {};
-            const bool told = ::ptrace(PTRACE_GET_SYSCALL_INFO, child, sizeof info, &info) > 0 &&
-                              info.op == PTRACE_SYSCALL_INFO_ENTRY;
-            ::kill(child, SIGKILL);
-            wait(status);
-            return {Killed, told ? static_cast<long>(info.entry.nr) : -1};
+        if (entering) {
+            const long now = entry();
+            if (++entered == call) {
+                ::kill(child, SIGKILL);
+                wait(status);
+                return {Killed, now, before};
+            }
+            before = now;
         }
         entering = !entering;
     }
