@@ -220,12 +220,13 @@ bool TSectionFile::OpenRead(std::string_view fileName)
     }
     const QFile* const plain = file.get();
     in_ = uByteOrderMark::Utf8Reader(std::move(file));
-    // Decided for the whole file, as editors do; a UTF-16 file is UTF-8 once
-    // its reader turned it so.
-    windows1252_ = false;
+    // A file that is UTF-8 throughout reads as UTF-8 to its last pair; in any
+    // other its lines may mix UTF-8 and Windows-1252 (see uTextDecode). A
+    // UTF-16 file is UTF-8 once its reader turned it so.
+    mixed_ = false;
     if (in_.get() == plain && !in_->isSequential()) {
         const qint64 start = in_->pos();
-        windows1252_ = !WellFormedUtf8(*in_);
+        mixed_ = !WellFormedUtf8(*in_);
         if (!in_->seek(start)) {
             in_.reset();
             return false;
@@ -315,9 +316,10 @@ bool TSectionFile::ReadLine(std::string& line)
         line.pop_back();
     }
     // A file of an older editor may hold Windows-1252 or Latin-1 letters:
-    // they are taken as such here, so that no text of the file loses them.
-    if (windows1252_) {
-        uTextDecode::Windows1252ToUtf8(line);
+    // they are taken as such here, so that no text of the file loses them,
+    // and the file's UTF-8 letters beside them stay UTF-8.
+    if (mixed_) {
+        uTextDecode::Utf8AmongWindows1252(line);
     } else {
         uTextDecode::Utf8OrWindows1252(line);
     }

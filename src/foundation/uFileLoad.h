@@ -152,8 +152,11 @@ public:
     // False for an empty or blank name and for a file that cannot be read.
     // A byte-order mark at the start of the file is read past; after a
     // UTF-16 one the file is read as UTF-16 text. Any other file is read as
-    // UTF-8 when it is well-formed UTF-8 throughout, else as Windows-1252
-    // throughout; it is looked through once here to decide.
+    // UTF-8 when it is well-formed UTF-8 throughout; it is looked through
+    // once here to decide. In any other file a stray byte reads as its
+    // Windows-1252 letter and the UTF-8 around it stays UTF-8, but for the
+    // pairs led by C4 to DF, which read as their two Windows-1252 letters
+    // (see uTextDecode).
     bool OpenRead(std::string_view fileName);
     // Closes the file. After writing: true only when every line was written
     // and the target was replaced; otherwise the old file stays as it was.
@@ -168,11 +171,9 @@ public:
     // (codes 0 to 32), then a line feed. A failure is reported by CloseFile.
     void WriteLine(std::string_view text);
     // The pushed-back line if there is one, else the next line of the file
-    // without its LF, CR LF or final CR, as UTF-8 (the bytes of a
-    // Windows-1252 file, and a stray byte in a UTF-8 one, read as their
-    // Windows-1252 letters); false at the end
-    // of the file, and once the program is asked to close (Stopped() then
-    // says so).
+    // without its LF, CR LF or final CR, as UTF-8 (its Windows-1252 bytes
+    // read as their letters, as OpenRead tells); false at the end of the
+    // file, and once the program is asked to close (Stopped() then says so).
     bool ReadLine(std::string& line);
     void PushBack(std::string line);
     // True when reading stopped at a read error or at a line too long to be
@@ -218,7 +219,9 @@ private:
     bool stopped_ = false;
     bool heldText_ = false;
     bool sectionFound_ = false;
-    bool windows1252_ = false;
+    // The file is not well-formed UTF-8 throughout: its lines read by
+    // uTextDecode::Utf8AmongWindows1252.
+    bool mixed_ = false;
     int linesWritten_ = 0;
     int linesRead_ = 0;
     std::optional<std::string> pushed_;

@@ -163,6 +163,19 @@ std::size_t FirstStray(std::string_view text)
     return at;
 }
 
+// What a line of a file that is not UTF-8 throughout keeps at the start of
+// rest: a run of ASCII, or a well-formed UTF-8 character other than a pair
+// led by C4 to DF; 0 where a byte is to read as its Windows-1252 letter.
+std::size_t KeptAmongWindows1252(std::string_view rest)
+{
+    const auto lead = static_cast<unsigned char>(rest[0]);
+    if (lead < 0x80)
+        return AsciiEnd(rest, 0);
+    if (lead >= 0xC4 && lead <= 0xDF)
+        return 0;
+    return CharacterLength(rest);
+}
+
 } // namespace
 
 void Utf8OrWindows1252(std::string& text)
@@ -170,9 +183,9 @@ void Utf8OrWindows1252(std::string& text)
     LettersFrom(text, FirstStray(text), CharacterLength);
 }
 
-void Windows1252ToUtf8(std::string& text)
+void Utf8AmongWindows1252(std::string& text)
 {
-    LettersFrom(text, AsciiEnd(text, 0), [](std::string_view rest) { return AsciiEnd(rest, 0); });
+    LettersFrom(text, AsciiEnd(text, 0), KeptAmongWindows1252);
 }
 
 bool TUtf8Check::Feed(std::string_view bytes)

@@ -4,14 +4,23 @@
 // hold Windows-1252 or Latin-1 letters instead ("Kühler" as 4B FC 68 6C 65
 // 72, "Kessel – 5 €" with 96 and 80): read as UTF-8 they would each become
 // the replacement character, and the next save would lose them for good.
-// The choice is made once for the whole file, as text editors make it: a
-// file that is well-formed UTF-8 throughout is UTF-8, any other is
-// Windows-1252 throughout (as the web reads every text labelled Latin-1).
-// Deciding byte by byte instead would keep a pair such as "ß“" (DF 93) or
-// "Ü–" (DC 96), common in German Windows text, as the one UTF-8 character
-// it happens to spell. Either way the file is written back in UTF-8. A
-// file that Windows editors saved as "Unicode" is UTF-16; it is turned into
-// UTF-8 before its lines are read.
+// A file that is well-formed UTF-8 throughout is UTF-8. Any other file may
+// still be mostly UTF-8: a project with one line typed in a Windows-1252
+// editor, a copy cut inside a letter, a save stopped between its write and
+// its cut that left the tail of the older text. So a stray byte changes how
+// that byte reads, and the rest of the file keeps its UTF-8. Only the pairs
+// that German Windows text is full of are taken as its two letters even
+// where they spell a UTF-8 character: ß, Ä, Ö or Ü (C4 to DF) before
+// „ “ – … ™ ° ± (80 to BF), as in "ß“" (DF 93) or "Ü–" (DC 96). German
+// UTF-8 spells its umlauts and ß with C3, ° and ± with C2, and its quotes,
+// dashes, € and ™ with three bytes, so it never needs those pairs; what the
+// rule gives up is the two-byte letters from U+0100 to U+07FF (Polish,
+// Greek, Cyrillic ...) in a file that is not UTF-8 throughout, and, the
+// other way round, a Windows-1252 "Â" or "Ã" before such a sign, or a
+// letter from "à" on before two of them, which read as the UTF-8 character
+// they spell; German text hardly ever holds either. Either way the file is
+// written back in UTF-8. A file that Windows editors saved as
+// "Unicode" is UTF-16; it is turned into UTF-8 before its lines are read.
 #include <string>
 #include <string_view>
 
@@ -27,10 +36,13 @@ namespace uTextDecode {
 // the two ends of an over-long one).
 void Utf8OrWindows1252(std::string& text);
 
-// Reads the bytes as Windows-1252 in place: every byte from 80 on becomes
-// the UTF-8 form of its Windows-1252 letter, the five free ones the Latin-1
-// control characters of their numbers; ASCII stays.
-void Windows1252ToUtf8(std::string& text);
+// Reads a line of a file that is not well-formed UTF-8 throughout, in
+// place: a pair led by C4 to DF becomes its two Windows-1252 letters, every
+// other well-formed UTF-8 character (led by C2 or C3, or of three or four
+// bytes) stays, and every other byte becomes the UTF-8 form of its
+// Windows-1252 letter, the five free ones the Latin-1 control characters of
+// their numbers; ASCII stays.
+void Utf8AmongWindows1252(std::string& text);
 
 // Tells whether a text, handed over piece by piece, is well-formed UTF-8:
 // a piece may end inside a character, the next piece completes it.

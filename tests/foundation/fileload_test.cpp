@@ -564,20 +564,21 @@ TEST_F(FileLoadTest, ALineFarBeyondAnyEntryEndsTheLoadKeepingWhatCameBefore)
     }
 }
 
-// Whether a file is UTF-8 is decided from the bytes the reader would read:
-// a stray byte that lies only beyond a line too long to be an entry never
-// makes the lines before it Windows-1252; one before such a line does.
+// Whether a file is UTF-8 throughout is decided from the bytes the reader
+// would read: a stray byte that lies only beyond a line too long to be an
+// entry leaves the file UTF-8 to its last pair (DF 93 is U+07D3); one
+// before such a line makes that pair the two Windows-1252 letters "ß“".
 TEST_F(FileLoadTest, OnlyTheBytesBeforeABrokenLineDecideTheFilesLetters)
 {
-    const std::string head = "BRFIXTURE\ntext \"Fu\xC3\x9F\"\ncount 4\ntext \"";
+    const std::string head = "BRFIXTURE\ntext \"Fu\xDF\x93\"\ncount 4\ntext \"";
     const std::string broken = std::string(3 * 1024 * 1024, 'x') + "\"\n";
     const struct {
         const char* What;
         std::string Text;
         std::string Read;
     } rows[] = {
-        {"a stray byte after the broken line", head + broken + "count \xFC\n", "Fu\xC3\x9F"},
-        {"a stray byte before it", "\xFC\n" + head + broken, "Fu\xC3\x83\xC5\xB8"},
+        {"a stray byte after the broken line", head + broken + "count \xFC\n", "Fu\xDF\x93"},
+        {"a stray byte before it", "\xFC\n" + head + broken, "Fu\xC3\x9F\xE2\x80\x9C"},
     };
     for (const auto& row : rows) {
         fixture_.Made.clear();

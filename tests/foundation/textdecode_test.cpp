@@ -1,8 +1,10 @@
 // Texts read from a file: whether a file is well-formed UTF-8, told piece by
 // piece; UTF-8 stays byte for byte, every other byte is taken as its
 // Windows-1252 letter (its Latin-1 one where Windows-1252 has none), and a
-// Windows-1252 text takes every byte so. UTF-16 text after its byte-order
-// mark reads as its UTF-8 form.
+// line of a file that is not UTF-8 throughout keeps its UTF-8 but for the
+// pairs of German Windows text (C4 to DF before 80 to BF), which read as
+// their two letters. UTF-16 text after its byte-order mark reads as its
+// UTF-8 form.
 #include "foundation/uByteOrderMark.h"
 #include "foundation/uTextDecode.h"
 #include "support/marked_files.h"
@@ -21,6 +23,12 @@ namespace {
 std::string Decoded(std::string text)
 {
     uTextDecode::Utf8OrWindows1252(text);
+    return text;
+}
+
+std::string DecodedAmongWindows1252(std::string text)
+{
+    uTextDecode::Utf8AmongWindows1252(text);
     return text;
 }
 
@@ -69,7 +77,10 @@ TEST(TextDecodeTest, StrayBytesBecomeTheirWindows1252Letters)
 
 // Every byte from 80 on, alone among ASCII letters, reads as the web's
 // decoders read a text labelled Latin-1: as the Windows-1252 letter of its
-// number, and as the Latin-1 one where Windows-1252 has none.
+// number, and as the Latin-1 one where Windows-1252 has none. So does a
+// Windows-1252 text of every such byte, each lead byte next to its
+// followers, in a file that is not UTF-8 throughout: no two of them spell a
+// UTF-8 character.
 TEST(TextDecodeTest, EveryStrayByteReadsAsWindows1252)
 {
     QStringDecoder windows1252("windows-1252");
@@ -78,32 +89,44 @@ TEST(TextDecodeTest, EveryStrayByteReadsAsWindows1252)
     std::string all;
     for (int byte = 0x80; byte < 0x100; ++byte) {
         const char stray = char(byte);
-        const QString letter = windows1252.decode(QByteArrayView(&stray, 1));
-        EXPECT_EQ(Decoded(std::string("a") + stray + "z"), "a" + letter.toUtf8().toStdString() + "z")
-            << "byte " << std::hex << byte;
+        const std::string expected =
+            "a" + QString(windows1252.decode(QByteArrayView(&stray, 1))).toUtf8().toStdString() + "z";
+        EXPECT_EQ(Decoded(std::string("a") + stray + "z"), expected) << "byte " << std::hex << byte;
+        EXPECT_EQ(DecodedAmongWindows1252(std::string("a") + stray + "z"), expected) << "byte " << std::hex << byte;
         all += stray;
     }
-    // A Windows-1252 text as a whole, every lead byte next to its followers.
     all += all + "a";
     const std::string expected = QString(windows1252.decode(QByteArrayView(all))).toUtf8().toStdString();
-    uTextDecode::Windows1252ToUtf8(all);
-    EXPECT_TRUE(all == expected);
+    EXPECT_TRUE(DecodedAmongWindows1252(all) == expected);
 }
 
-// A Windows-1252 text keeps its ASCII and reads every other byte as its
-// letter: the pairs that spell UTF-8 characters and UTF-8 itself too.
-TEST(TextDecodeTest, AWindows1252TextTakesEveryByteAsItsLetter)
+// A line of a file that is not UTF-8 throughout: the pairs of German
+// Windows text are two letters, the UTF-8 of German (C3, C2 and three-byte
+// letters) and of Chinese stays, and what spells no UTF-8 reads as
+// Windows-1252. The two-byte UTF-8 letters from U+0100 on are the price.
+TEST(TextDecodeTest, ALineAmongWindows1252KeepsItsUtf8ButTheGermanPairs)
 {
     ExpectDecoded(
-        uTextDecode::Windows1252ToUtf8,
+        uTextDecode::Utf8AmongWindows1252,
         {
             {"plain ASCII", "BRSHEET name \"A\"", "BRSHEET name \"A\""},
             {"pairs that spell UTF-8 characters",
              "\x84"
-             "Fu\xDF\x93 Ma\xDF\x85 \xDC\x96Wert",
+             "Fu\xDF\x93 Ma\xDF\x85 \xDC\x96Wert \xC4\xB1",
              "\xE2\x80\x9E"
-             "Fu\xC3\x9F\xE2\x80\x9C Ma\xC3\x9F\xE2\x80\xA6 \xC3\x9C\xE2\x80\x93Wert"},
-            {"UTF-8 bytes", "Gr\xC3\xBC\xC3\x9F", "Gr\xC3\x83\xC2\xBC\xC3\x83\xC5\xB8"},
+             "Fu\xC3\x9F\xE2\x80\x9C Ma\xC3\x9F\xE2\x80\xA6 \xC3\x9C\xE2\x80\x93Wert \xC3\x84\xC2\xB1"},
+            {"German UTF-8",
+             "Gr\xC3\xBC\xC3\x9F 20\xC2\xB0 \xE2\x80\x9E"
+             "a\xE2\x80\x9C \xE2\x80\x93 5 \xE2\x82\xAC \xE2\x84\xA2",
+             "Gr\xC3\xBC\xC3\x9F 20\xC2\xB0 \xE2\x80\x9E"
+             "a\xE2\x80\x9C \xE2\x80\x93 5 \xE2\x82\xAC \xE2\x84\xA2"},
+            {"Chinese and an emoji", "\xE4\xB8\xAD\xE6\x96\x87 \xF0\x9F\x98\x80",
+             "\xE4\xB8\xAD\xE6\x96\x87 \xF0\x9F\x98\x80"},
+            {"UTF-8 and Windows-1252 side by side", "K\xC3\xBChler K\xFChler", "K\xC3\xBChler K\xC3\xBChler"},
+            {"a two-byte UTF-8 letter beyond U+00FF", "\xC5\x82", "\xC3\x85\xE2\x80\x9A"},
+            {"a three-byte character cut", "\xE2\x80\"", "\xC3\xA2\xE2\x82\xAC\""},
+            {"a German lead byte at the end", "Fu\xDF", "Fu\xC3\x9F"},
+            {"an overlong form", "\xC0\xAF", "\xC3\x80\xC2\xAF"},
             {"the five bytes Windows-1252 leaves free", "\x81\x8D\x8F\x90\x9D",
              "\xC2\x81\xC2\x8D\xC2\x8F\xC2\x90\xC2\x9D"},
             {"a letter after a long ASCII run", std::string(20, 'a') + "\xFC", std::string(20, 'a') + "\xC3\xBC"},
@@ -152,14 +175,24 @@ TEST(TextDecodeTest, TheUtf8CheckCarriesACharacterCutAtAPiecesEnd)
 // Every sequence of two and three bytes, and four-byte ones around each
 // limit: what any UTF-8 decoder of the program reads whole is left byte for
 // byte and passes the check of a file; anything else comes out as valid
-// UTF-8.
+// UTF-8. Among Windows-1252 the same holds but for the pairs led by C4 to
+// DF, which always change.
 TEST(TextDecodeTest, UnchangedExactlyWhereTheTextWasUtf8)
 {
+    const auto isUtf8 = [](const std::string& text) {
+        return QString::fromUtf8(text.data(), qsizetype(text.size())).toUtf8().toStdString() == text;
+    };
     // Qt reads past a byte-order mark at the start: a letter stands first.
-    const auto check = [](const std::string& sequence) {
+    const auto check = [&isUtf8](const std::string& sequence) {
         const std::string bytes = "a" + sequence;
-        const QString qt = QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
-        const bool valid = qt.toUtf8().toStdString() == bytes;
+        const bool valid = isUtf8(bytes);
+        const auto lead = static_cast<unsigned char>(sequence[0]);
+        const bool germanPair = lead >= 0xC4 && lead <= 0xDF;
+        const std::string amongWindows1252 = DecodedAmongWindows1252(bytes);
+        if ((amongWindows1252 == bytes) != (valid && !germanPair) || !isUtf8(amongWindows1252)) {
+            ADD_FAILURE() << "among Windows-1252: " << QByteArray::fromStdString(bytes).toHex(' ').toStdString();
+            return false;
+        }
         const std::string decoded = Decoded(bytes);
         // The check of a whole file, handed the bytes one at a time, agrees.
         uTextDecode::TUtf8Check wholeFile;
@@ -169,7 +202,7 @@ TEST(TextDecodeTest, UnchangedExactlyWhereTheTextWasUtf8)
             ADD_FAILURE() << "bytes " << QByteArray::fromStdString(bytes).toHex(' ').toStdString();
             return false;
         }
-        if (!valid && QString::fromUtf8(decoded.data(), qsizetype(decoded.size())).toUtf8().toStdString() != decoded) {
+        if (!valid && !isUtf8(decoded)) {
             ADD_FAILURE() << "not UTF-8 after: " << QByteArray::fromStdString(bytes).toHex(' ').toStdString();
             return false;
         }

@@ -311,12 +311,11 @@ TEST_F(FileCommandsTest, AProjectWithAByteOrderMarkKeepsItsFirstSheetThroughOpen
 
 // A project written by an older editor in Latin-1 or Windows-1252: its
 // letters are kept through an open and a save, which writes them in UTF-8; a
-// project in UTF-8 reads and saves byte for byte as it is. The choice is
-// made for the whole file: pairs that happen to spell a UTF-8 character
-// ("ß“" as DF 93) are two letters in a Windows-1252 file. A file that mixes
-// both (hand-edited in two editors) is not UTF-8 throughout, so its UTF-8
-// letters read as the Windows-1252 letters of their bytes ("ü" as "Ã¼"), as
-// an editor would show them.
+// project in UTF-8 reads and saves byte for byte as it is, letters that
+// German Windows text could spell too (U+07D3 as DF 93) among them. In a
+// file that is not UTF-8 throughout such pairs ("ß“" as DF 93) are two
+// letters, and its UTF-8 German stays German: a file that mixes both
+// (hand-edited in two editors) keeps the letters of each.
 TEST_F(FileCommandsTest, TextsThatAreNotUtf8KeepTheirLettersThroughOpenAndSave)
 {
     const struct {
@@ -350,8 +349,10 @@ TEST_F(FileCommandsTest, TextsThatAreNotUtf8KeepTheirLettersThroughOpenAndSave)
          "\xE2\x80\x9E"
          "Fu\xC3\x9F\xE2\x80\x9C",
          "Ma\xC3\x9F\xE2\x80\xA6 Gru\xC3\x9F\xE2\x84\xA2 \xC3\x9C\xE2\x80\x93Wert"},
-        {"UTF-8 and Windows-1252 mixed", "Gr\xC3\xBC\xDF", "\xDF\x93", QStringLiteral("GrÃ¼ß"),
-         "Gr\xC3\x83\xC2\xBC\xC3\x9F", "\xC3\x9F\xE2\x80\x9C"},
+        {"UTF-8 and Windows-1252 mixed", "Gr\xC3\xBC\xDF", "\xDF\x93", QStringLiteral("Grüß"), "Gr\xC3\xBC\xC3\x9F",
+         "\xC3\x9F\xE2\x80\x9C"},
+        {"UTF-8 letters that German Windows pairs spell", "\xDF\x93", "\xDC\x96", QStringLiteral("\u07D3"), "\xDF\x93",
+         "\xDC\x96"},
     };
     const QString name = InDir(QStringLiteral("alt.brlo"));
     for (const auto& row : rows) {
@@ -375,6 +376,89 @@ TEST_F(FileCommandsTest, TextsThatAreNotUtf8KeepTheirLettersThroughOpenAndSave)
         const std::string sheetOn = saved.mid(saved.indexOf("BRSHEET"), 120).toHex(' ').toStdString();
         EXPECT_TRUE(saved.contains("\nBRSHEET\nname \"" + row.SavedSheet + "\"\n")) << row.What << ": " << sheetOn;
         EXPECT_TRUE(saved.contains("\ndenom \"" + row.SavedElement + "\"\n")) << row.What << ": " << sheetOn;
+    }
+}
+
+// What a save in place leaves when it stops between its write and its cut:
+// the new text, then the old text from the new one's length on. Blank lines
+// after the new text move that cut inside one of the old text's letters.
+QByteArray OverwrittenInsideALetter(QByteArray newer, const QByteArray& older)
+{
+    while (newer.size() < older.size() && (static_cast<unsigned char>(older[newer.size()]) & 0xC0) != 0x80)
+        newer += '\n';
+    return newer + older.mid(newer.size());
+}
+
+// A UTF-8 project that is not UTF-8 throughout: a line typed in a
+// Windows-1252 editor, a copy cut inside its last letter, a shrinking save
+// stopped before its cut, a stray byte in a line the reader drops. Every
+// whole name comes back as written through an open, and the save writes
+// it in UTF-8.
+TEST_F(FileCommandsTest, AUtf8ProjectKeepsItsLettersBesideBytesThatAreNotUtf8)
+{
+    const QByteArray kuehler = "K\xC3\xBChler";
+    const QByteArray vorlauf = "Vorlauf \xE2\x80\x9E"
+                               "20\xC2\xB0\xE2\x80\x9C";
+    const QByteArray ofen = "Ofen \xE2\x80\x93 \xE4\xB8\xAD";
+    const QByteArray fuss = "\xE2\x80\x9E"
+                            "Fu\xC3\x9F\xE2\x80\x9C";
+    const QByteArray oelpumpe = "\xC3\x96lpumpe \xE2\x82\xAC";
+    const QByteArray first =
+        "BRSHEET\nname \"" + kuehler + "\"\nBRLED\nposition x=10 y=10\ndenom \"" + vorlauf + "\"\n";
+    const QByteArray last = "BRSHEET\nname \"" + ofen + "\"\n";
+    const QByteArray older = "BRSHEET\nname \"" + QByteArray("\xE2\x80\x9E").repeated(100) +
+                             "\"\nBRLED\nposition x=30 y=10\ndenom \"" + oelpumpe + "\"\n";
+    const QByteArray overLong = "xnotiz \"" + QByteArray(100000, 'x') + "\xFC" + QByteArray(100000, 'x') + "\"\n";
+    const struct {
+        const char* What;
+        QByteArray Bytes;
+        std::vector<QByteArray> Names;
+    } rows[] = {
+        {"a line typed in Windows-1252",
+         first +
+             "BRLED\nposition x=20 y=10\ndenom \"\x84"
+             "Fu\xDF\x93\"\n" +
+             last,
+         {kuehler, vorlauf, fuss, ofen}},
+        {"the same after a UTF-8 mark",
+         uMarkedFiles::Mark + first +
+             "BRLED\nposition x=20 y=10\ndenom \"\x84"
+             "Fu\xDF\x93\"\n" +
+             last,
+         {kuehler, vorlauf, fuss, ofen}},
+        {"cut inside its last letter",
+         first + last +
+             "BRLED\nposition x=20 y=10\ndenom \"R\xC3\xBC"
+             "cklauf \xE2\x80",
+         {kuehler, vorlauf, ofen}},
+        {"a shrinking save stopped before its cut",
+         OverwrittenInsideALetter(first + last, older),
+         {kuehler, vorlauf, ofen, oelpumpe}},
+        {"a stray byte in a line of an unknown key", first + "xnotiz \"K\xFChler\"\n" + last, {kuehler, vorlauf, ofen}},
+        {"a stray byte within an over-long line", first + overLong + last, {kuehler, vorlauf, ofen}},
+    };
+    const QString name = InDir(QStringLiteral("gemischt.brlo"));
+    for (const auto& row : rows) {
+        WriteFile(QStringLiteral("gemischt.brlo"), row.Bytes);
+        chooser.Answers = {name};
+        form->OpenClick();
+        std::vector<std::string> read;
+        for (TSheet* sheet : TSheet::SheetList()) {
+            sheet->GetName(read.emplace_back());
+            for (const auto& element : sheet->Elements)
+                element->GetDenom(read.emplace_back());
+        }
+        for (const QByteArray& expected : row.Names)
+            EXPECT_NE(std::ranges::find(read, expected.toStdString()), read.end())
+                << row.What << ": " << expected.toStdString() << " not read";
+
+        form->SaveClick();
+        EXPECT_TRUE(chooser.Messages.empty()) << row.What;
+        const QByteArray saved = ReadAll(name);
+        EXPECT_EQ(QString::fromUtf8(saved).toUtf8(), saved) << row.What << ": the save is not UTF-8";
+        for (const QByteArray& expected : row.Names)
+            EXPECT_TRUE(saved.contains(" \"" + expected + "\"\n"))
+                << row.What << ": " << expected.toStdString() << " not saved";
     }
 }
 

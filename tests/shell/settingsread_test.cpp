@@ -154,6 +154,29 @@ TEST_F(SettingsReadTest, HandEditedFilesSetWhatTheyHold)
          "lastProjectFile \"m\xB3.brlo\"\n"
          "projectPath \"/daten/Fu\xDF\x93/\"\n",
          "nn", "/daten/Fu\xC3\x9F\xE2\x80\x9C/", "m\xC2\xB3.brlo", dsSystem, false, false},
+        {"UTF-8 folder names beside a line typed in Windows-1252",
+         "BRGLOBALGENERAL\n"
+         "projectPath \"/daten/K\xC3\xBChler \xE2\x80\x93 Nord/\"\n"
+         "notiz \"Stra\xDF"
+         "e \x84"
+         "Fu\xDF\x93\"\n"
+         "lastProjectFile \"/daten/K\xC3\xBChler \xE2\x80\x93 Nord/\xC3\x96l.brlo\"\n",
+         "nn", "/daten/K\xC3\xBChler \xE2\x80\x93 Nord/", "/daten/K\xC3\xBChler \xE2\x80\x93 Nord/\xC3\x96l.brlo",
+         dsSystem, false, false},
+        {"a UTF-8 folder name, the last project typed in Windows-1252",
+         "BRGLOBALGENERAL\n"
+         "projectPath \"/daten/Gr\xC3\xBC\xC3\x9F"
+         "e/\"\n"
+         "lastProjectFile \"/daten/Stra\xDF"
+         "e \x96 S\xFC"
+         "d.brlo\"\n",
+         "nn",
+         "/daten/Gr\xC3\xBC\xC3\x9F"
+         "e/",
+         "/daten/Stra\xC3\x9F"
+         "e \xE2\x80\x93 S\xC3\xBC"
+         "d.brlo",
+         dsSystem, false, false},
         {"a UTF-16 file of a Windows editor",
          uMarkedFiles::Utf16(u"BRGLOBALGENERAL\r\nprojectPath \"/daten/Kühler/\"\r\nstartInRunMode true\r\n", false),
          "nn", "/daten/K\xC3\xBChler/", "", dsSystem, false, true},
