@@ -8,11 +8,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <optional>
 #include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -20,16 +22,29 @@ namespace {
 
 // An exclusive advisory lock on an open file for as long as it lives. The
 // lock belongs to the open file, so two opens of one file exclude each
-// other, in one process as in two.
+// other, in one process as in two. Another holder is waited for no longer
+// than the wait, asking again every few milliseconds: a blocking request
+// would wait for as long as any other program keeps the file. Not held
+// after the wait, errno is EWOULDBLOCK.
 class TExclusiveLock {
 public:
-    explicit TExclusiveLock(int fd) : fd_(fd)
+    TExclusiveLock(int fd, std::chrono::milliseconds wait) : fd_(fd)
     {
-        int result = -1;
-        do
-            result = ::flock(fd_, LOCK_EX);
-        while (result != 0 && errno == EINTR);
-        held_ = result == 0;
+        constexpr std::chrono::milliseconds Step{10};
+        const auto until = std::chrono::steady_clock::now() + wait;
+        for (;;) {
+            if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
+                held_ = true;
+                return;
+            }
+            if (errno != EWOULDBLOCK && errno != EINTR)
+                return;
+            if (std::chrono::steady_clock::now() >= until) {
+                errno = EWOULDBLOCK;
+                return;
+            }
+            std::this_thread::sleep_for(Step);
+        }
     }
     ~TExclusiveLock()
     {
@@ -182,9 +197,51 @@ std::unique_ptr<QSaveFile> OpenTemporary(const QString& name)
     return temp;
 }
 
+// A folder open for reading for as long as it lives; closing it keeps errno.
+class TOpenFolder {
+public:
+    explicit TOpenFolder(const QString& path)
+        : fd_(::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    {
+    }
+    ~TOpenFolder()
+    {
+        if (fd_ < 0)
+            return;
+        const int reason = errno;
+        ::close(fd_);
+        errno = reason;
+    }
+    TOpenFolder(const TOpenFolder&) = delete;
+    TOpenFolder& operator=(const TOpenFolder&) = delete;
+
+    int Handle() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+// Flushes the list of names of the folder that holds the file the name
+// leads to, through symbolic links as QSaveFile follows them to the file
+// it replaces: a file renamed into a folder is on the disk under that name
+// only once the folder is. False, errno telling why.
+bool FlushFolderOf(const QString& name)
+{
+    QString file = name;
+    for (int depth = 0; depth < 128; ++depth) {
+        const QString target = QFile::symLinkTarget(file);
+        if (target.isEmpty())
+            break;
+        file = target;
+    }
+    const qsizetype slash = file.lastIndexOf(u'/');
+    const TOpenFolder folder(slash < 0 ? QStringLiteral(".") : file.left(std::max<qsizetype>(slash, 1)));
+    return folder.Handle() >= 0 && ::fsync(folder.Handle()) == 0;
+}
+
 } // namespace
 
-TFileReplace::TFileReplace(const QString& name)
+TFileReplace::TFileReplace(const QString& name) : sizeLimit_(uInPlaceWrite::SizeLimit())
 {
     temp_ = OpenTemporary(name);
     if (temp_)
@@ -210,6 +267,14 @@ bool TFileReplace::Write(std::string_view bytes)
         return true;
     }
     const auto size = static_cast<qint64>(bytes.size());
+    // A write beyond the file-size limit (ulimit -f, a service's limit)
+    // would end the program on the spot, its unsaved work with it: the save
+    // is refused before any byte passes the limit.
+    if (!uInPlaceWrite::WithinSizeLimit(static_cast<off_t>(written_ + size), sizeLimit_)) {
+        ok_ = false;
+        NoteFailure(SystemReason(errno));
+        return false;
+    }
     errno = 0;
     ok_ = temp_->write(bytes.data(), size) == size;
     written_ += size;
@@ -238,17 +303,32 @@ bool TFileReplace::CommitTemporary()
         NoteFailure(Reason(*temp_));
         return false;
     }
+    // Qt's commit flushes the temporary file's data (fdatasync) before it
+    // renames it over the target; the new name lives in the folder.
+    const QString name = temp_->fileName();
     const bool ok = temp_->commit();
     if (!ok)
         NoteFailure(temp_->errorString());
     temp_.reset();
-    return ok;
+    if (!ok)
+        return false;
+    // Until the folder is on the disk, a power cut brings the old file back
+    // under the name. A flush that failed fails the save although the new
+    // text has the name by then: the disk may not keep it.
+    errno = 0;
+    if (!FlushFolderOf(name)) {
+        NoteFailure(SystemReason(errno));
+        return false;
+    }
+    return true;
 }
 
 bool TFileReplace::CommitInPlace()
 {
     const int fd = inPlace_->handle();
-    const TExclusiveLock lock(fd);
+    const TExclusiveLock lock(fd, LockWait);
+    if (!lock.Held() && errno == EWOULDBLOCK)
+        NoteFailure(Tr(ufilereplace::sfileinuse));
     return lock.Held() && uInPlaceWrite::Overwrite(fd, held_);
 }
 

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -189,19 +190,6 @@ bool HoldsRoomBeyondEnd(const struct stat& st)
     return static_cast<off_t>(st.st_blocks) * 512 > BlockEnd(st.st_size, st.st_blksize);
 }
 
-// Whether the program may write the file up to that length: a write beyond
-// its file-size limit (ulimit -f) stops the program midway. False, with
-// errno telling why, when it may not.
-bool WithinSizeLimit(off_t length)
-{
-    struct rlimit limit {};
-    if (::getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY ||
-        static_cast<rlim_t>(length) <= limit.rlim_cur)
-        return true;
-    errno = EFBIG;
-    return false;
-}
-
 // Where the file system cannot reserve (see TakeRoom): the room is written
 // beyond the old end, flushed and cut off again.
 bool WriteRoom(int fd, off_t old, off_t end, std::size_t room)
@@ -266,6 +254,24 @@ bool HasSize(int fd, std::size_t size)
 
 } // namespace
 
+off_t SizeLimit()
+{
+    constexpr off_t Largest = std::numeric_limits<off_t>::max();
+    struct rlimit limit {};
+    if (::getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY ||
+        limit.rlim_cur >= static_cast<rlim_t>(Largest))
+        return Largest;
+    return static_cast<off_t>(limit.rlim_cur);
+}
+
+bool WithinSizeLimit(off_t length, off_t limit)
+{
+    if (length <= limit)
+        return true;
+    errno = EFBIG;
+    return false;
+}
+
 bool Overwrite(int fd, std::string_view text)
 {
     struct stat before {};
@@ -285,8 +291,11 @@ bool Overwrite(int fd, std::string_view text)
         ::futimens(fd, times);
         return false;
     }
+    // The save counts as done only once the text and its length are on the
+    // disk: left to the system's writeback, a power cut seconds later would
+    // find the old text, the old one padded to the new length, or a mix.
     return WriteAt(fd, text) && Retried([&] { return ::ftruncate(fd, static_cast<off_t>(text.size())); }) == 0 &&
-           HasSize(fd, text.size());
+           HasSize(fd, text.size()) && ::fsync(fd) == 0;
 }
 
 } // namespace uInPlaceWrite

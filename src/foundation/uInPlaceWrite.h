@@ -21,15 +21,28 @@
 // room written beyond the end and cut off again.
 #include <string_view>
 
+#include <sys/types.h>
+
 namespace uInPlaceWrite {
+
+// The longest file the program may write: a write beyond its file-size
+// limit (ulimit -f, a service's limit) ends the program on the spot. The
+// largest offset where there is no limit.
+off_t SizeLimit();
+// Whether the program may write a file up to that length; false, with errno
+// EFBIG, when it may not.
+bool WithinSizeLimit(off_t length, off_t limit = SizeLimit());
 
 // Puts the text in place of the open file's (fd) content. False, with errno
 // telling why, when the disk has no room for it or the room cannot be told:
 // the file then holds its old text byte for byte, its length and
 // modification time as they were, and the room taken on the way is given
 // back (or, where the disk refused even that, held beyond the file's end
-// until the next save gives it back). The caller holds the file against
-// other writers.
+// until the next save gives it back). True only once the text and its
+// length are flushed to the disk, so that a power cut after it leaves the
+// new text whole; a flush that failed fails the save (errno telling why),
+// though the file may then read as the new text. The caller holds the file
+// against other writers.
 bool Overwrite(int fd, std::string_view text);
 
 } // namespace uInPlaceWrite

@@ -1,6 +1,7 @@
 #include "shell/uTextCatalogue.h"
 
 #include "elements/uElementCatalogue.h"
+#include "foundation/uFileReplace.h"
 #include "foundation/uRunCycle.h"
 #include "framework/core/uControlTexts.h"
 #include "framework/core/uRunSheet.h"
@@ -33,6 +34,7 @@ std::vector<TKeyedText> AllTexts()
                                   upropertyeditor::Texts,
                                   uabout::Texts,
                                   ufilehandling::Texts,
+                                  ufilereplace::Texts,
                                   uglobalsettingsform::Texts,
                                   tformglobalsettings::Texts,
                                   ulangstrings::Texts,

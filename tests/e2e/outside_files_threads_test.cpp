@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -211,6 +212,31 @@ TEST_F(OutsideFilesTest, ASettingsFileReadOnlyInPartIsNeverWrittenBack)
         EXPECT_TRUE(after == (row.After.isEmpty() ? before : row.After))
             << row.What << ": " << after.size() << " bytes: " << after.left(300).toStdString();
     }
+}
+
+// The settings file locked by another program (a backup or sync tool's
+// flock) for as long as it likes when the program is asked to close. A
+// second name keeps the program from replacing the file, so it writes the
+// settings in place, under the lock: it waits a moment for it, then ends
+// without them, the file as it was. Before, it waited in the lock for the
+// whole hold, the signal unheeded.
+TEST_F(OutsideFilesTest, ASettingsFileAnotherProgramLocksDoesNotHoldTheEnd)
+{
+    const QString name = PathOf(QStringLiteral("brenlo.settings"));
+    WriteFile(QStringLiteral("brenlo.settings"), SettingsHead + SettingsTail);
+    ASSERT_EQ(::link(QFile::encodeName(name).constData(), QFile::encodeName(name + ".zweitname").constData()), 0);
+    QFile other(name);
+    ASSERT_TRUE(other.open(QIODevice::ReadOnly));
+    ASSERT_EQ(::flock(other.handle(), LOCK_EX), 0);
+
+    Start(QStringList{});
+    ASSERT_TRUE(WaitForMark("ready", ReadyMs));
+    const TEnd end = TerminateMeasured();
+    EXPECT_TRUE(end.Normal) << (end.Ended ? "ended abnormally" : "no end within a minute of SIGTERM");
+    // A moment's wait for the lock, not the hold; a crowded machine
+    // stretches the end, not to that.
+    EXPECT_LT(end.WallSeconds, 20.0) << "load average " << end.LoadAtSignal << " at the signal";
+    EXPECT_EQ(Bytes(QStringLiteral("brenlo.settings")), SettingsHead + SettingsTail);
 }
 
 // A settings file saved by an editor that puts a UTF-8 byte-order mark

@@ -2,6 +2,8 @@
 // round, as two instances of the program closing at once do.
 #include "inplace_save_fixture.h"
 
+#include "foundation/uFileReplace.h"
+
 #include <QFile>
 
 #include <atomic>
@@ -15,19 +17,27 @@
 
 namespace {
 
-// True when a lock request on the file waits, as /proc/locks lists it
-// ("1: -> FLOCK  ADVISORY  WRITE pid major:minor:inode start end").
-bool LockWaitedFor(ino_t inode)
+// True when the thread sleeps between two requests for the file's lock: a
+// save asks without blocking and sleeps between its requests, and nothing
+// else on its way sleeps.
+bool WaitsForTheLock(pid_t thread)
 {
-    QFile locks(QStringLiteral("/proc/locks"));
-    if (!locks.open(QIODevice::ReadOnly | QIODevice::Text))
-        return false;
-    const QByteArray key = ':' + QByteArray::number(static_cast<qulonglong>(inode)) + ' ';
-    for (const QByteArray& line : locks.readAll().split('\n'))
-        if (line.contains("->") && line.contains(key))
-            return true;
-    return false;
+    QFile wchan(QStringLiteral("/proc/self/task/%1/wchan").arg(thread));
+    return wchan.open(QIODevice::ReadOnly) && wchan.readAll().contains("nanosleep");
 }
+
+// A lock wait long enough for any save of the test's own writers, however
+// crowded the machine: what is tested here is that they never interleave.
+class TLongLockWait {
+public:
+    TLongLockWait() : old_(TFileReplace::LockWait) { TFileReplace::LockWait = std::chrono::minutes(5); }
+    ~TLongLockWait() { TFileReplace::LockWait = old_; }
+    TLongLockWait(const TLongLockWait&) = delete;
+    TLongLockWait& operator=(const TLongLockWait&) = delete;
+
+private:
+    std::chrono::milliseconds old_;
+};
 
 TEST_F(InPlaceSaveTest, WritersAtOnceNeverTearTheFile)
 {
@@ -35,6 +45,7 @@ TEST_F(InPlaceSaveTest, WritersAtOnceNeverTearTheFile)
     const std::string longer = Text(3, 'a', 300);
     const std::string shorter = Text(3, 'b', 20);
     const std::string name = Name().toStdString();
+    const TLongLockWait wait;
     constexpr int Rounds = 100;
     // The two writers and this thread, which reads the file between rounds.
     std::barrier sync(3);
@@ -79,12 +90,13 @@ TEST_F(InPlaceSaveTest, ASaveWaitsForAnotherWriterToEnd)
     ASSERT_TRUE(writer.open(QIODevice::ReadWrite));
     const int fd = writer.handle();
     ASSERT_EQ(::flock(fd, LOCK_EX), 0);
-    struct stat st {};
-    ASSERT_EQ(::fstat(fd, &st), 0);
 
+    const TLongLockWait wait;
+    std::atomic<pid_t> thread{0};
     std::atomic<bool> done{false};
     bool saved = false;
     std::jthread saver([&] {
+        thread = ::gettid();
         TSectionFile file;
         saved = file.OpenWrite(Name().toStdString());
         if (saved) {
@@ -94,13 +106,13 @@ TEST_F(InPlaceSaveTest, ASaveWaitsForAnotherWriterToEnd)
         done = true;
     });
     // Bounded only against a hang: a save that never asks for the lock
-    // (or a kernel that lists no waiting lock) ends the wait there.
+    // ends the wait there.
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     bool waiting = false;
-    while (!done && !(waiting = LockWaitedFor(st.st_ino)) && std::chrono::steady_clock::now() < giveUp)
+    while (!done && !(waiting = thread != 0 && WaitsForTheLock(thread)) && std::chrono::steady_clock::now() < giveUp)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_FALSE(done) << "the save did not wait for the other writer";
-    EXPECT_TRUE(waiting) << "no lock request of the save was seen waiting within 60 s";
+    EXPECT_TRUE(waiting) << "the save was not seen waiting for the lock within 60 s";
     // The other writer's text goes in whole meanwhile.
     EXPECT_EQ(::pwrite(fd, other.data(), other.size(), 0), static_cast<ssize_t>(other.size()));
     EXPECT_EQ(::ftruncate(fd, static_cast<off_t>(other.size())), 0);

@@ -4,6 +4,7 @@
 // The full disk is a small tmpfs in the test's folder, which takes root's
 // rights to mount: without them these tests skip.
 #include "filecommands_fixture.h"
+#include "saved_files.h"
 #include "support/full_disk.h"
 #include "support/window_events.h"
 
@@ -17,6 +18,10 @@
 
 namespace {
 
+using uSavedFiles::Displays;
+using uSavedFiles::ReadAll;
+using uSavedFiles::Said;
+
 const QString OpenForSaveError = QStringLiteral("Fehler beim Speichern: Datei kann nicht geöffnet werden.");
 
 // The file opened; the disk had no room for its text. The reason is the
@@ -24,31 +29,6 @@ const QString OpenForSaveError = QStringLiteral("Fehler beim Speichern: Datei ka
 std::string FullDiskError()
 {
     return "Fehler beim Speichern: Datei kann nicht geschrieben werden: " + qt_error_string(ENOSPC).toStdString();
-}
-
-// The messages shown, readable in a failure's output.
-std::vector<std::string> Said(const std::vector<QString>& messages)
-{
-    std::vector<std::string> said;
-    for (const QString& message : messages)
-        said.push_back(message.toStdString());
-    return said;
-}
-
-QByteArray ReadAll(const QString& name)
-{
-    QFile file(name);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<none>");
-}
-
-// A project of one sheet with the number of numeric displays.
-QByteArray Displays(int count)
-{
-    QByteArray text = "BRSHEET\nname \"Blatt 1\"\n";
-    for (int i = 0; i < count; ++i)
-        text += "BRNUMERICDISP\nposition x=" + QByteArray::number(10 + (i % 5) * 130) +
-                " y=" + QByteArray::number(10 + (i / 5) * 70) + "\nsize x=120 y=60\n";
-    return text;
 }
 
 class FullDiskTest : public FileCommandsTest {

@@ -167,6 +167,29 @@ public:
 
     bool IsBtrfs() const { return Disk() == Kind::BtrfsImage || Disk() == Kind::BtrfsMixedImage; }
 
+    // Unmounts the image's file system and mounts the image again, as a
+    // restart finds the disk: what the file system had not written to the
+    // image is gone. Every file on it must be closed first. For an image
+    // mounted on its own (no tmpfs, no overlay); false, with the reason, when
+    // either step failed, the disk then unmounted.
+    bool Remount()
+    {
+        if (!mounted_ || image_.isEmpty() || !under_.isEmpty()) {
+            reason_ = "only a mounted image of its own can be mounted again";
+            return false;
+        }
+        mounted_ = false;
+        if (::umount2(QFile::encodeName(path_).constData(), 0) != 0) {
+            reason_ = std::string("cannot unmount the image (") + std::strerror(errno) + ")";
+            // Lazily then, as the end would.
+            ::umount2(QFile::encodeName(path_).constData(), MNT_DETACH);
+            return false;
+        }
+        mounted_ = Run(QStringLiteral("mount"), {QStringLiteral("-t"), TypeName(kind_), QStringLiteral("-o"),
+                                                 QStringLiteral("loop"), image_, path_});
+        return mounted_;
+    }
+
 private:
     static bool IsOverlay(Kind kind) { return kind == Kind::OverlayOnBtrfs || kind == Kind::OverlayOnExt4; }
 
@@ -204,6 +227,15 @@ private:
         reason_ = std::string("no overlay can be mounted here (") + std::strerror(errno) + ")";
         return false;
     }
+    // The file system an image of that kind holds, as mount names it.
+    static QString TypeName(Kind kind)
+    {
+        return kind == Kind::BtrfsImage || kind == Kind::BtrfsMixedImage ? QStringLiteral("btrfs")
+               : kind == Kind::XfsImage                                  ? QStringLiteral("xfs")
+               : kind == Kind::Ext3Image                                 ? QStringLiteral("ext3")
+               : kind == Kind::Ext4Image                                 ? QStringLiteral("ext4")
+                                                                         : QStringLiteral("ext2");
+    }
     // An image of 4,096-byte blocks mounted at where: ext2, ext3 or ext4 with
     // no blocks kept for root, so that a full disk is full for every user,
     // xfs or btrfs. Mount's loop device clears itself once the file system
@@ -211,11 +243,7 @@ private:
     bool MountImage(const QString& folder, int sizeKb, Kind kind, const QString& where)
     {
         const bool btrfs = kind == Kind::BtrfsImage || kind == Kind::BtrfsMixedImage;
-        const QString type = btrfs                     ? QStringLiteral("btrfs")
-                             : kind == Kind::XfsImage  ? QStringLiteral("xfs")
-                             : kind == Kind::Ext3Image ? QStringLiteral("ext3")
-                             : kind == Kind::Ext4Image ? QStringLiteral("ext4")
-                                                       : QStringLiteral("ext2");
+        const QString type = TypeName(kind);
         if (::geteuid() != 0) {
             reason_ = "mounting an " + type.toStdString() + " image takes root's rights";
             return false;

@@ -1,0 +1,193 @@
+// A power cut right after a save reported success: the disk is shut down as
+// a power cut leaves it (every change not yet written is dropped, the page
+// cache with it), mounted again, and the file must hold the new text whole,
+// whichever way the save went.
+#include "inplace_save_fixture.h"
+#include "support/full_disk.h"
+
+#include <QFileInfo>
+
+#include <linux/types.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <ostream>
+#include <string>
+
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using Kind = TFullDisk::Kind;
+
+// A file or folder open for as long as it lives.
+class TOpen {
+public:
+    TOpen(const QString& name, int flags, mode_t mode = 0644)
+        : fd_(::open(QFile::encodeName(name).constData(), flags | O_CLOEXEC, mode))
+    {
+    }
+    ~TOpen()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    TOpen(const TOpen&) = delete;
+    TOpen& operator=(const TOpen&) = delete;
+
+    int Fd() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+// The shutdown request of xfs and ext4 (XFS_IOC_GOINGDOWN,
+// EXT4_IOC_SHUTDOWN); without a flush of the log it drops what a power cut
+// drops, as "xfs_io -x -c shutdown" does.
+constexpr unsigned long GoingDown = _IOR('X', 125, __u32);
+constexpr __u32 NoLogFlush = 2;
+
+bool CutPower(const TFullDisk& disk)
+{
+    const TOpen top(disk.Path(), O_RDONLY | O_DIRECTORY);
+    __u32 how = NoLogFlush;
+    return top.Fd() >= 0 && ::ioctl(top.Fd(), GoingDown, &how) == 0;
+}
+
+// How the saved file is reached.
+enum class Way {
+    // A second name has the save write the file in place.
+    InPlace,
+    // A new file takes the old one's place.
+    Replaced,
+    // Replaced too, the name a symbolic link in another folder: the commit
+    // renames in the folder of the file the link leads to.
+    ReplacedThroughLink
+};
+
+// The text in a new file, on the disk before the save begins, with its
+// second name or a link to it in a folder of its own as the way asks. The
+// name the save takes.
+QString WriteDurably(const TFullDisk& disk, const QString& name, const std::string& text, Way way)
+{
+    {
+        const TOpen file(name, O_WRONLY | O_CREAT | O_TRUNC);
+        if (file.Fd() < 0 || ::write(file.Fd(), text.data(), text.size()) != static_cast<ssize_t>(text.size()) ||
+            ::fsync(file.Fd()) != 0)
+            return {};
+    }
+    const QString base = QFileInfo(name).fileName();
+    QString saved = name;
+    bool made = true;
+    if (way == Way::InPlace) {
+        made = ::link(QFile::encodeName(name).constData(), QFile::encodeName(name + QStringLiteral(".link"))) == 0;
+    } else if (way == Way::ReplacedThroughLink) {
+        saved = disk.FilePath(QStringLiteral("links/") + base);
+        made = QDir(disk.Path()).mkpath(QStringLiteral("links")) && QFile::link(QStringLiteral("../") + base, saved);
+    }
+    return made && disk.Commit() ? saved : QString();
+}
+
+std::string ReadFile(const QString& name)
+{
+    QFile file(name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : "<none>";
+}
+
+ino_t InodeOf(const QString& name)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(name).constData(), &st) == 0 ? st.st_ino : 0;
+}
+
+// What the file holds, told against the old and the new text.
+std::string Describe(const std::string& now, const std::string& old, const std::string& text)
+{
+    if (now == text)
+        return "the new text";
+    if (now == old)
+        return "the old text";
+    const std::string size = " (" + std::to_string(now.size()) + " bytes)";
+    if (now.size() > old.size() && now.compare(0, old.size(), old) == 0 &&
+        std::all_of(now.begin() + static_cast<std::ptrdiff_t>(old.size()), now.end(), [](char c) { return c == 0; }))
+        return "the old text padded with NULs" + size;
+    const auto count = [&now](char c) { return std::to_string(std::count(now.begin(), now.end(), c)); };
+    return "a mix" + size + ": " + count('n') + " of the new text's letter, " + count('o') + " of the old one's, " +
+           count('\0') + " NULs";
+}
+
+struct DiskCase {
+    const char* name;
+    Kind kind;
+    int sizeKb;
+};
+
+std::ostream& operator<<(std::ostream& out, const DiskCase& disk)
+{
+    return out << disk.name;
+}
+
+// The smallest images that mkfs makes with its defaults.
+const DiskCase Disks[] = {
+    {"ext4", Kind::Ext4Image, 16 * 1024},
+    {"xfs", Kind::XfsImage, 300 * 1024},
+};
+
+class SavePowerCutTest : public ::testing::TestWithParam<DiskCase> {};
+
+// Projects of tens of kilobytes, many blocks each. A file with a second
+// name is written in place (a new file would part it from that name); one
+// without is replaced by a new file, also where the name is a link from
+// another folder. The saves take the way the row names, then the power goes
+// at once.
+TEST_P(SavePowerCutTest, ASaveThatSucceededSurvivesAPowerCut)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    TFullDisk disk(dir.path(), GetParam().sizeKb, GetParam().kind);
+    if (!disk.Mounted())
+        GTEST_SKIP() << disk.Reason();
+    struct Row {
+        const char* what;
+        int oldLines;
+        int newLines;
+        Way way;
+    };
+    const Row rows[] = {
+        {"in place, growing", 700, 1500, Way::InPlace},
+        {"in place, the same length", 1200, 1200, Way::InPlace},
+        {"in place, shrinking", 1500, 600, Way::InPlace},
+        {"replaced by a new file", 1000, 1300, Way::Replaced},
+        {"replaced through a link in another folder", 1000, 1300, Way::ReplacedThroughLink},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const QString name = disk.FilePath(QStringLiteral("anlage_%1.brlo").arg(&row - rows));
+        const std::string old = Text(row.oldLines, 'o');
+        const std::string text = Text(row.newLines, 'n');
+        const QString saved = WriteDurably(disk, name, old, row.way);
+        ASSERT_FALSE(saved.isEmpty());
+        const ino_t before = InodeOf(name);
+        {
+            TSectionFile file;
+            ASSERT_TRUE(file.OpenWrite(saved.toStdString()));
+            WriteText(file, text);
+            ASSERT_TRUE(file.CloseFile()) << file.WriteError();
+        }
+        ASSERT_EQ(InodeOf(name) == before, row.way == Way::InPlace) << "the save did not take the way the row is for";
+        ASSERT_EQ(QFileInfo(saved).isSymLink(), row.way == Way::ReplacedThroughLink);
+        ASSERT_TRUE(CutPower(disk)) << "the disk cannot be shut down: " << std::strerror(errno);
+        ASSERT_TRUE(disk.Remount()) << disk.Reason();
+        const std::string now = ReadFile(name);
+        EXPECT_TRUE(now == text) << "after the power cut the file holds " << Describe(now, old, text);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Disks, SavePowerCutTest, ::testing::ValuesIn(Disks),
+                         [](const ::testing::TestParamInfo<DiskCase>& info) { return std::string(info.param.name); });
+
+} // namespace
