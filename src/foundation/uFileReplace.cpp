@@ -4,6 +4,7 @@
 #include "foundation/uRegularFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include <algorithm>
@@ -227,15 +228,7 @@ private:
 // only once the folder is. False, errno telling why.
 bool FlushFolderOf(const QString& name)
 {
-    QString file = name;
-    for (int depth = 0; depth < 128; ++depth) {
-        const QString target = QFile::symLinkTarget(file);
-        if (target.isEmpty())
-            break;
-        file = target;
-    }
-    const qsizetype slash = file.lastIndexOf(u'/');
-    const TOpenFolder folder(slash < 0 ? QStringLiteral(".") : file.left(std::max<qsizetype>(slash, 1)));
+    const TOpenFolder folder(QFileInfo(name).canonicalPath());
     return folder.Handle() >= 0 && ::fsync(folder.Handle()) == 0;
 }
 
