@@ -81,13 +81,14 @@ bool EqualsNoCase(std::string_view a, std::string_view b)
     });
 }
 
-// True when the file, from its read position on, is well-formed UTF-8 to
-// its end. The scan reads no further than the line reader ever will: within
-// a line too long to be an entry the reader gives up, so the bytes beyond
-// it decide nothing, and a huge broken file costs no more than before. A
-// read error ends the scan as UTF-8 (the line reader then shows the error),
-// and so does a close request, which the reader obeys at its first line.
-bool WellFormedUtf8(QIODevice& file)
+// The form of the file's text from its read position on (see uTextDecode).
+// The scan reads no further than the line reader ever will: within a line
+// too long to be an entry the reader gives up, so the bytes beyond it
+// decide nothing, and a huge broken file costs no more than before. A read
+// error ends the scan with what it found so far (the line reader then shows
+// the error), and so does a close request, which the reader obeys at its
+// first line.
+uTextDecode::TTextForm TextForm(QIODevice& file)
 {
     std::vector<char> buffer(static_cast<std::size_t>(MaxLineBytes));
     uTextDecode::TUtf8Check check;
@@ -95,22 +96,20 @@ bool WellFormedUtf8(QIODevice& file)
     while (!uCloseRequest::Requested()) {
         const qint64 n = file.read(buffer.data(), MaxLineBytes);
         if (n <= 0) {
-            return n < 0 || !file.atEnd() || check.WellFormedToTheEnd();
+            return check.Form(n == 0 && file.atEnd());
         }
         const std::string_view piece(buffer.data(), static_cast<std::size_t>(n));
         const std::size_t firstEnd = piece.find('\n');
         const qint64 open = firstEnd == std::string_view::npos ? n : static_cast<qint64>(firstEnd);
         if (lineBytes + open >= MostLineBytesRead) {
             check.Feed(piece.substr(0, static_cast<std::size_t>(MostLineBytesRead - lineBytes)));
-            return check.WellFormed();
+            return check.Form(false);
         }
-        if (!check.Feed(piece)) {
-            return false;
-        }
+        check.Feed(piece);
         lineBytes = firstEnd == std::string_view::npos ? lineBytes + n
                                                        : static_cast<qint64>(piece.size() - piece.rfind('\n') - 1);
     }
-    return check.WellFormed();
+    return check.Form(false);
 }
 
 // Leaves the engine's per-load state behind on every exit path.
@@ -223,10 +222,10 @@ bool TSectionFile::OpenRead(std::string_view fileName)
     // A file that is UTF-8 throughout reads as UTF-8 to its last pair; in any
     // other its lines may mix UTF-8 and Windows-1252 (see uTextDecode). A
     // UTF-16 file is UTF-8 once its reader turned it so.
-    mixed_ = false;
+    form_ = uTextDecode::TTextForm::Utf8;
     if (in_.get() == plain && !in_->isSequential()) {
         const qint64 start = in_->pos();
-        mixed_ = !WellFormedUtf8(*in_);
+        form_ = TextForm(*in_);
         if (!in_->seek(start)) {
             in_.reset();
             return false;
@@ -318,11 +317,7 @@ bool TSectionFile::ReadLine(std::string& line)
     // A file of an older editor may hold Windows-1252 or Latin-1 letters:
     // they are taken as such here, so that no text of the file loses them,
     // and the file's UTF-8 letters beside them stay UTF-8.
-    if (mixed_) {
-        uTextDecode::Utf8AmongWindows1252(line);
-    } else {
-        uTextDecode::Utf8OrWindows1252(line);
-    }
+    uTextDecode::DecodeLine(line, form_);
     return true;
 }
 

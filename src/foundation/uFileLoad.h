@@ -9,6 +9,7 @@
 // TFileLoad (CurrentObject, EntryIndex ...) make a save, load or copy
 // non-reentrant: none of them may run inside an accessor of another.
 #include "foundation/uDrawHelpers.h"
+#include "foundation/uTextDecode.h"
 #include "foundation/uTypes.h"
 
 #include <QObject>
@@ -151,12 +152,12 @@ public:
     bool OpenWrite(std::string_view fileName);
     // False for an empty or blank name and for a file that cannot be read.
     // A byte-order mark at the start of the file is read past; after a
-    // UTF-16 one the file is read as UTF-16 text. Any other file is read as
-    // UTF-8 when it is well-formed UTF-8 throughout; it is looked through
-    // once here to decide. In any other file a stray byte reads as its
-    // Windows-1252 letter and the UTF-8 around it stays UTF-8, but for the
-    // pairs led by C4 to DF, which read as their two Windows-1252 letters
-    // (see uTextDecode).
+    // UTF-16 one the file is read as UTF-16 text. Any other file is looked
+    // through once here to tell how its lines read (see uTextDecode): as
+    // UTF-8 when it is well-formed UTF-8 throughout; every line as
+    // Windows-1252 with the UTF-8 characters it holds when its stray bytes
+    // outnumber its characters past ASCII; otherwise a line that holds a
+    // stray byte so, and every other line as UTF-8.
     bool OpenRead(std::string_view fileName);
     // Closes the file. After writing: true only when every line was written
     // and the target was replaced; otherwise the old file stays as it was.
@@ -219,9 +220,8 @@ private:
     bool stopped_ = false;
     bool heldText_ = false;
     bool sectionFound_ = false;
-    // The file is not well-formed UTF-8 throughout: its lines read by
-    // uTextDecode::Utf8AmongWindows1252.
-    bool mixed_ = false;
+    // How the open file's lines read, as the file as a whole tells.
+    uTextDecode::TTextForm form_ = uTextDecode::TTextForm::Utf8;
     int linesWritten_ = 0;
     int linesRead_ = 0;
     std::optional<std::string> pushed_;

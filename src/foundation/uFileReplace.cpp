@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <fcntl.h>
 #include <optional>
 #include <string>
 #include <sys/file.h>
@@ -198,14 +199,11 @@ std::unique_ptr<QSaveFile> OpenTemporary(const QString& name)
     return temp;
 }
 
-// A folder open for reading for as long as it lives; closing it keeps errno.
-class TOpenFolder {
+// A file descriptor owned for as long as it lives; closing it keeps errno.
+class TOwnedHandle {
 public:
-    explicit TOpenFolder(const QString& path)
-        : fd_(::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
-    {
-    }
-    ~TOpenFolder()
+    explicit TOwnedHandle(int fd) : fd_(fd) {}
+    ~TOwnedHandle()
     {
         if (fd_ < 0)
             return;
@@ -213,8 +211,8 @@ public:
         ::close(fd_);
         errno = reason;
     }
-    TOpenFolder(const TOpenFolder&) = delete;
-    TOpenFolder& operator=(const TOpenFolder&) = delete;
+    TOwnedHandle(const TOwnedHandle&) = delete;
+    TOwnedHandle& operator=(const TOwnedHandle&) = delete;
 
     int Handle() const { return fd_; }
 
@@ -225,11 +223,18 @@ private:
 // Flushes the list of names of the folder that holds the file the name
 // leads to, through symbolic links as QSaveFile follows them to the file
 // it replaces: a file renamed into a folder is on the disk under that name
-// only once the folder is. False, errno telling why.
-bool FlushFolderOf(const QString& name)
+// only once the folder is. A folder the user may write and search but not
+// list (a drop-box folder) cannot be opened for its flush: then the whole
+// file system is flushed through the file's own handle, which needs no
+// right on the folder and takes the folder's new name with it. False,
+// errno telling why.
+bool FlushFolderOf(const QString& name, int file)
 {
-    const TOpenFolder folder(QFileInfo(name).canonicalPath());
-    return folder.Handle() >= 0 && ::fsync(folder.Handle()) == 0;
+    const TOwnedHandle folder(
+        ::open(QFile::encodeName(QFileInfo(name).canonicalPath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.Handle() >= 0)
+        return ::fsync(folder.Handle()) == 0;
+    return file >= 0 && ::syncfs(file) == 0;
 }
 
 } // namespace
@@ -297,8 +302,11 @@ bool TFileReplace::CommitTemporary()
         return false;
     }
     // Qt's commit flushes the temporary file's data (fdatasync) before it
-    // renames it over the target; the new name lives in the folder.
+    // renames it over the target; the new name lives in the folder. The
+    // commit closes the file: a second handle of it serves the folder's
+    // flush where the folder cannot be opened.
     const QString name = temp_->fileName();
+    const TOwnedHandle file(::fcntl(temp_->handle(), F_DUPFD_CLOEXEC, 0));
     const bool ok = temp_->commit();
     if (!ok)
         NoteFailure(temp_->errorString());
@@ -309,7 +317,7 @@ bool TFileReplace::CommitTemporary()
     // under the name. A flush that failed fails the save although the new
     // text has the name by then: the disk may not keep it.
     errno = 0;
-    if (!FlushFolderOf(name)) {
+    if (!FlushFolderOf(name, file.Handle())) {
         NoteFailure(SystemReason(errno));
         return false;
     }

@@ -178,6 +178,21 @@ std::size_t KeptAmongWindows1252(std::string_view rest)
 
 } // namespace
 
+void DecodeLine(std::string& line, TTextForm form)
+{
+    if (form == TTextForm::Windows1252) {
+        Utf8AmongWindows1252(line);
+        return;
+    }
+    const std::size_t stray = FirstStray(line);
+    if (stray == line.size())
+        return;
+    if (form == TTextForm::Utf8)
+        LettersFrom(line, stray, CharacterLength);
+    else
+        Utf8AmongWindows1252(line);
+}
+
 void Utf8OrWindows1252(std::string& text)
 {
     LettersFrom(text, FirstStray(text), CharacterLength);
@@ -191,32 +206,53 @@ void Utf8AmongWindows1252(std::string& text)
 bool TUtf8Check::Feed(std::string_view bytes)
 {
     std::size_t at = 0;
-    while (!stray_ && at < bytes.size()) {
+    while (at < bytes.size()) {
         if (needed_ == 0)
             at = AsciiEnd(bytes, at);
         if (at < bytes.size())
-            stray_ = !Byte(static_cast<unsigned char>(bytes[at++]));
+            Byte(static_cast<unsigned char>(bytes[at++]));
     }
-    return !stray_;
+    return WellFormed();
 }
 
-bool TUtf8Check::Byte(unsigned char byte)
+void TUtf8Check::Byte(unsigned char byte)
 {
     if (needed_ > 0) {
-        if (!IsContinuation(byte, low_, high_))
-            return false;
-        --needed_;
-        low_ = 0x80;
-        high_ = 0xBF;
-        return true;
+        if (IsContinuation(byte, low_, high_)) {
+            ++begun_;
+            low_ = 0x80;
+            high_ = 0xBF;
+            if (--needed_ == 0) {
+                ++characters_;
+                begun_ = 0;
+            }
+            return;
+        }
+        // The character broke off: its bytes are stray, and this one may
+        // begin the next.
+        strays_ += static_cast<unsigned>(begun_);
+        begun_ = 0;
+        needed_ = 0;
     }
     const TLeadForm form = LeadForm(byte);
-    if (form.Length == 0)
-        return false;
+    if (form.Length == 0) {
+        ++strays_;
+        return;
+    }
+    if (form.Length == 1)
+        return;
+    begun_ = 1;
     needed_ = static_cast<int>(form.Length) - 1;
     low_ = form.Low;
     high_ = form.High;
-    return true;
+}
+
+TTextForm TUtf8Check::Form(bool ended) const
+{
+    const unsigned long long strays = strays_ + (ended ? static_cast<unsigned>(begun_) : 0U);
+    if (strays == 0)
+        return TTextForm::Utf8;
+    return strays > characters_ ? TTextForm::Windows1252 : TTextForm::Utf8WithStrays;
 }
 
 void TUtf16Decoder::Decode(std::string_view bytes, std::string& out)

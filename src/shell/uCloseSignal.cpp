@@ -33,6 +33,28 @@ extern "C" void OnCloseSignal(int)
     errno = saved;
 }
 
+// Does nothing: the write that raised the signal fails with EFBIG all the
+// same.
+extern "C" void OnFileSizeLimit(int)
+{
+}
+
+// A write past the file-size limit (ulimit -f, a service's LimitFSIZE) would
+// end the program by this signal's default action, without a word and with
+// the unsaved work in the window. Caught, the write fails with EFBIG
+// instead, and each writer takes that as it takes a full disk: a recording
+// ends, a save is refused with a message, the program runs on. Caught
+// rather than ignored, so that a program started from here meets the limit
+// as usual.
+void CatchFileSizeLimit()
+{
+    struct sigaction action {};
+    action.sa_handler = OnFileSizeLimit;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGXFSZ, &action, nullptr);
+}
+
 } // namespace
 
 TCloseSignal::TCloseSignal(QWidget* window, bool endsProgram)
@@ -52,6 +74,7 @@ TCloseSignal::TCloseSignal(QWidget* window, bool endsProgram)
 
 bool TCloseSignal::Catch()
 {
+    CatchFileSizeLimit();
     if (Pipe[0] >= 0)
         return true;
     if (::pipe2(Pipe.data(), O_CLOEXEC | O_NONBLOCK) != 0)

@@ -23,6 +23,8 @@ public:
     // an instance takes it, which then closes the window at once. Without
     // this, a signal during start-up would end the program by its default
     // action. Once until an instance ends; false when no pipe could be made.
+    // From the first call on, a write past the file-size limit fails
+    // (EFBIG) instead of ending the program (SIGXFSZ is caught for good).
     static bool Catch();
     ~TCloseSignal() override;
     TCloseSignal(const TCloseSignal&) = delete;

@@ -564,10 +564,10 @@ TEST_F(FileLoadTest, ALineFarBeyondAnyEntryEndsTheLoadKeepingWhatCameBefore)
     }
 }
 
-// Whether a file is UTF-8 throughout is decided from the bytes the reader
-// would read: a stray byte that lies only beyond a line too long to be an
-// entry leaves the file UTF-8 to its last pair (DF 93 is U+07D3); one
-// before such a line makes that pair the two Windows-1252 letters "ß“".
+// A file's form is decided from the bytes the reader would read: stray
+// bytes that lie only beyond a line too long to be an entry leave the file
+// UTF-8 to its last pair (DF 93 is U+07D3); the same before such a line
+// make it a Windows-1252 file, and that pair the two letters "ß“".
 TEST_F(FileLoadTest, OnlyTheBytesBeforeABrokenLineDecideTheFilesLetters)
 {
     const std::string head = "BRFIXTURE\ntext \"Fu\xDF\x93\"\ncount 4\ntext \"";
@@ -577,8 +577,8 @@ TEST_F(FileLoadTest, OnlyTheBytesBeforeABrokenLineDecideTheFilesLetters)
         std::string Text;
         std::string Read;
     } rows[] = {
-        {"a stray byte after the broken line", head + broken + "count \xFC\n", "Fu\xDF\x93"},
-        {"a stray byte before it", "\xFC\n" + head + broken, "Fu\xC3\x9F\xE2\x80\x9C"},
+        {"stray bytes after the broken line", head + broken + "K\xFChler \xD6l\n", "Fu\xDF\x93"},
+        {"stray bytes before it", "K\xFChler \xD6l\n" + head + broken, "Fu\xC3\x9F\xE2\x80\x9C"},
     };
     for (const auto& row : rows) {
         fixture_.Made.clear();

@@ -3,6 +3,7 @@
 // cache with it), mounted again, and the file must hold the new text whole,
 // whichever way the save went.
 #include "inplace_save_fixture.h"
+#include "inplace_user_save.h"
 #include "support/full_disk.h"
 
 #include <QFileInfo>
@@ -92,12 +93,6 @@ QString WriteDurably(const TFullDisk& disk, const QString& name, const std::stri
     return made && disk.Commit() ? saved : QString();
 }
 
-std::string ReadFile(const QString& name)
-{
-    QFile file(name);
-    return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : "<none>";
-}
-
 ino_t InodeOf(const QString& name)
 {
     struct stat st {};
@@ -182,9 +177,49 @@ TEST_P(SavePowerCutTest, ASaveThatSucceededSurvivesAPowerCut)
         ASSERT_EQ(QFileInfo(saved).isSymLink(), row.way == Way::ReplacedThroughLink);
         ASSERT_TRUE(CutPower(disk)) << "the disk cannot be shut down: " << std::strerror(errno);
         ASSERT_TRUE(disk.Remount()) << disk.Reason();
-        const std::string now = ReadFile(name);
+        const std::string now = ReadAll(name);
         EXPECT_TRUE(now == text) << "after the power cut the file holds " << Describe(now, old, text);
     }
+}
+
+// A drop-box folder (0730): its group may write and search it but not list
+// it, so the folder cannot be opened for its flush. A team member's save
+// there replaces the file all the same, says nothing, leaves no temporary
+// file, and the new text survives a power cut right after.
+TEST_P(SavePowerCutTest, ASaveInAFolderTheUserCannotListSurvivesAPowerCut)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    // The ordinary user reaches the disk through the test's folder.
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                      QFile::ReadOther | QFile::ExeOther));
+    TFullDisk disk(dir.path(), GetParam().sizeKb, GetParam().kind);
+    if (!disk.Mounted())
+        GTEST_SKIP() << disk.Reason();
+    ASSERT_EQ(::chmod(QFile::encodeName(disk.Path()).constData(), 0755), 0);
+    const QString box = disk.FilePath(QStringLiteral("ablage"));
+    const QByteArray boxPath = QFile::encodeName(box);
+    ASSERT_EQ(::mkdir(boxPath.constData(), 0700), 0);
+    const QString name = box + QStringLiteral("/anlage.brlo");
+    const std::string old = Text(1000, 'o');
+    const std::string text = Text(1300, 'n');
+    ASSERT_FALSE(WriteDurably(disk, name, old, Way::Replaced).isEmpty());
+    ASSERT_EQ(::chown(QFile::encodeName(name).constData(), User, Group), 0);
+    ASSERT_EQ(::chown(boxPath.constData(), 0, Group), 0);
+    ASSERT_EQ(::chmod(boxPath.constData(), 0730), 0);
+    ASSERT_TRUE(disk.Commit());
+    const ino_t before = InodeOf(name);
+
+    const TUserSave save = SaveAsUser(name, text);
+    ASSERT_NE(save.Outcome, NoUser) << "cannot become the ordinary user";
+    EXPECT_EQ(save.Outcome, Saved) << save.Reason;
+    EXPECT_EQ(save.Reason, "");
+    EXPECT_NE(InodeOf(name), before) << "the save did not replace the file";
+    ASSERT_TRUE(CutPower(disk)) << "the disk cannot be shut down: " << std::strerror(errno);
+    ASSERT_TRUE(disk.Remount()) << disk.Reason();
+    const std::string now = ReadAll(name);
+    EXPECT_TRUE(now == text) << "after the power cut the file holds " << Describe(now, old, text);
+    EXPECT_EQ(QDir(box).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("anlage.brlo")});
 }
 
 INSTANTIATE_TEST_SUITE_P(Disks, SavePowerCutTest, ::testing::ValuesIn(Disks),

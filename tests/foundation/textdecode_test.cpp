@@ -1,10 +1,11 @@
 // Texts read from a file: whether a file is well-formed UTF-8, told piece by
-// piece; UTF-8 stays byte for byte, every other byte is taken as its
-// Windows-1252 letter (its Latin-1 one where Windows-1252 has none), and a
-// line of a file that is not UTF-8 throughout keeps its UTF-8 but for the
-// pairs of German Windows text (C4 to DF before 80 to BF), which read as
-// their two letters. UTF-16 text after its byte-order mark reads as its
-// UTF-8 form.
+// piece, and its form (UTF-8, UTF-8 with strays, Windows-1252); UTF-8 stays
+// byte for byte, every other byte is taken as its Windows-1252 letter (its
+// Latin-1 one where Windows-1252 has none), and a line of a Windows-1252
+// file, or one that holds a stray byte, keeps its UTF-8 but for the pairs
+// of German Windows text (C4 to DF before 80 to BF), which read as their
+// two letters. UTF-16 text after its byte-order mark reads as its UTF-8
+// form.
 #include "foundation/uByteOrderMark.h"
 #include "foundation/uTextDecode.h"
 #include "support/marked_files.h"
@@ -79,7 +80,7 @@ TEST(TextDecodeTest, StrayBytesBecomeTheirWindows1252Letters)
 // decoders read a text labelled Latin-1: as the Windows-1252 letter of its
 // number, and as the Latin-1 one where Windows-1252 has none. So does a
 // Windows-1252 text of every such byte, each lead byte next to its
-// followers, in a file that is not UTF-8 throughout: no two of them spell a
+// followers, in a line of a Windows-1252 file: no two of them spell a
 // UTF-8 character.
 TEST(TextDecodeTest, EveryStrayByteReadsAsWindows1252)
 {
@@ -100,10 +101,11 @@ TEST(TextDecodeTest, EveryStrayByteReadsAsWindows1252)
     EXPECT_TRUE(DecodedAmongWindows1252(all) == expected);
 }
 
-// A line of a file that is not UTF-8 throughout: the pairs of German
-// Windows text are two letters, the UTF-8 of German (C3, C2 and three-byte
-// letters) and of Chinese stays, and what spells no UTF-8 reads as
-// Windows-1252. The two-byte UTF-8 letters from U+0100 on are the price.
+// A line of a Windows-1252 file, or one that holds a stray byte: the pairs
+// of German Windows text are two letters, the UTF-8 of German (C3, C2 and
+// three-byte letters) and of Chinese stays, and what spells no UTF-8 reads
+// as Windows-1252. The two-byte UTF-8 letters from U+0100 on are the price,
+// paid in such a line only.
 TEST(TextDecodeTest, ALineAmongWindows1252KeepsItsUtf8ButTheGermanPairs)
 {
     ExpectDecoded(
@@ -169,6 +171,76 @@ TEST(TextDecodeTest, TheUtf8CheckCarriesACharacterCutAtAPiecesEnd)
             EXPECT_EQ(check.WellFormed(), row.SoFar) << row.What << ", pieces of " << piece;
             EXPECT_EQ(check.WellFormedToTheEnd(), row.ToTheEnd) << row.What << ", pieces of " << piece;
         }
+    }
+}
+
+// The form of a file: UTF-8 without a stray byte; Windows-1252 where the
+// stray bytes outnumber the well-formed characters past ASCII (every byte
+// of a character that breaks off is stray, and so are a cut character's at
+// the end); UTF-8 with strays otherwise. Told alike whatever the pieces.
+TEST(TextDecodeTest, AFilesFormFollowsItsStrayBytesAgainstItsCharacters)
+{
+    using uTextDecode::TTextForm;
+    const std::string windowsLine = "K\xFChler \x84"
+                                    "Fu\xDF\x93\n";
+    const struct {
+        const char* What;
+        std::string Bytes;
+        TTextForm Form;
+    } rows[] = {
+        {"ASCII", "BRSHEET\nname \"A\"\n", TTextForm::Utf8},
+        {"Greek, Cyrillic and German UTF-8", "\xCE\x94T \xC3\x9C\xE2\x80\x93Wert \xD0\x94", TTextForm::Utf8},
+        {"UTF-8 with one line typed in Windows-1252",
+         "\xCE\x94T \xC3\x9C\xE2\x80\x93Wert\nR 4,7 k\xCE\xA9\n" + windowsLine, TTextForm::Utf8WithStrays},
+        {"a Windows-1252 line alone", windowsLine, TTextForm::Windows1252},
+        {"as many strays as characters", "\xFC \xDF\x93", TTextForm::Utf8WithStrays},
+        {"a broken three-byte character is two strays", "\xE2\x80z \xC3\xBC \xC3\xBC \xC3\xBC",
+         TTextForm::Utf8WithStrays},
+        {"... and three against two characters", "\xE2\x80z \xC3\xBC \xC3\xBC \xFC", TTextForm::Windows1252},
+        {"a byte that breaks a character begins the next", "\xE4\xC3\xBC", TTextForm::Utf8WithStrays},
+        {"a Russian name cut inside its last letter", "\xD0\x94\xD0\xB0 \xD0", TTextForm::Utf8WithStrays},
+        {"a cut character alone", "\xE2\x80", TTextForm::Windows1252},
+    };
+    for (const auto& row : rows) {
+        for (const std::size_t piece : {row.Bytes.size() + 1, std::size_t{1}, std::size_t{2}}) {
+            uTextDecode::TUtf8Check check;
+            for (std::size_t at = 0; at < row.Bytes.size(); at += piece)
+                check.Feed(std::string_view(row.Bytes).substr(at, piece));
+            EXPECT_EQ(check.Form(true), row.Form) << row.What << ", pieces of " << piece;
+        }
+    }
+}
+
+// A line reads by its file's form: in UTF-8 with strays a line without a
+// stray byte stays byte for byte, its two-byte letters beyond U+00FF among
+// them (U+07D3 is DF 93, as "ß“" in Windows-1252), and a line with one
+// reads as in a Windows-1252 file, pairs and all.
+TEST(TextDecodeTest, ALineReadsByItsFilesFormAndItsOwnStrayBytes)
+{
+    using uTextDecode::TTextForm;
+    const std::string greek = "\xCE\x94T \xCF\x80 \xDF\x93";
+    const std::string windows = "\x84"
+                                "Fu\xDF\x93 \xCE\x94";
+    const std::string windowsRead = "\xE2\x80\x9E"
+                                    "Fu\xC3\x9F\xE2\x80\x9C \xC3\x8E\xE2\x80\x9D";
+    const struct {
+        const char* What;
+        TTextForm Form;
+        std::string Line;
+        std::string Read;
+    } rows[] = {
+        {"UTF-8: a line of two-byte letters", TTextForm::Utf8, greek, greek},
+        {"UTF-8: a stray changes that byte only", TTextForm::Utf8, "\xDF\x93 \xFC", "\xDF\x93 \xC3\xBC"},
+        {"UTF-8 with strays: a line without one", TTextForm::Utf8WithStrays, greek, greek},
+        {"UTF-8 with strays: a line with one", TTextForm::Utf8WithStrays, windows, windowsRead},
+        {"Windows-1252: a line of pairs only", TTextForm::Windows1252, "Ma\xDF\x85 \xDC\x96",
+         "Ma\xC3\x9F\xE2\x80\xA6 \xC3\x9C\xE2\x80\x93"},
+        {"Windows-1252: a line with a stray", TTextForm::Windows1252, windows, windowsRead},
+    };
+    for (const auto& row : rows) {
+        std::string line = row.Line;
+        uTextDecode::DecodeLine(line, row.Form);
+        EXPECT_EQ(line, row.Read) << row.What;
     }
 }
 

@@ -313,9 +313,10 @@ TEST_F(FileCommandsTest, AProjectWithAByteOrderMarkKeepsItsFirstSheetThroughOpen
 // letters are kept through an open and a save, which writes them in UTF-8; a
 // project in UTF-8 reads and saves byte for byte as it is, letters that
 // German Windows text could spell too (U+07D3 as DF 93) among them. In a
-// file that is not UTF-8 throughout such pairs ("ß“" as DF 93) are two
-// letters, and its UTF-8 German stays German: a file that mixes both
-// (hand-edited in two editors) keeps the letters of each.
+// Windows-1252 file (most of its bytes past ASCII stray) such pairs ("ß“"
+// as DF 93) are two letters, and its UTF-8 German stays German: a file that
+// mixes both (hand-edited in two editors) keeps the letters of each, a
+// line without a stray byte reading as UTF-8.
 TEST_F(FileCommandsTest, TextsThatAreNotUtf8KeepTheirLettersThroughOpenAndSave)
 {
     const struct {
@@ -337,10 +338,12 @@ TEST_F(FileCommandsTest, TextsThatAreNotUtf8KeepTheirLettersThroughOpenAndSave)
          "K\xC3\xBChler", "\xE4\xB8\xAD\xE6\x96\x87"},
         {"Windows-1252 pairs that spell UTF-8 characters",
          "\x84"
-         "Fu\xDF\x93",
-         "Ma\xDF\x85 Gru\xDF\x99 \xDC\x96Wert", QStringLiteral("„Fuß“"),
+         "Fu\xDF\x93 S\xFC"
+         "d K\xFChler \xD6l W\xE4rme",
+         "Ma\xDF\x85 Gru\xDF\x99 \xDC\x96Wert", QStringLiteral("„Fuß“ Süd Kühler Öl Wärme"),
          "\xE2\x80\x9E"
-         "Fu\xC3\x9F\xE2\x80\x9C",
+         "Fu\xC3\x9F\xE2\x80\x9C S\xC3\xBC"
+         "d K\xC3\xBChler \xC3\x96l W\xC3\xA4rme",
          "Ma\xC3\x9F\xE2\x80\xA6 Gru\xC3\x9F\xE2\x84\xA2 \xC3\x9C\xE2\x80\x93Wert"},
         {"UTF-8: the same letters",
          "\xE2\x80\x9E"
@@ -350,7 +353,7 @@ TEST_F(FileCommandsTest, TextsThatAreNotUtf8KeepTheirLettersThroughOpenAndSave)
          "Fu\xC3\x9F\xE2\x80\x9C",
          "Ma\xC3\x9F\xE2\x80\xA6 Gru\xC3\x9F\xE2\x84\xA2 \xC3\x9C\xE2\x80\x93Wert"},
         {"UTF-8 and Windows-1252 mixed", "Gr\xC3\xBC\xDF", "\xDF\x93", QStringLiteral("Grüß"), "Gr\xC3\xBC\xC3\x9F",
-         "\xC3\x9F\xE2\x80\x9C"},
+         "\xDF\x93"},
         {"UTF-8 letters that German Windows pairs spell", "\xDF\x93", "\xDC\x96", QStringLiteral("\u07D3"), "\xDF\x93",
          "\xDC\x96"},
     };
@@ -463,44 +466,59 @@ TEST_F(FileCommandsTest, AUtf8ProjectKeepsItsLettersBesideBytesThatAreNotUtf8)
 }
 
 // Every pair of a letter from C4 to DF (Ä to ß) and a sign from 80 to BF
-// („ “ – … ™ ° ± ² µ and the rest) spells a UTF-8 character; in a file
-// that is Windows-1252 elsewhere too, each is read as its two letters and
-// saved as their UTF-8, as a Windows-1252 decoder reads the same bytes. An
-// element's name keeps 32 bytes: six pairs go to each.
+// („ “ – … ™ ° ± ² µ and the rest) spells a UTF-8 character; in a
+// Windows-1252 file (each LED's source holds more German letters than its
+// name holds pairs), and in a line that holds a stray byte, each is read as
+// its two letters and saved as their UTF-8, as a Windows-1252 decoder reads
+// the same bytes. An element's name keeps 32 bytes: six pairs go to each.
 TEST_F(FileCommandsTest, EveryPairThatSpellsUtf8InAWindows1252FileKeepsItsTwoLetters)
 {
     QStringDecoder windows1252("windows-1252");
     if (!windows1252.isValid())
         GTEST_SKIP() << "this Qt has no Windows-1252 decoder to compare with";
-    std::vector<QByteArray> denoms(1);
+    std::vector<QByteArray> pairs(1);
     for (int letter = 0xC4; letter <= 0xDF; ++letter)
         for (int sign = 0x80; sign <= 0xBF; ++sign) {
-            if (denoms.back().size() == 12)
-                denoms.emplace_back();
-            denoms.back().append(char(letter)).append(char(sign));
+            if (pairs.back().size() == 12)
+                pairs.emplace_back();
+            pairs.back().append(char(letter)).append(char(sign));
         }
-    ASSERT_EQ(denoms.size(), 299U);
-    QByteArray project = "BRSHEET\nname \"K\xFChler\"\n";
-    for (const QByteArray& denom : denoms)
-        project += "BRLED\nposition x=10 y=10\ndenom \"" + denom + "\"\n";
+    ASSERT_EQ(pairs.size(), 299U);
+    const struct {
+        const char* What;
+        QByteArray Before;
+        QByteArray Source;
+    } rows[] = {
+        {"a Windows-1252 file", "",
+         "W\xE4rme_K\xFChler_\xD6l_Gr\xF6\xDF"
+         "e_T\xFCr_S\xE4ge_B\xF6"
+         "e"},
+        {"a stray byte in each name's line", "\xFC", "a"},
+    };
     const QString name = InDir(QStringLiteral("paare.brlo"));
-    WriteFile(QStringLiteral("paare.brlo"), project);
-    chooser.Answers = {name};
-    form->OpenClick();
-    EXPECT_TRUE(chooser.Messages.empty());
-    ASSERT_EQ(TSheet::SheetList().size(), 1U);
-    ASSERT_EQ(TSheet::SheetList()[0]->Elements.size(), denoms.size());
+    for (const auto& row : rows) {
+        QByteArray project = "BRSHEET\nname \"K\xFChler\"\n";
+        for (const QByteArray& pair : pairs)
+            project +=
+                "BRLED\nposition x=10 y=10\ndenom \"" + row.Before + pair + "\"\nsource \"" + row.Source + "\"\n";
+        WriteFile(QStringLiteral("paare.brlo"), project);
+        chooser.Answers = {name};
+        form->OpenClick();
+        EXPECT_TRUE(chooser.Messages.empty()) << row.What;
+        ASSERT_EQ(TSheet::SheetList().size(), 1U) << row.What;
+        ASSERT_EQ(TSheet::SheetList()[0]->Elements.size(), pairs.size()) << row.What;
 
-    form->SaveClick();
-    EXPECT_TRUE(chooser.Messages.empty());
-    const QByteArray saved = ReadAll(name);
-    int wrong = 0;
-    for (const QByteArray& denom : denoms) {
-        const QByteArray expected = "\ndenom \"" + QString(windows1252.decode(denom)).toUtf8() + "\"\n";
-        if (!saved.contains(expected) && ++wrong <= 3)
-            ADD_FAILURE() << "not saved as " << expected.toHex(' ').toStdString();
+        form->SaveClick();
+        EXPECT_TRUE(chooser.Messages.empty()) << row.What;
+        const QByteArray saved = ReadAll(name);
+        int wrong = 0;
+        for (const QByteArray& pair : pairs) {
+            const QByteArray expected = "\ndenom \"" + QString(windows1252.decode(row.Before + pair)).toUtf8() + "\"\n";
+            if (!saved.contains(expected) && ++wrong <= 3)
+                ADD_FAILURE() << row.What << ": not saved as " << expected.toHex(' ').toStdString();
+        }
+        EXPECT_EQ(wrong, 0) << row.What << ": of " << pairs.size() << " names of six pairs";
     }
-    EXPECT_EQ(wrong, 0) << "of " << denoms.size() << " names of six pairs";
 }
 
 // A project that a Windows editor saved as "Unicode" (UTF-16 after its

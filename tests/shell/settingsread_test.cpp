@@ -151,9 +151,9 @@ TEST_F(SettingsReadTest, HandEditedFilesSetWhatTheyHold)
          "nn", "/daten/K\xC3\xBChler/", "m\xC2\xB3.brlo", dsSystem, false, false},
         {"a Windows-1252 file: a pair that spells a UTF-8 character is two letters",
          "BRGLOBALGENERAL\n"
-         "lastProjectFile \"m\xB3.brlo\"\n"
+         "lastProjectFile \"K\xFChler m\xB3.brlo\"\n"
          "projectPath \"/daten/Fu\xDF\x93/\"\n",
-         "nn", "/daten/Fu\xC3\x9F\xE2\x80\x9C/", "m\xC2\xB3.brlo", dsSystem, false, false},
+         "nn", "/daten/Fu\xC3\x9F\xE2\x80\x9C/", "K\xC3\xBChler m\xC2\xB3.brlo", dsSystem, false, false},
         {"UTF-8 folder names beside a line typed in Windows-1252",
          "BRGLOBALGENERAL\n"
          "projectPath \"/daten/K\xC3\xBChler \xE2\x80\x93 Nord/\"\n"

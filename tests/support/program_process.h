@@ -159,7 +159,10 @@ protected:
     // normally with 0.
     bool Terminate(int ms = HangMs)
     {
-        if (::kill(static_cast<pid_t>(Program.processId()), SIGTERM) != 0)
+        // A program already reaped has no id: kill(0) would end this test's
+        // whole process group.
+        const qint64 pid = Program.processId();
+        if (pid <= 0 || ::kill(static_cast<pid_t>(pid), SIGTERM) != 0)
             return false;
         return Program.waitForFinished(ms) && Program.exitStatus() == QProcess::NormalExit && Program.exitCode() == 0;
     }

@@ -33,6 +33,11 @@ void ShellTest::TearDown()
 void ShellTest::Restart()
 {
     TGlobal::Shutdown();
+    Relaunch();
+}
+
+void ShellTest::Relaunch()
+{
     TGlobal::Release();
     form.reset();
     Settle();

@@ -23,6 +23,9 @@ protected:
     // Shuts the program down as a user's close would (writing the settings
     // file) and starts it again in the same working directory.
     void Restart();
+    // Starts the program again without a close: what the settings file
+    // holds now is what the start reads.
+    void Relaunch();
     // Runs the event loop until nothing is pending.
     static void Settle();
     // Selects a main tab as a click on it would.
