@@ -176,6 +176,15 @@ std::size_t KeptAmongWindows1252(std::string_view rest)
     return CharacterLength(rest);
 }
 
+// Whether a two-byte character so led is just as likely a pair of German
+// Windows text: Ä, Ö, Ü or ß before „ “ – … ™ ° ± ("ß“" is DF 93, "Ü–"
+// DC 96). Such a character tells neither form; a German Windows file holds
+// as many of them as umlauts before plain letters.
+bool SpellsAGermanPair(unsigned char lead)
+{
+    return lead == 0xC4 || lead == 0xD6 || lead == 0xDC || lead == 0xDF;
+}
+
 } // namespace
 
 void DecodeLine(std::string& line, TTextForm form)
@@ -223,7 +232,8 @@ void TUtf8Check::Byte(unsigned char byte)
             low_ = 0x80;
             high_ = 0xBF;
             if (--needed_ == 0) {
-                ++characters_;
+                if (!SpellsAGermanPair(lead_))
+                    ++characters_;
                 begun_ = 0;
             }
             return;
@@ -242,6 +252,7 @@ void TUtf8Check::Byte(unsigned char byte)
     if (form.Length == 1)
         return;
     begun_ = 1;
+    lead_ = byte;
     needed_ = static_cast<int>(form.Length) - 1;
     low_ = form.Low;
     high_ = form.High;

@@ -175,7 +175,8 @@ TEST(TextDecodeTest, TheUtf8CheckCarriesACharacterCutAtAPiecesEnd)
 }
 
 // The form of a file: UTF-8 without a stray byte; Windows-1252 where the
-// stray bytes outnumber the well-formed characters past ASCII (every byte
+// stray bytes outnumber the well-formed characters past ASCII other than
+// the pairs led by Ä, Ö, Ü or ß in Windows-1252 (every byte
 // of a character that breaks off is stray, and so are a cut character's at
 // the end); UTF-8 with strays otherwise. Told alike whatever the pieces.
 TEST(TextDecodeTest, AFilesFormFollowsItsStrayBytesAgainstItsCharacters)
@@ -193,7 +194,17 @@ TEST(TextDecodeTest, AFilesFormFollowsItsStrayBytesAgainstItsCharacters)
         {"UTF-8 with one line typed in Windows-1252",
          "\xCE\x94T \xC3\x9C\xE2\x80\x93Wert\nR 4,7 k\xCE\xA9\n" + windowsLine, TTextForm::Utf8WithStrays},
         {"a Windows-1252 line alone", windowsLine, TTextForm::Windows1252},
-        {"as many strays as characters", "\xFC \xDF\x93", TTextForm::Utf8WithStrays},
+        {"as many strays as characters", "\xFC \xC3\xBC", TTextForm::Utf8WithStrays},
+        // A pair led by C4, D6, DC or DF is as likely Windows-1252's
+        // "ß“" as a letter: it tells neither.
+        {"as many strays as German pairs",
+         "\x84"
+         "Fu\xDF\x93 Ma\xDF\x85 \xDC\x96Wert K\xFChler \xD6l W\xE4rme",
+         TTextForm::Windows1252},
+        {"a stray beside Czech letters led by C4 and C5",
+         "\xC4\x8C"
+         "erpadlo p\xC5\x99\xC3\xADvod \xFC",
+         TTextForm::Utf8WithStrays},
         {"a broken three-byte character is two strays", "\xE2\x80z \xC3\xBC \xC3\xBC \xC3\xBC",
          TTextForm::Utf8WithStrays},
         {"... and three against two characters", "\xE2\x80z \xC3\xBC \xC3\xBC \xFC", TTextForm::Windows1252},

@@ -115,6 +115,16 @@ TEST_F(MixedTextsTest, EveryNameReadsAsWrittenBesideALineOfAnotherEditor)
                       "\xC3\x96lpumpe", "W\xC3\xA4rmetauscher",
                       "Gr\xC3\xB6\xC3\x9F"
                       "e"}},
+                    // As many umlauts before plain letters as German pairs:
+                    // the pairs tell nothing, the umlauts tell Windows-1252.
+                    {"a Windows-1252 file with one umlaut a name",
+                     Project({"\x84"
+                              "Fu\xDF\x93",
+                              "Ma\xDF\x85 Gru\xDF\x99", "\xDC\x96Wert", "K\xFChler", "\xD6l", "W\xE4rme"}),
+                     {"\xE2\x80\x9E"
+                      "Fu\xC3\x9F\xE2\x80\x9C",
+                      "Ma\xC3\x9F\xE2\x80\xA6 Gru\xC3\x9F\xE2\x84\xA2", "\xC3\x9C\xE2\x80\x93Wert", "K\xC3\xBChler",
+                      "\xC3\x96l", "W\xC3\xA4rme"}},
                     {"UTF-8 letters that German Windows pairs spell",
                      Project({"\xDF\x93", "\xDC\x96 \xDF\x93"}),
                      {"\xDF\x93", "\xDC\x96 \xDF\x93"}},
