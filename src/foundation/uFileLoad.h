@@ -157,8 +157,8 @@ public:
     // UTF-8 when it is well-formed UTF-8 throughout; every line as
     // Windows-1252 with the UTF-8 characters it holds when its stray bytes
     // outnumber its characters past ASCII (but the pairs German Windows
-    // text spells as well); otherwise a line that holds a
-    // stray byte so, and every other line as UTF-8.
+    // text spells as well); otherwise a line that holds a stray byte so,
+    // and every other line as UTF-8.
     bool OpenRead(std::string_view fileName);
     // Closes the file. After writing: true only when every line was written
     // and the target was replaced; otherwise the old file stays as it was.

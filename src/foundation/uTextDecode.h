@@ -10,12 +10,14 @@
 //   character) outnumber its well-formed characters past ASCII was written
 //   by a Windows editor as a whole: German Windows text puts most of its
 //   umlauts before plain letters, so most of its bytes past ASCII are
-//   stray. A two-byte character led by Ä, Ö, Ü or ß (C4, D6, DC, DF) is
-//   not counted: it is just as likely such a pair as a letter. Every line reads as Windows-1252 but for the UTF-8
-//   characters it happens to hold, and even of these the pairs that German Windows text is full of are taken as its two
-//   letters: ß, Ä, Ö or Ü (C4 to DF) before „ “ – … ™ ° ± (80 to BF), as in "ß“" (DF 93) or "Ü–" (DC 96). German UTF-8
-//   spells its umlauts and ß with C3, ° and ± with C2, and its quotes, dashes, € and ™ with three bytes, so it never
-//   needs those pairs.
+//   stray. Every line reads as Windows-1252 but for the UTF-8 characters
+//   it happens to hold, and even of these the pairs that German Windows
+//   text is full of are taken as its two letters: ß, Ä, Ö or Ü (C4 to DF)
+//   before „ “ – … ™ ° ± (80 to BF), as in "ß“" (DF 93) or "Ü–" (DC 96).
+//   German UTF-8 spells its umlauts and ß with C3, ° and ± with C2, and
+//   its quotes, dashes, € and ™ with three bytes, so it never needs those
+//   pairs. A two-byte character led by Ä, Ö, Ü or ß (C4, D6, DC, DF) is
+//   therefore not counted: it is just as likely such a pair as a letter.
 // - Any other file is UTF-8 with a few foreign bytes: a project with one
 //   line typed in a Windows-1252 editor, a copy cut inside a letter, a save
 //   stopped between its write and its cut that left the tail of an older
@@ -67,10 +69,11 @@ void Utf8AmongWindows1252(std::string& text);
 
 // Tells whether a text, handed over piece by piece, is well-formed UTF-8,
 // and counts its stray bytes and its well-formed characters past ASCII
-// (but those led by C4, D6, DC or DF) to tell its form: a piece may end inside a character, the next piece
-// completes it. Overlong forms, surrogates and code points beyond U+10FFFF
-// are not well-formed; every byte of a character that breaks off is a
-// stray one, as Utf8OrWindows1252 takes it.
+// (but those led by C4, D6, DC or DF) to tell its form: a piece may end
+// inside a character, the next piece completes it. Overlong forms,
+// surrogates and code points beyond U+10FFFF are not well-formed; every
+// byte of a character that breaks off is a stray one, as Utf8OrWindows1252
+// takes it.
 class TUtf8Check {
 public:
     // Checks the next bytes; false once any byte so far is not part of a

@@ -199,7 +199,7 @@ TEST(TextDecodeTest, AFilesFormFollowsItsStrayBytesAgainstItsCharacters)
         // "ß“" as a letter: it tells neither.
         {"as many strays as German pairs",
          "\x84"
-         "Fu\xDF\x93 Ma\xDF\x85 \xDC\x96Wert K\xFChler \xD6l W\xE4rme",
+         "Fu\xDF\x93 Ma\xDF\x85 Gru\xDF\x99 \xDC\x96Wert K\xFChler \xD6l W\xE4rme",
          TTextForm::Windows1252},
         {"a stray beside Czech letters led by C4 and C5",
          "\xC4\x8C"
