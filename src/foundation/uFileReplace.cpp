@@ -15,6 +15,8 @@
 #include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
+#include <sys/sysmacros.h>
 #include <sys/xattr.h>
 #include <thread>
 #include <unistd.h>
@@ -220,21 +222,53 @@ private:
     int fd_;
 };
 
+// Whether the ext2/3/4 file system of the file keeps a journal: the kernel
+// lists the journal of each such disk by the disk's name.
+bool KeepsAJournal(int file)
+{
+    struct stat st {};
+    if (::fstat(file, &st) != 0)
+        return false;
+    const QString device = QStringLiteral("/sys/dev/block/%1:%2").arg(major(st.st_dev)).arg(minor(st.st_dev));
+    const QString disk = QFileInfo(QFileInfo(device).symLinkTarget()).fileName();
+    return !disk.isEmpty() && QFileInfo::exists(QStringLiteral("/proc/fs/jbd2/%1-8").arg(disk));
+}
+
+// Whether a flush of a file after its rename keeps the new name too: the
+// rename changed the file, so a journal (ext3, ext4, xfs) commits it with
+// the file, and btrfs logs the file's new name with it. Of any other file
+// system (ext2 among them) only a flush of the whole file system is known
+// to write the folder.
+bool FileFlushKeepsItsName(int file)
+{
+    constexpr unsigned long Ext = 0xEF53; // ext2, ext3 and ext4
+    constexpr unsigned long Xfs = 0x58465342;
+    constexpr unsigned long Btrfs = 0x9123683E;
+    struct statfs fs {};
+    if (::fstatfs(file, &fs) != 0)
+        return false;
+    const auto type = static_cast<unsigned long>(fs.f_type);
+    return type == Xfs || type == Btrfs || (type == Ext && KeepsAJournal(file));
+}
+
 // Flushes the list of names of the folder that holds the file the name
 // leads to, through symbolic links as QSaveFile follows them to the file
 // it replaces: a file renamed into a folder is on the disk under that name
 // only once the folder is. A folder the user may write and search but not
-// list (a drop-box folder) cannot be opened for its flush: then the whole
-// file system is flushed through the file's own handle, which needs no
-// right on the folder and takes the folder's new name with it. False,
-// errno telling why.
+// list (a drop-box folder) cannot be opened for its flush: then the file is
+// flushed through its own handle, which needs no right on the folder and,
+// where the file system keeps the new name with it, waits for this file
+// alone, not for the data other programs left unwritten on the disk; on
+// any other the whole file system is flushed. False, errno telling why.
 bool FlushFolderOf(const QString& name, int file)
 {
     const TOwnedHandle folder(
         ::open(QFile::encodeName(QFileInfo(name).canonicalPath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folder.Handle() >= 0)
         return ::fsync(folder.Handle()) == 0;
-    return file >= 0 && ::syncfs(file) == 0;
+    if (file < 0)
+        return false;
+    return FileFlushKeepsItsName(file) ? ::fsync(file) == 0 : ::syncfs(file) == 0;
 }
 
 } // namespace

@@ -13,12 +13,14 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <ostream>
 #include <string>
 
 #include <fcntl.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
@@ -182,11 +184,85 @@ TEST_P(SavePowerCutTest, ASaveThatSucceededSurvivesAPowerCut)
     }
 }
 
+INSTANTIATE_TEST_SUITE_P(Disks, SavePowerCutTest, ::testing::ValuesIn(Disks),
+                         [](const ::testing::TestParamInfo<DiskCase>& info) { return std::string(info.param.name); });
+
+// What the page cache holds of a file (the kernel's cachestat call, which
+// the system headers may not know yet).
+struct TCacheState {
+    __u64 Cached = 0;
+    __u64 Dirty = 0;
+    __u64 Writeback = 0;
+    __u64 Evicted = 0;
+    __u64 RecentlyEvicted = 0;
+};
+
+// The pages of the file not yet on the disk; nothing where the kernel
+// cannot tell.
+std::optional<__u64> UnwrittenPages(int fd)
+{
+    constexpr long CacheStat = 451;
+    struct {
+        __u64 Offset = 0;
+        __u64 Length = 0; // to the end
+    } range;
+    TCacheState state;
+    if (::syscall(CacheStat, fd, &range, &state, 0) != 0)
+        return std::nullopt;
+    return state.Dirty + state.Writeback;
+}
+
+// Another program's data on the same disk, written and not yet flushed
+// when a save begins.
+class TUnwrittenData {
+public:
+    explicit TUnwrittenData(const QString& name) : file_(name, O_WRONLY | O_CREAT | O_TRUNC)
+    {
+        const std::string block(64 * 1024, 'x');
+        for (int i = 0; file_.Fd() >= 0 && i < Size / static_cast<int>(block.size()); ++i)
+            written_ = ::write(file_.Fd(), block.data(), block.size()) == static_cast<ssize_t>(block.size());
+    }
+    bool Written() const { return written_; }
+    std::optional<__u64> Unwritten() const { return UnwrittenPages(file_.Fd()); }
+
+    static constexpr int Size = 4 * 1024 * 1024;
+    static constexpr __u64 Pages = Size / 4096;
+
+private:
+    TOpen file_;
+    bool written_ = false;
+};
+
+struct DropBoxCase {
+    const char* name;
+    Kind kind;
+    int sizeKb;
+    // Whether a flush of the file alone keeps its new name there: ext2
+    // keeps no journal, so a save flushes the whole disk.
+    bool ownFlush;
+};
+
+std::ostream& operator<<(std::ostream& out, const DropBoxCase& disk)
+{
+    return out << disk.name;
+}
+
+const DropBoxCase DropBoxDisks[] = {
+    {"ext4", Kind::Ext4Image, 16 * 1024, true},
+    {"xfs", Kind::XfsImage, 300 * 1024, true},
+    {"ext2", Kind::Ext2Image, 16 * 1024, false},
+};
+
+class DropBoxSaveTest : public ::testing::TestWithParam<DropBoxCase> {};
+
 // A drop-box folder (0730): its group may write and search it but not list
 // it, so the folder cannot be opened for its flush. A team member's save
 // there replaces the file all the same, says nothing, leaves no temporary
-// file, and the new text survives a power cut right after.
-TEST_P(SavePowerCutTest, ASaveInAFolderTheUserCannotListSurvivesAPowerCut)
+// file, and the new text survives a power cut right after. Beside another
+// program's unwritten data it waits for its own file only, as the same
+// save in the user's own folder does: the other data is still unwritten
+// when it ends (where the disk keeps a journal).
+TEST_P(DropBoxSaveTest, ASaveWaitsForItsOwnFileAndSurvivesAPowerCut)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -197,32 +273,64 @@ TEST_P(SavePowerCutTest, ASaveInAFolderTheUserCannotListSurvivesAPowerCut)
     if (!disk.Mounted())
         GTEST_SKIP() << disk.Reason();
     ASSERT_EQ(::chmod(QFile::encodeName(disk.Path()).constData(), 0755), 0);
-    const QString box = disk.FilePath(QStringLiteral("ablage"));
-    const QByteArray boxPath = QFile::encodeName(box);
-    ASSERT_EQ(::mkdir(boxPath.constData(), 0700), 0);
-    const QString name = box + QStringLiteral("/anlage.brlo");
     const std::string old = Text(1000, 'o');
     const std::string text = Text(1300, 'n');
-    ASSERT_FALSE(WriteDurably(disk, name, old, Way::Replaced).isEmpty());
-    ASSERT_EQ(::chown(QFile::encodeName(name).constData(), User, Group), 0);
-    ASSERT_EQ(::chown(boxPath.constData(), 0, Group), 0);
-    ASSERT_EQ(::chmod(boxPath.constData(), 0730), 0);
+    // The project in a folder of the user's own, and in the drop box.
+    const QString own = disk.FilePath(QStringLiteral("eigen"));
+    const QString box = disk.FilePath(QStringLiteral("ablage"));
+    for (const QString& folder : {own, box})
+        ASSERT_EQ(::mkdir(QFile::encodeName(folder).constData(), 0700), 0);
+    const QString ownName = own + QStringLiteral("/anlage.brlo");
+    const QString name = box + QStringLiteral("/anlage.brlo");
+    for (const QString& file : {ownName, name}) {
+        ASSERT_FALSE(WriteDurably(disk, file, old, Way::Replaced).isEmpty());
+        ASSERT_EQ(::chown(QFile::encodeName(file).constData(), User, Group), 0);
+    }
+    ASSERT_EQ(::chown(QFile::encodeName(own).constData(), User, Group), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(own).constData(), 0755), 0);
+    ASSERT_EQ(::chown(QFile::encodeName(box).constData(), 0, Group), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(box).constData(), 0730), 0);
     ASSERT_TRUE(disk.Commit());
-    const ino_t before = InodeOf(name);
 
-    const TUserSave save = SaveAsUser(name, text);
-    ASSERT_NE(save.Outcome, NoUser) << "cannot become the ordinary user";
-    EXPECT_EQ(save.Outcome, Saved) << save.Reason;
-    EXPECT_EQ(save.Reason, "");
-    EXPECT_NE(InodeOf(name), before) << "the save did not replace the file";
+    // What another program leaves unwritten of its data while each save
+    // runs: the save in the user's own folder, then the one in the drop box.
+    const auto unwrittenAfterSave = [&disk, &text](const QString& saved, const char* data) -> std::optional<__u64> {
+        const TUnwrittenData other(disk.FilePath(QString::fromLatin1(data)));
+        EXPECT_TRUE(other.Written());
+        const ino_t before = InodeOf(saved);
+        const TUserSave save = SaveAsUser(saved, text);
+        EXPECT_NE(save.Outcome, NoUser) << "cannot become the ordinary user";
+        EXPECT_EQ(save.Outcome, Saved) << save.Reason;
+        EXPECT_EQ(save.Reason, "");
+        EXPECT_NE(InodeOf(saved), before) << "the save did not replace the file";
+        return other.Unwritten();
+    };
+    const std::optional<__u64> ownLeft = unwrittenAfterSave(ownName, "daten1.bin");
+    const std::optional<__u64> boxLeft = unwrittenAfterSave(name, "daten2.bin");
+    ASSERT_FALSE(HasFailure());
+    if (!ownLeft || !boxLeft) {
+        ADD_FAILURE() << "the kernel does not tell a file's unwritten pages: " << std::strerror(errno);
+    } else if (GetParam().ownFlush) {
+        // Nearly all of it: the kernel writes data back on its own only
+        // after many seconds.
+        EXPECT_GT(*ownLeft, TUnwrittenData::Pages / 2) << "the save in the user's own folder";
+        EXPECT_GT(*boxLeft, TUnwrittenData::Pages / 2)
+            << "the save in the drop box flushed another program's data: " << *boxLeft << " of "
+            << TUnwrittenData::Pages << " pages left unwritten, " << *ownLeft << " by the save in the own folder";
+    }
+
     ASSERT_TRUE(CutPower(disk)) << "the disk cannot be shut down: " << std::strerror(errno);
     ASSERT_TRUE(disk.Remount()) << disk.Reason();
-    const std::string now = ReadAll(name);
-    EXPECT_TRUE(now == text) << "after the power cut the file holds " << Describe(now, old, text);
+    for (const QString& file : {ownName, name}) {
+        const std::string now = ReadAll(file);
+        EXPECT_TRUE(now == text) << file.toStdString() << " after the power cut holds " << Describe(now, old, text);
+    }
     EXPECT_EQ(QDir(box).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("anlage.brlo")});
 }
 
-INSTANTIATE_TEST_SUITE_P(Disks, SavePowerCutTest, ::testing::ValuesIn(Disks),
-                         [](const ::testing::TestParamInfo<DiskCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Disks, DropBoxSaveTest, ::testing::ValuesIn(DropBoxDisks),
+                         [](const ::testing::TestParamInfo<DropBoxCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace
