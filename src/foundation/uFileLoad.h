@@ -155,10 +155,11 @@ public:
     // UTF-16 one the file is read as UTF-16 text. Any other file is looked
     // through once here to tell how its lines read (see uTextDecode): as
     // UTF-8 when it is well-formed UTF-8 throughout; every line as
-    // Windows-1252 with the UTF-8 characters it holds when its stray bytes
-    // outnumber its characters past ASCII (but the pairs German Windows
-    // text spells as well); otherwise a line that holds a stray byte so,
-    // and every other line as UTF-8.
+    // Windows-1252 with the UTF-8 characters it holds when it has stray
+    // bytes and no line without one holds a UTF-8 letter past ASCII (but a
+    // German Windows pair); otherwise a line that holds a stray byte with
+    // its stray bytes and German pairs as Windows-1252, and every other
+    // line as UTF-8.
     bool OpenRead(std::string_view fileName);
     // Closes the file. After writing: true only when every line was written
     // and the target was replaced; otherwise the old file stays as it was.

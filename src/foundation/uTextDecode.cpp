@@ -176,13 +176,28 @@ std::size_t KeptAmongWindows1252(std::string_view rest)
     return CharacterLength(rest);
 }
 
-// Whether a two-byte character so led is just as likely a pair of German
-// Windows text: Ä, Ö, Ü or ß before „ “ – … ™ ° ± ("ß“" is DF 93, "Ü–"
-// DC 96). Such a character tells neither form; a German Windows file holds
-// as many of them as umlauts before plain letters.
-bool SpellsAGermanPair(unsigned char lead)
+// Whether the two bytes are a German Windows pair: Ä, Ö, Ü or ß before
+// „ … ‘ ’ “ ” – — ™, as in "ß“" (DF 93) or "Ü–" (DC 96).
+bool IsGermanPair(unsigned char lead, unsigned char second)
 {
-    return lead == 0xC4 || lead == 0xD6 || lead == 0xDC || lead == 0xDF;
+    // The marks among 80 to 9F, one bit each.
+    constexpr std::uint32_t Marks = 1U << 0x04 | 1U << 0x05 | 1U << 0x11 | 1U << 0x12 | 1U << 0x13 | 1U << 0x14 |
+                                    1U << 0x16 | 1U << 0x17 | 1U << 0x19;
+    const bool umlaut = lead == 0xC4 || lead == 0xD6 || lead == 0xDC || lead == 0xDF;
+    return umlaut && second >= 0x80 && second < 0xA0 && (Marks >> (second - 0x80) & 1U) != 0;
+}
+
+// What a line of a UTF-8 file that holds a stray byte keeps at the start of
+// rest: a run of ASCII, or a well-formed UTF-8 character other than a
+// German Windows pair; 0 where a byte is to read as its Windows-1252
+// letter.
+std::size_t KeptBesideStrays(std::string_view rest)
+{
+    const auto lead = static_cast<unsigned char>(rest[0]);
+    if (lead < 0x80)
+        return AsciiEnd(rest, 0);
+    const std::size_t length = CharacterLength(rest);
+    return length == 2 && IsGermanPair(lead, static_cast<unsigned char>(rest[1])) ? 0 : length;
 }
 
 } // namespace
@@ -199,7 +214,7 @@ void DecodeLine(std::string& line, TTextForm form)
     if (form == TTextForm::Utf8)
         LettersFrom(line, stray, CharacterLength);
     else
-        Utf8AmongWindows1252(line);
+        LettersFrom(line, stray, KeptBesideStrays);
 }
 
 void Utf8OrWindows1252(std::string& text)
@@ -212,12 +227,29 @@ void Utf8AmongWindows1252(std::string& text)
     LettersFrom(text, AsciiEnd(text, 0), KeptAmongWindows1252);
 }
 
+void Utf8BesideStrays(std::string& text)
+{
+    LettersFrom(text, AsciiEnd(text, 0), KeptBesideStrays);
+}
+
 bool TUtf8Check::Feed(std::string_view bytes)
 {
     std::size_t at = 0;
     while (at < bytes.size()) {
-        if (needed_ == 0)
-            at = AsciiEnd(bytes, at);
+        if (needed_ == 0) {
+            const std::size_t end = AsciiEnd(bytes, at);
+            // A line that holds nothing to tell may end unseen: the next
+            // one starts as it did.
+            if (LineMarked()) {
+                const void* feed = std::memchr(bytes.data() + at, '\n', end - at);
+                if (feed != nullptr) {
+                    EndLine();
+                    at = static_cast<std::size_t>(static_cast<const char*>(feed) - bytes.data()) + 1;
+                    continue;
+                }
+            }
+            at = end;
+        }
         if (at < bytes.size())
             Byte(static_cast<unsigned char>(bytes[at++]));
     }
@@ -228,29 +260,33 @@ void TUtf8Check::Byte(unsigned char byte)
 {
     if (needed_ > 0) {
         if (IsContinuation(byte, low_, high_)) {
-            ++begun_;
+            if (begun_++ == 1)
+                second_ = byte;
             low_ = 0x80;
             high_ = 0xBF;
             if (--needed_ == 0) {
-                if (!SpellsAGermanPair(lead_))
-                    ++characters_;
+                if (begun_ != 2 || !IsGermanPair(lead_, second_))
+                    ++lineLetters_;
                 begun_ = 0;
             }
             return;
         }
         // The character broke off: its bytes are stray, and this one may
         // begin the next.
-        strays_ += static_cast<unsigned>(begun_);
+        Strays(begun_);
         begun_ = 0;
         needed_ = 0;
     }
     const TLeadForm form = LeadForm(byte);
     if (form.Length == 0) {
-        ++strays_;
+        Strays(1);
         return;
     }
-    if (form.Length == 1)
+    if (form.Length == 1) {
+        if (byte == '\n')
+            EndLine();
         return;
+    }
     begun_ = 1;
     lead_ = byte;
     needed_ = static_cast<int>(form.Length) - 1;
@@ -258,12 +294,34 @@ void TUtf8Check::Byte(unsigned char byte)
     high_ = form.High;
 }
 
+void TUtf8Check::Strays(int count)
+{
+    strays_ += static_cast<unsigned>(count);
+    lineStray_ = true;
+}
+
+void TUtf8Check::EndLine()
+{
+    if (lineStray_)
+        strayLineLetters_ += lineLetters_;
+    else if (lineLetters_ != 0)
+        utf8Line_ = true;
+    lineStray_ = false;
+    lineLetters_ = 0;
+}
+
 TTextForm TUtf8Check::Form(bool ended) const
 {
-    const unsigned long long strays = strays_ + (ended ? static_cast<unsigned>(begun_) : 0U);
-    if (strays == 0)
+    const bool cut = ended && begun_ > 0;
+    if (strays_ == 0 && !cut)
         return TTextForm::Utf8;
-    return strays > characters_ ? TTextForm::Windows1252 : TTextForm::Utf8WithStrays;
+    // The line the text ends in counts as one that ended.
+    const bool lastStray = lineStray_ || cut;
+    if (utf8Line_ || (lineLetters_ != 0 && !lastStray))
+        return TTextForm::Utf8WithStrays;
+    const unsigned long long strays = strays_ + (cut ? static_cast<unsigned>(begun_) : 0U);
+    const unsigned long long letters = strayLineLetters_ + (lastStray ? lineLetters_ : 0);
+    return letters >= strays ? TTextForm::Utf8WithStrays : TTextForm::Windows1252;
 }
 
 void TUtf16Decoder::Decode(std::string_view bytes, std::string& out)

@@ -1,11 +1,11 @@
 // Texts read from a file: whether a file is well-formed UTF-8, told piece by
 // piece, and its form (UTF-8, UTF-8 with strays, Windows-1252); UTF-8 stays
 // byte for byte, every other byte is taken as its Windows-1252 letter (its
-// Latin-1 one where Windows-1252 has none), and a line of a Windows-1252
-// file, or one that holds a stray byte, keeps its UTF-8 but for the pairs
-// of German Windows text (C4 to DF before 80 to BF), which read as their
-// two letters. UTF-16 text after its byte-order mark reads as its UTF-8
-// form.
+// Latin-1 one where Windows-1252 has none); a line of a Windows-1252 file
+// keeps its UTF-8 but for the pairs led by C4 to DF (before 80 to BF),
+// which read as their two letters, and a line of a UTF-8 file that holds a
+// stray byte keeps its UTF-8 but for the German Windows pairs. UTF-16 text
+// after its byte-order mark reads as its UTF-8 form.
 #include "foundation/uByteOrderMark.h"
 #include "foundation/uTextDecode.h"
 #include "support/marked_files.h"
@@ -31,6 +31,16 @@ std::string DecodedAmongWindows1252(std::string text)
 {
     uTextDecode::Utf8AmongWindows1252(text);
     return text;
+}
+
+// Ä, Ö, Ü or ß in Windows-1252 before „ … ‘ ’ “ ” – — ™, as the two bytes
+// of a sequence.
+bool IsGermanPair(const std::string& sequence)
+{
+    const std::string_view leads = "\xC4\xD6\xDC\xDF";
+    const std::string_view marks = "\x84\x85\x91\x92\x93\x94\x96\x97\x99";
+    return sequence.size() == 2 && leads.find(sequence[0]) != std::string_view::npos &&
+           marks.find(sequence[1]) != std::string_view::npos;
 }
 
 struct TDecodeRow {
@@ -174,16 +184,16 @@ TEST(TextDecodeTest, TheUtf8CheckCarriesACharacterCutAtAPiecesEnd)
     }
 }
 
-// The form of a file: UTF-8 without a stray byte; Windows-1252 where the
-// stray bytes outnumber the well-formed characters past ASCII other than
-// the pairs led by Ä, Ö, Ü or ß in Windows-1252 (every byte
-// of a character that breaks off is stray, and so are a cut character's at
-// the end); UTF-8 with strays otherwise. Told alike whatever the pieces.
-TEST(TextDecodeTest, AFilesFormFollowsItsStrayBytesAgainstItsCharacters)
+// The form of a file: UTF-8 without a stray byte; Windows-1252 where it has
+// one and no line without a stray byte holds a letter past ASCII other than
+// a German Windows pair (Ä, Ö, Ü or ß before „ … ‘ ’ “ ” – — ™), unless its
+// lines with strays hold at least as many such letters as strays; UTF-8
+// with strays otherwise. Every byte of a character that breaks off is stray, and so
+// are a cut character's at the end. Told alike whatever the pieces.
+TEST(TextDecodeTest, AFilesFormFollowsItsLinesWithoutAStrayByte)
 {
     using uTextDecode::TTextForm;
-    const std::string windowsLine = "K\xFChler \x84"
-                                    "Fu\xDF\x93\n";
+    const std::string windowsLine = "K\xFChler \xD6l W\xE4rme\n";
     const struct {
         const char* What;
         std::string Bytes;
@@ -194,22 +204,38 @@ TEST(TextDecodeTest, AFilesFormFollowsItsStrayBytesAgainstItsCharacters)
         {"UTF-8 with one line typed in Windows-1252",
          "\xCE\x94T \xC3\x9C\xE2\x80\x93Wert\nR 4,7 k\xCE\xA9\n" + windowsLine, TTextForm::Utf8WithStrays},
         {"a Windows-1252 line alone", windowsLine, TTextForm::Windows1252},
-        {"as many strays as characters", "\xFC \xC3\xBC", TTextForm::Utf8WithStrays},
-        // A pair led by C4, D6, DC or DF is as likely Windows-1252's
-        // "ß“" as a letter: it tells neither.
-        {"as many strays as German pairs",
-         "\x84"
-         "Fu\xDF\x93 Ma\xDF\x85 Gru\xDF\x99 \xDC\x96Wert K\xFChler \xD6l W\xE4rme",
+        {"letters in the strays' own line, fewer than strays", "\xFC\xFC \xC3\xBC", TTextForm::Windows1252},
+        {"... as many as strays", "\xFC \xC3\xBC", TTextForm::Utf8WithStrays},
+        {"a letter in a line of its own", "\xFC\xFC\n\xC3\xBC", TTextForm::Utf8WithStrays},
+        {"a unit a Windows editor added to", " k\xCE\xA9 \xC2\xB5s f\xFCr K\xFChler", TTextForm::Utf8WithStrays},
+        {"German pairs in lines of their own", "Ma\xDF\x85 Gru\xDF\x99\r\n\xDC\x96Wert\r\nFu\xDF\x93\r\n" + windowsLine,
          TTextForm::Windows1252},
-        {"a stray beside Czech letters led by C4 and C5",
+        // Letters led by C4, D6, DC or DF that are no German pair.
+        {"Czech",
          "\xC4\x8C"
-         "erpadlo p\xC5\x99\xC3\xADvod \xFC",
+         "erpadla\n\xC4\x8C"
+         "idlo \xC4\x8D. 1\n" +
+             windowsLine,
          TTextForm::Utf8WithStrays},
-        {"a broken three-byte character is two strays", "\xE2\x80z \xC3\xBC \xC3\xBC \xC3\xBC",
+        {"Latvian",
+         "\xC4\xB6\xC4\x93"
+         "des spriegums\n" +
+             windowsLine,
          TTextForm::Utf8WithStrays},
-        {"... and three against two characters", "\xE2\x80z \xC3\xBC \xC3\xBC \xFC", TTextForm::Windows1252},
-        {"a byte that breaks a character begins the next", "\xE4\xC3\xBC", TTextForm::Utf8WithStrays},
+        {"Turkish",
+         "S\xC4\xB1"
+         "cakl\xC4\xB1k\n" +
+             windowsLine,
+         TTextForm::Utf8WithStrays},
+        {"Hebrew vowel points", "\xD7\xA9\xD6\xB8\n" + windowsLine, TTextForm::Utf8WithStrays},
+        {"a German pair spells no letter", "\xC4\x93\n" + windowsLine, TTextForm::Windows1252},
+        {"the letters of a line after a broken one", "a\xE2\x80\n\xC3\xBC", TTextForm::Utf8WithStrays},
         {"a Russian name cut inside its last letter", "\xD0\x94\xD0\xB0 \xD0", TTextForm::Utf8WithStrays},
+        {"Latvian cut inside its last letter",
+         "S\xC4\xAB"
+         "kst\xC4\x81s\n\xC4\xA2"
+         "enerators \xC4\x93k\xC4",
+         TTextForm::Utf8WithStrays},
         {"a cut character alone", "\xE2\x80", TTextForm::Windows1252},
     };
     for (const auto& row : rows) {
@@ -225,7 +251,8 @@ TEST(TextDecodeTest, AFilesFormFollowsItsStrayBytesAgainstItsCharacters)
 // A line reads by its file's form: in UTF-8 with strays a line without a
 // stray byte stays byte for byte, its two-byte letters beyond U+00FF among
 // them (U+07D3 is DF 93, as "ß“" in Windows-1252), and a line with one
-// reads as in a Windows-1252 file, pairs and all.
+// reads its strays and German pairs as Windows-1252 and keeps every other
+// letter; in a Windows-1252 file every pair led by C4 to DF is two letters.
 TEST(TextDecodeTest, ALineReadsByItsFilesFormAndItsOwnStrayBytes)
 {
     using uTextDecode::TTextForm;
@@ -243,7 +270,18 @@ TEST(TextDecodeTest, ALineReadsByItsFilesFormAndItsOwnStrayBytes)
         {"UTF-8: a line of two-byte letters", TTextForm::Utf8, greek, greek},
         {"UTF-8: a stray changes that byte only", TTextForm::Utf8, "\xDF\x93 \xFC", "\xDF\x93 \xC3\xBC"},
         {"UTF-8 with strays: a line without one", TTextForm::Utf8WithStrays, greek, greek},
-        {"UTF-8 with strays: a line with one", TTextForm::Utf8WithStrays, windows, windowsRead},
+        {"UTF-8 with strays: a line with one", TTextForm::Utf8WithStrays, windows,
+         "\xE2\x80\x9E"
+         "Fu\xC3\x9F\xE2\x80\x9C \xCE\x94"},
+        {"UTF-8 with strays: a unit a Windows editor added to", TTextForm::Utf8WithStrays,
+         " k\xCE\xA9 \xC2\xB5s f\xFCr K\xFChler", " k\xCE\xA9 \xC2\xB5s f\xC3\xBCr K\xC3\xBChler"},
+        {"UTF-8 with strays: Czech and Latvian beside a stray", TTextForm::Utf8WithStrays,
+         "\xC4\x8C"
+         "erpadla \xC4\xB6 \xD6l",
+         "\xC4\x8C"
+         "erpadla \xC4\xB6 \xC3\x96l"},
+        {"UTF-8 with strays: a cut character", TTextForm::Utf8WithStrays, "\xD0\x94\xD0\xB0 \xD0",
+         "\xD0\x94\xD0\xB0 \xC3\x90"},
         {"Windows-1252: a line of pairs only", TTextForm::Windows1252, "Ma\xDF\x85 \xDC\x96",
          "Ma\xC3\x9F\xE2\x80\xA6 \xC3\x9C\xE2\x80\x93"},
         {"Windows-1252: a line with a stray", TTextForm::Windows1252, windows, windowsRead},
@@ -259,7 +297,7 @@ TEST(TextDecodeTest, ALineReadsByItsFilesFormAndItsOwnStrayBytes)
 // limit: what any UTF-8 decoder of the program reads whole is left byte for
 // byte and passes the check of a file; anything else comes out as valid
 // UTF-8. Among Windows-1252 the same holds but for the pairs led by C4 to
-// DF, which always change.
+// DF, which always change; beside a stray but for the German pairs.
 TEST(TextDecodeTest, UnchangedExactlyWhereTheTextWasUtf8)
 {
     const auto isUtf8 = [](const std::string& text) {
@@ -274,6 +312,12 @@ TEST(TextDecodeTest, UnchangedExactlyWhereTheTextWasUtf8)
         const std::string amongWindows1252 = DecodedAmongWindows1252(bytes);
         if ((amongWindows1252 == bytes) != (valid && !germanPair) || !isUtf8(amongWindows1252)) {
             ADD_FAILURE() << "among Windows-1252: " << QByteArray::fromStdString(bytes).toHex(' ').toStdString();
+            return false;
+        }
+        std::string besideStrays = bytes;
+        uTextDecode::Utf8BesideStrays(besideStrays);
+        if ((besideStrays == bytes) != (valid && !IsGermanPair(sequence)) || !isUtf8(besideStrays)) {
+            ADD_FAILURE() << "beside strays: " << QByteArray::fromStdString(bytes).toHex(' ').toStdString();
             return false;
         }
         const std::string decoded = Decoded(bytes);

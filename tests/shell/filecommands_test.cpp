@@ -466,12 +466,15 @@ TEST_F(FileCommandsTest, AUtf8ProjectKeepsItsLettersBesideBytesThatAreNotUtf8)
 }
 
 // Every pair of a letter from C4 to DF (Ä to ß) and a sign from 80 to BF
-// („ “ – … ™ ° ± ² µ and the rest) spells a UTF-8 character; in a
+// („ “ – … ™ ° ± ² µ and the rest) spells a UTF-8 character. In a
 // Windows-1252 file (each LED's source holds more German letters than its
-// name holds pairs), and in a line that holds a stray byte, each is read as
-// its two letters and saved as their UTF-8, as a Windows-1252 decoder reads
-// the same bytes. An element's name keeps 32 bytes: six pairs go to each.
-TEST_F(FileCommandsTest, EveryPairThatSpellsUtf8InAWindows1252FileKeepsItsTwoLetters)
+// name holds pairs) each is read as its two letters and saved as their
+// UTF-8, as a Windows-1252 decoder reads the same bytes; in a UTF-8 file,
+// a line that holds a stray byte reads so only the German Windows pairs (Ä,
+// Ö, Ü or ß before „ … ‘ ’ “ ” – — ™) and keeps every other pair as the
+// UTF-8 letter it is. An element's name keeps 32 bytes: six pairs go to
+// each, after a stray "ü".
+TEST_F(FileCommandsTest, EveryPairThatSpellsUtf8ReadsAsItsFileAndItsLineTell)
 {
     QStringDecoder windows1252("windows-1252");
     if (!windows1252.isValid())
@@ -484,23 +487,37 @@ TEST_F(FileCommandsTest, EveryPairThatSpellsUtf8InAWindows1252FileKeepsItsTwoLet
             pairs.back().append(char(letter)).append(char(sign));
         }
     ASSERT_EQ(pairs.size(), 299U);
+    const QByteArray germanMarks = "\x84\x85\x91\x92\x93\x94\x96\x97\x99";
+    const auto germanPair = [&germanMarks](char letter, char sign) {
+        return QByteArray("\xC4\xD6\xDC\xDF").contains(letter) && germanMarks.contains(sign);
+    };
+    // A name as a line of a UTF-8 file with a stray byte reads.
+    const auto besideStrays = [&](const QByteArray& name) {
+        QByteArray read = "\xC3\xBC";
+        for (qsizetype at = 1; at < name.size(); at += 2) {
+            const QByteArray pair = name.mid(at, 2);
+            read += germanPair(pair[0], pair[1]) ? QString(windows1252.decode(pair)).toUtf8() : pair;
+        }
+        return read;
+    };
     const struct {
         const char* What;
-        QByteArray Before;
+        QByteArray Sheet;
         QByteArray Source;
+        bool Windows1252;
     } rows[] = {
-        {"a Windows-1252 file", "",
+        {"a Windows-1252 file", "K\xFChler",
          "W\xE4rme_K\xFChler_\xD6l_Gr\xF6\xDF"
          "e_T\xFCr_S\xE4ge_B\xF6"
-         "e"},
-        {"a stray byte in each name's line", "\xFC", "a"},
+         "e",
+         true},
+        {"a UTF-8 file", "\xCE\x94T K\xC3\xBChler", "a", false},
     };
     const QString name = InDir(QStringLiteral("paare.brlo"));
     for (const auto& row : rows) {
-        QByteArray project = "BRSHEET\nname \"K\xFChler\"\n";
+        QByteArray project = "BRSHEET\nname \"" + row.Sheet + "\"\n";
         for (const QByteArray& pair : pairs)
-            project +=
-                "BRLED\nposition x=10 y=10\ndenom \"" + row.Before + pair + "\"\nsource \"" + row.Source + "\"\n";
+            project += "BRLED\nposition x=10 y=10\ndenom \"\xFC" + pair + "\"\nsource \"" + row.Source + "\"\n";
         WriteFile(QStringLiteral("paare.brlo"), project);
         chooser.Answers = {name};
         form->OpenClick();
@@ -513,7 +530,9 @@ TEST_F(FileCommandsTest, EveryPairThatSpellsUtf8InAWindows1252FileKeepsItsTwoLet
         const QByteArray saved = ReadAll(name);
         int wrong = 0;
         for (const QByteArray& pair : pairs) {
-            const QByteArray expected = "\ndenom \"" + QString(windows1252.decode(row.Before + pair)).toUtf8() + "\"\n";
+            const QByteArray read =
+                row.Windows1252 ? QString(windows1252.decode("\xFC" + pair)).toUtf8() : besideStrays("\xFC" + pair);
+            const QByteArray expected = "\ndenom \"" + read + "\"\n";
             if (!saved.contains(expected) && ++wrong <= 3)
                 ADD_FAILURE() << row.What << ": not saved as " << expected.toHex(' ').toStdString();
         }
