@@ -4,17 +4,18 @@
 #include "foundation/uFileLoad.h"
 #include "foundation/uFileNames.h"
 #include "foundation/uNotifys.h"
-#include "foundation/uRegularFile.h"
 #include "views/uViewColours.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
 #include <QFrame>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextCursor>
 
@@ -151,11 +152,7 @@ TCons::TCons(TConsoleSheet& sheet, const TConsControls& controls, TConnectedQuer
     uViewColours::SetFillColor(Controls.ConsBackColor, StartBackColor);
 }
 
-TCons::~TCons()
-{
-    if (RecordText.isOpen())
-        RecordText.close();
-}
+TCons::~TCons() = default;
 
 bool TCons::AddText(std::string_view text)
 {
@@ -177,8 +174,7 @@ void TCons::Flush()
     ShowPending();
     // Hand what was recorded to the system at once: a program that ends
     // without closing the file loses at most the texts of one tick.
-    if (RecordText.isOpen())
-        RecordFlush();
+    RecordFlush();
 }
 
 void TCons::ProcessLine(std::string_view text)
@@ -294,7 +290,7 @@ void TCons::SetRecording(bool value)
     FRecording = value;
     if (value && Connected())
         OpenRecord();
-    else if (!value && RecordText.isOpen())
+    else if (!value && RecordText.IsOpen())
         CloseRecord();
     ShowStatus();
 }
@@ -315,16 +311,15 @@ std::string TCons::RecordFileName() const
 
 void TCons::OpenRecord()
 {
-    if (RecordText.isOpen())
+    if (RecordText.IsOpen())
         return;
     const std::string name = RecordFileName();
     uDebugLog::DebugLn("Filename:", name);
-    RecordText.setFileName(QString::fromStdString(name));
     // A file that should be appended to but is missing is started afresh,
     // as on a first opening, so that the record is not lost.
-    const bool append = FOpenedBefore && RecordText.exists();
-    const QIODevice::OpenMode mode = append ? QIODevice::Append : QIODevice::Truncate;
-    if (!uRegularFile::OpenWrite(RecordText, QString::fromStdString(name), QIODevice::WriteOnly | mode)) {
+    const bool append = FOpenedBefore && QFile::exists(QString::fromStdString(name));
+    if (!RecordText.Open(QString::fromStdString(name),
+                         append ? TRecordFile::TOpen::Append : TRecordFile::TOpen::Create)) {
         uDebugLog::DebugLn("File open error");
         return;
     }
@@ -333,7 +328,7 @@ void TCons::OpenRecord()
         head += '\n';
     head += uFileNames::RecordStartLine();
     RecordWrite(std::string_view(head.constData(), static_cast<std::size_t>(head.size())));
-    if (!RecordText.isOpen() || !RecordFlush())
+    if (!RecordFlush())
         return;
     FOpenedBefore = true;
     uDebugLog::DebugLn("File opened");
@@ -341,25 +336,21 @@ void TCons::OpenRecord()
 
 void TCons::CloseRecord()
 {
-    if (!RecordText.isOpen())
+    if (!RecordText.IsOpen())
         return;
     Flush();
-    if (!RecordText.isOpen() || !RecordFlush())
-        return;
-    RecordText.close();
-    uDebugLog::DebugLn(RecordText.error() == QFileDevice::NoError ? "File closed" : "File close error");
+    if (RecordText.IsOpen() && RecordText.Close())
+        uDebugLog::DebugLn("File closed");
 }
 
 void TCons::RecordWrite(std::string_view bytes)
 {
-    if (RecordText.isOpen() &&
-        RecordText.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size()))
-        RecordFailed();
+    RecordText.Add(bytes);
 }
 
 bool TCons::RecordFlush()
 {
-    if (RecordText.flush())
+    if (RecordText.Flush())
         return true;
     RecordFailed();
     return false;
@@ -367,16 +358,22 @@ bool TCons::RecordFlush()
 
 void TCons::RecordFailed()
 {
-    uDebugLog::DebugLn("File write error");
-    TNotifys::ReceiveLoss();
-    RecordText.close();
+    // The record ended: the switch says so, as if the user had switched it
+    // off. Its handler is kept out, so that nothing runs again inside the
+    // flush that failed.
+    FRecording = false;
+    if (Controls.CheckBoxConsRec) {
+        const QSignalBlocker quiet(Controls.CheckBoxConsRec);
+        Controls.CheckBoxConsRec->setChecked(false);
+    }
+    ShowStatus();
 }
 
 // ---------------------------------------------------------------- choices
 
 void TCons::ChooseRecordFile()
 {
-    if (RecordText.isOpen())
+    if (RecordText.IsOpen())
         return;
     const QString start = QDir(DialogDir).filePath(QString::fromStdString(RecordFile));
     const QString name = QFileDialog::getSaveFileName(Sheet.window(), Tr(tconsolesheet::sdatei), start);
@@ -386,7 +383,7 @@ void TCons::ChooseRecordFile()
 
 void TCons::RecordFileChosen(const std::string& fileName)
 {
-    if (RecordText.isOpen())
+    if (RecordText.IsOpen())
         return;
     RecordFile = uFileNames::MakeRelativePath(fileName);
     FOpenedBefore = false;

@@ -6,12 +6,12 @@
 #include "foundation/uBuffers.h"
 #include "foundation/uDrawHelpers.h"
 #include "foundation/uKeyedText.h"
+#include "foundation/uRecordFile.h"
 #include "foundation/uSettings.h"
 #include "foundation/uTerminal.h"
 #include "foundation/uTypes.h"
 #include "views/uBusState.h"
 
-#include <QFile>
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QStringList>
@@ -130,7 +130,7 @@ public:
 
     bool Active() const { return FActive.load(std::memory_order_relaxed); }
     bool Recording() const { return FRecording.load(std::memory_order_relaxed); }
-    bool FileOpen() const { return RecordText.isOpen(); }
+    bool FileOpen() const { return RecordText.IsOpen(); }
     bool OpenedBefore() const { return FOpenedBefore; }
     // The name the next open uses.
     std::string RecordFileName() const;
@@ -156,10 +156,11 @@ private:
     void ShowPending();
     void OpenRecord();
     void CloseRecord();
-    // Writes to the open record file; a failing disk ends the record with
-    // the loss notice, never with a silent cut.
+    // Adds to the open record file's next flush.
     void RecordWrite(std::string_view bytes);
-    // Hands what is written to the system; false when it ended the record.
+    // Hands what is written to the system. A write error ends the record
+    // with its whole lines only, the loss notice and a word to the user
+    // (TRecordFile), and switches recording off; false then.
     bool RecordFlush();
     void RecordFailed();
     void SetMemoColours(TColor font, TColor back);
@@ -170,7 +171,7 @@ private:
     std::atomic<bool> FActive{false};
     std::atomic<bool> FRecording{false};
     bool FOpenedBefore = false;
-    QFile RecordText;
+    TRecordFile RecordText;
     QStringList FLines;
     QString FPending;  // appended to the memo's end at the next show
     int FNewLines = 0; // line breaks in it

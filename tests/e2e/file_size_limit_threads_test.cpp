@@ -1,14 +1,16 @@
 // Recordings that reach the file-size limit (ulimit -f, a service's
 // LimitFSIZE), with the built program as a process (offscreen) fed by the
-// device simulator over UDP: the recording ends as on a full disk, the
-// program runs on and still answers its device, its project file stays as
-// it was, and SIGTERM ends it normally. The limit holds in the program only.
+// device simulator over UDP: the recording ends as on a full disk, its file
+// ending with the last row written whole, the program runs on and still
+// answers its device, its project file stays as it was, and SIGTERM ends it
+// normally. The limit holds in the program only.
 #include "support/program_process.h"
 #include "support/udp_table.h"
 #include "uDeviceSim.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QThread>
 
 #include <csignal>
@@ -26,6 +28,9 @@ namespace {
 // Far above what the program's other files (its marks, its settings) reach
 // in the seconds the test runs, and a few display ticks of recording.
 constexpr qint64 Limit = 16 * 1024;
+// Longer than any row: a file cut back to its last whole row ends this close
+// to the limit.
+constexpr qint64 RowRoom = 1024;
 
 struct TRecording {
     const char* What;
@@ -33,6 +38,7 @@ struct TRecording {
     const char* Sheet;   // elements beside the answering forwarder
     const char* File;    // the file it records to
     const char* Frames;  // one datagram that adds to the recording
+    const char* Row;     // a whole row of the file
 };
 
 // Named by what records, in the test's name and in its failures.
@@ -46,10 +52,12 @@ const TRecording Recordings[] = {
      "BRFILEREC\nchannelQty 10\nsource \"#5\"\nsource2 \"#5\"\nsource3 \"#5\"\nsource4 \"#5\"\nsource5 \"#5\"\n"
      "source6 \"#5\"\nsource7 \"#5\"\nsource8 \"#5\"\nsource9 \"#5\"\nsource10 \"#5\"\nposition x=20 y=120\n"
      "file \"rec.txt\"\ncsvfile true\n",
-     "rec.txt", "#5F123456.789012;#5F234567.890123;#5F345678.901234;#5F456789.012345;#5F567890.123456;"},
+     "rec.txt", "#5F123456.789012;#5F234567.890123;#5F345678.901234;#5F456789.012345;#5F567890.123456;",
+     "^\\d+(;(123456\\.789012|234567\\.890123|345678\\.901234|456789\\.012345|567890\\.123456)){10}$"},
     {"console", "BRGENERAL\nconsoleRecActive true\nconsoleRecFile \"cons.txt\"\n", "", "cons.txt",
      "#0SThe quick brown fox jumps over the lazy dog, the quick brown fox jumps over the lazy dog, the quick "
-     "brown fox jumps over the lazy dog, the quick brown fox jumps over the lazy dog.\\n;"},
+     "brown fox jumps over the lazy dog, the quick brown fox jumps over the lazy dog.\\n;",
+     "^The quick brown fox jumps over the lazy dog(, the quick brown fox jumps over the lazy dog){3}\\.$"},
 };
 
 class FileSizeLimitTest : public ProgramProcessTest, public ::testing::WithParamInterface<TRecording> {
@@ -91,6 +99,11 @@ protected:
     // noticed only then.
     bool Runs() { return !Program.waitForFinished(0) && Program.state() == QProcess::Running; }
     qint64 Size() const { return QFileInfo(PathOf(QString::fromLatin1(GetParam().File))).size(); }
+    QByteArray Recorded() const
+    {
+        QFile file(PathOf(QString::fromLatin1(GetParam().File)));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
     // Whether the program holds the file open.
     bool HoldsOpen() const
     {
@@ -140,7 +153,7 @@ protected:
 
 // Before, the write that reached the limit ended the program on the spot
 // (SIGXFSZ, exit status 153), without a word and with the work in its
-// window.
+// window; later the file ended at the limit inside a value.
 TEST_P(FileSizeLimitTest, ARecordingAtTheLimitEndsAndTheProgramRunsOn)
 {
     const TRecording& r = GetParam();
@@ -156,13 +169,18 @@ TEST_P(FileSizeLimitTest, ARecordingAtTheLimitEndsAndTheProgramRunsOn)
     while (!ended && Runs() && clock.elapsed() < HangMs) {
         ASSERT_TRUE(Device.SendFrame(r.Frames));
         QThread::msleep(10);
-        ended = Size() >= Limit && !HoldsOpen();
+        ended = Size() > Limit - RowRoom && !HoldsOpen();
     }
     ASSERT_TRUE(Runs()) << r.What << ": " << HowItEnded();
     ASSERT_TRUE(ended) << r.What << ": " << Size() << " bytes of the limit's " << Limit << " after " << clock.elapsed()
                        << " ms, the file " << (HoldsOpen() ? "still open" : "closed");
     const qint64 size = Size();
-    EXPECT_EQ(size, Limit) << r.What;
+    EXPECT_LE(size, Limit) << r.What;
+    const QByteArray text = Recorded();
+    ASSERT_TRUE(text.endsWith('\n')) << r.What << ": ends with \"" << text.right(40).toStdString() << '"';
+    const QString last = QString::fromUtf8(text.chopped(1).mid(text.chopped(1).lastIndexOf('\n') + 1));
+    EXPECT_TRUE(QRegularExpression(QString::fromLatin1(r.Row)).match(last).hasMatch())
+        << r.What << ": the last row \"" << last.toStdString() << '"';
 
     // More numbers, then an answer: all came after the recording ended,
     // and the file kept its size.

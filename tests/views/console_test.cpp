@@ -1,3 +1,4 @@
+#include "support/file_size_limit.h"
 #include "support/full_disk.h"
 
 #include "foundation/uFileLoad.h"
@@ -10,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QFrame>
@@ -18,6 +20,7 @@
 #include <QTextBlock>
 
 #include <atomic>
+#include <memory>
 
 namespace {
 
@@ -272,21 +275,30 @@ TEST_F(ConsoleTest, UnwritableFileStaysClosed)
     EXPECT_FALSE(Cons->OpenedBefore());
 }
 
+// The record with its dated start lines as "START".
+QString Started(QString text)
+{
+    static const QRegularExpression start(QStringLiteral("^--- .+ ---$"), QRegularExpression::MultilineOption);
+    return text.replace(start, QStringLiteral("START"));
+}
+
 // A disk that fills while recording, or is full from the start: the texts
-// that do not reach the file give the loss notice, and the file closes.
+// that do not reach the file give the loss notice, the file closes and
+// holds whole lines only.
 TEST_F(ConsoleTest, AFullDiskGivesTheLossNotice)
 {
     TFullDisk disk(Dir.path());
     if (!disk.Mounted())
         GTEST_SKIP() << disk.Reason();
     Cons->RecordFile = disk.FilePath(QStringLiteral("log.txt")).toStdString();
-    Cons->SetRecording(true);
     const std::string line = "S" + std::string(100, 'x') + "\\n";
+    static const QRegularExpression whole(QStringLiteral("^(START\n(x{100}\n)*)?$"));
     for (const long room : {4096L, 0L}) {
         SCOPED_TRACE(room);
         QFile::remove(disk.FilePath(QStringLiteral("filler")));
         QFile::remove(disk.FilePath(QStringLiteral("log.txt")));
         ASSERT_TRUE(disk.Fill(room));
+        Cons->SetRecording(true);
         const std::uint64_t losses = TNotifys::RaiseCount(TNotifys::TNotice::ReceiveLoss);
         Connect();
         for (int i = 0; i < 60; ++i) // more than the room
@@ -294,6 +306,62 @@ TEST_F(ConsoleTest, AFullDiskGivesTheLossNotice)
         Disconnect();
         EXPECT_GT(TNotifys::RaiseCount(TNotifys::TNotice::ReceiveLoss), losses);
         EXPECT_FALSE(Cons->FileOpen());
+        QFile file(disk.FilePath(QStringLiteral("log.txt")));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QString text = Started(QString::fromUtf8(file.readAll()));
+        EXPECT_TRUE(whole.match(text).hasMatch()) << text.right(60).toStdString();
+    }
+}
+
+// A write that meets the file-size limit ends the record with its last
+// whole line, even where a line begun in an earlier tick is cut; the
+// recording switch shows it off, and switching it on again records on.
+TEST_F(ConsoleTest, AWriteErrorEndsTheRecordWithItsLastWholeLineAndSwitchesItOff)
+{
+    struct TCase {
+        const char* What;
+        bool AtStart; // the limit holds from the connect, Room counted from 0
+        std::vector<const char*> Ticks;
+        int Room; // bytes the limit leaves after the start line
+        const char* Kept;
+    };
+    const TCase cases[] = {
+        {"inside a line", false, {"Sone\\ntwo\\nthree\\n"}, 10, "START\none\ntwo\n"},
+        {"at a line's end", false, {"Sone\\ntwo\\n"}, 4, "START\none\n"},
+        {"a line begun a tick before", false, {"Sone\\nfour", "Sfive\\n"}, 10, "START\none\n"},
+        {"inside the start line", true, {"Sone\\n"}, 10, ""},
+    };
+    Cons->RecordFile = "log.txt";
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        Cons->RecordFileChosen(Dir.filePath("log.txt").toStdString()); // a new file
+        Controls.CheckBoxConsRec->setChecked(true);
+        Cons->SetRecording(true);
+        const std::uint64_t losses = TNotifys::RaiseCount(TNotifys::TNotice::ReceiveLoss);
+        {
+            std::unique_ptr<TFileSizeLimit> limit;
+            if (c.AtStart)
+                limit = std::make_unique<TFileSizeLimit>(c.Room);
+            Connect();
+            if (!limit)
+                limit = std::make_unique<TFileSizeLimit>(QFileInfo(Dir.filePath("log.txt")).size() + c.Room);
+            ASSERT_TRUE(limit->Set());
+            for (const char* text : c.Ticks)
+                Receive(text);
+        }
+        EXPECT_FALSE(Cons->FileOpen());
+        EXPECT_GT(TNotifys::RaiseCount(TNotifys::TNotice::ReceiveLoss), losses);
+        EXPECT_FALSE(Cons->Recording());
+        EXPECT_FALSE(Controls.CheckBoxConsRec->isChecked());
+        EXPECT_EQ(Pen(Controls.StatusFrameConsRec), 0xB4B4B4);
+        Receive("Slost\\n");
+        EXPECT_EQ(Started(Read("log.txt")).toStdString(), c.Kept);
+
+        Cons->SetRecording(true);
+        Receive("Sagain\\n");
+        Disconnect();
+        EXPECT_TRUE(Started(Read("log.txt")).endsWith("START\nagain\n")) << Read("log.txt").toStdString();
+        Cons->SetRecording(false);
     }
 }
 

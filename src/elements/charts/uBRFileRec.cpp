@@ -6,7 +6,6 @@
 #include "foundation/uFileLoad.h"
 #include "foundation/uFileNames.h"
 #include "foundation/uNotifys.h"
-#include "foundation/uRegularFile.h"
 #include "foundation/uTextCaps.h"
 #include "foundation/uTickCount.h"
 #include "framework/core/uControlTexts.h"
@@ -401,18 +400,13 @@ std::string TBRFileRec::ResolvedFileName() const
     return uFileNames::MakeAbsolutePath(FFileName.toStdString());
 }
 
-bool TBRFileRec::Write(const QByteArray& bytes)
+bool TBRFileRec::Write(const QByteArray& lines)
 {
-    return !FFailWrites && FFile.write(bytes) == bytes.size() && FFile.flush();
-}
-
-void TBRFileRec::WriteFailed()
-{
-    // A failing disk ends this recording; the refresh goes on with the
-    // other elements, and the loss shows like a full buffer.
-    uDebugLog::DebugLn("File write error");
-    TNotifys::ReceiveLoss();
-    CloseFile();
+    FFile.Add(std::string_view(lines.constData(), static_cast<std::size_t>(lines.size())));
+    if (FFile.Flush())
+        return true;
+    FFileOpen = false;
+    return false;
 }
 
 void TBRFileRec::StreamStart()
@@ -426,9 +420,8 @@ void TBRFileRec::StreamStart()
     uDebugLog::DebugLn("Filename:", name);
     const bool creating = !FFileCreated;
     // A file deleted since the last stop fails the append until a reset.
-    const QIODevice::OpenMode mode = creating ? QIODevice::WriteOnly | QIODevice::Truncate
-                                              : QIODevice::WriteOnly | QIODevice::Append | QIODevice::ExistingOnly;
-    if (!uRegularFile::OpenWrite(FFile, QString::fromStdString(name), mode)) {
+    const TRecordFile::TOpen how = creating ? TRecordFile::TOpen::Create : TRecordFile::TOpen::AppendExisting;
+    if (!FFile.Open(QString::fromStdString(name), how)) {
         uDebugLog::DebugLn("File open error");
         return;
     }
@@ -436,10 +429,8 @@ void TBRFileRec::StreamStart()
     if (creating && FCsvFile)
         head += "sep=;\n";
     head += uFileNames::RecordStartLine();
-    if (!Write(head)) {
-        WriteFailed();
+    if (!Write(head))
         return;
-    }
     if (creating) {
         FFileCreated = true;
         FLineCounter = 0;
@@ -473,14 +464,13 @@ void TBRFileRec::UpdateDisplay()
         line += '\n';
         lines.append(line.data(), static_cast<qsizetype>(line.size()));
     }
-    if (!Write(lines))
-        WriteFailed();
+    Write(lines);
 }
 
 void TBRFileRec::CloseFile()
 {
     FFileOpen = false;
-    FFile.close();
+    FFile.Close();
 }
 
 void TBRFileRec::StreamStop()

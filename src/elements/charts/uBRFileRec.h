@@ -7,10 +7,10 @@
 // file is appended to across connects until the values are reset.
 #include "foundation/uBuffers.h"
 #include "foundation/uKeyedText.h"
+#include "foundation/uRecordFile.h"
 #include "framework/core/uBRControls.h"
 #include "framework/core/uElementClass.h"
 
-#include <QFile>
 #include <QLabel>
 
 #include <array>
@@ -120,7 +120,7 @@ public:
     std::int32_t LineCounter() const { return FLineCounter; }
     TKombiArrayExtendBuffer& Rows() { return FRows; }
     // Test seam: every write to the file fails from now on.
-    void FailWrites(bool fail) { FFailWrites = fail; }
+    void FailWrites(bool fail) { FFile.FailWrites(fail); }
 
     std::array<TBRElement*, MaxChannels + 1> Channels{};
     QLabel* Icon = nullptr;
@@ -131,11 +131,10 @@ public:
 private:
     void UpdateChannelFlags();
     void UpdateChannelRows();
-    // Hands the bytes to the system at once; false when they did not all
-    // get there (a full disk).
-    bool Write(const QByteArray& bytes);
-    // Ends the recording with the loss notice.
-    void WriteFailed();
+    // Hands the lines to the system at once. A write error ends the
+    // recording with whole lines only, the loss notice and a word to the
+    // user (TRecordFile); false then.
+    bool Write(const QByteArray& lines);
     void CloseFile();
     std::int64_t Tick() const;
 
@@ -148,11 +147,10 @@ private:
     bool FCsvFile = false;
     TKombiArrayExtendBuffer FRows{BufferStep};
 
-    QFile FFile;
+    TRecordFile FFile;
     bool FFileOpen = false;
     bool FFileCreated = false;
     std::int32_t FLineCounter = 0;
     std::atomic<std::int64_t> FStartTick{0}; // read by the updating threads
     std::int64_t FElapsedAtStop = 0;
-    bool FFailWrites = false;
 };

@@ -1,4 +1,5 @@
 #include "support/element_fixture.h"
+#include "support/file_size_limit.h"
 #include "support/full_disk.h"
 
 #include "elements/charts/uBRFileRec.h"
@@ -8,6 +9,7 @@
 #include "framework/propedit/uEETextEntries.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -341,28 +343,107 @@ TEST_F(FileRecTest, UnopenableFilesAndFailingWrites)
     Rec->FailWrites(false);
 }
 
-// A disk without room for the start line: the recording ends with the loss
-// notice, whether rows came before the stop or not.
+// Rows of 16 bytes: "1 1000000000101\n" and on. A write that meets the
+// file-size limit ends the file with the last row that reached it whole,
+// never inside a value ("3 10000" read as a number), wherever in its batch
+// or in which tick the limit lies; the recording ends with the loss notice
+// and the refresh goes on.
+TEST_F(FileRecTest, AWriteErrorEndsTheFileWithItsLastWholeRow)
+{
+    struct TCase {
+        const char* What;
+        std::vector<int> Ticks; // rows written in each display tick
+        int Room;               // bytes the limit leaves after the start line
+        int Kept;               // whole rows the file ends with
+    };
+    const TCase cases[] = {
+        {"inside a value", {5}, 2 * 16 + 7, 2},     {"at a row's end", {5}, 2 * 16, 2},
+        {"inside the first row", {5}, 3, 0},        {"no byte more", {5}, 0, 0},
+        {"in a later tick", {2, 3}, 3 * 16 + 9, 3},
+    };
+    Channels({"#1"});
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        Rec->ResetValue();
+        Start();
+        const qint64 start = QFileInfo(QDir(Project.path()).filePath("record.dat")).size();
+        const std::uint64_t losses = TNotifys::RaiseCount(TNotifys::TNotice::ReceiveLoss);
+        std::string whole = "START\n";
+        int row = 0;
+        {
+            const TFileSizeLimit limit(start + c.Room);
+            ASSERT_TRUE(limit.Set());
+            for (const int rows : c.Ticks) {
+                for (int i = 0; i < rows; ++i) {
+                    const std::string value = std::to_string(1000000000101 + row);
+                    Frames({"#1F" + value + ";"});
+                    if (++row <= c.Kept)
+                        whole += std::to_string(row) + " " + value + "\n";
+                }
+                Terminal.Run().RefreshTimerTick();
+            }
+        }
+        EXPECT_FALSE(Rec->FileOpen());
+        EXPECT_GT(TNotifys::RaiseCount(TNotifys::TNotice::ReceiveLoss), losses);
+        Frames({"#1F1;"});
+        Terminal.Run().RefreshTimerTick();
+        Stop();
+        EXPECT_EQ(Lines(), whole);
+    }
+
+    // The limit inside the start line of the next connect: the file ends
+    // with the last row of the connect before.
+    Rec->ResetValue();
+    Start();
+    Frames({"#1F7;"});
+    Stop();
+    const qint64 size = QFileInfo(QDir(Project.path()).filePath("record.dat")).size();
+    {
+        const TFileSizeLimit limit(size + 10);
+        ASSERT_TRUE(limit.Set());
+        Start();
+    }
+    EXPECT_FALSE(Rec->FileOpen());
+    Stop();
+    EXPECT_EQ(Lines(), "START\n1 7\n");
+}
+
+// A disk without room for the start line, or one that fills while rows
+// come: the recording ends with the loss notice, whether rows came before
+// the stop or not, and the file holds whole rows only.
 TEST_F(FileRecTest, AFullDiskGivesTheLossNotice)
 {
     TFullDisk disk(Project.path());
     if (!disk.Mounted())
         GTEST_SKIP() << disk.Reason();
-    ASSERT_TRUE(disk.Fill());
     Channels({"#1"});
     std::string name = disk.FilePath(QStringLiteral("rec.dat")).toStdString();
     Rec->SetFileName(name);
-    for (const int rows : {0, 3}) {
-        SCOPED_TRACE(rows);
+    static const QRegularExpression whole(QStringLiteral("^(START\n(\\d+ 1000000000\\d{3}\n)*)?$"));
+    struct TCase {
+        long Room;
+        int Rows;
+    };
+    for (const TCase c : {TCase{0, 0}, TCase{0, 3}, TCase{4096, 300}}) {
+        SCOPED_TRACE(c.Rows);
+        QFile::remove(disk.FilePath(QStringLiteral("filler")));
+        QFile::remove(QString::fromStdString(name));
+        ASSERT_TRUE(disk.Fill(c.Room));
         Rec->ResetValue();
         const std::uint64_t losses = TNotifys::RaiseCount(TNotifys::TNotice::ReceiveLoss);
         Start();
-        for (int i = 0; i < rows; ++i)
-            Frames({"#1F1;"});
+        for (int i = 0; i < c.Rows; ++i) {
+            Frames({"#1F" + std::to_string(1000000000100 + i % 900) + ";"});
+            if (i % 50 == 49)
+                Terminal.Run().RefreshTimerTick();
+        }
         Terminal.Run().RefreshTimerTick();
         Stop();
         EXPECT_GT(TNotifys::RaiseCount(TNotifys::TNotice::ReceiveLoss), losses);
         EXPECT_FALSE(Rec->FileOpen());
+        const std::string lines = Lines(QFile::encodeName(QString::fromStdString(name)).constData());
+        EXPECT_TRUE(whole.match(QString::fromStdString(lines)).hasMatch())
+            << lines.substr(lines.size() - std::min<std::size_t>(lines.size(), 60));
     }
 }
 
