@@ -4,6 +4,7 @@
 #include "foundation/uFileLoad.h"
 #include "foundation/uFileNames.h"
 #include "foundation/uPictureCache.h"
+#include "foundation/uRecordFile.h"
 #include "foundation/uRunCycle.h"
 #include "framework/core/uEditMode.h"
 #include "framework/core/uElementContext.h"
@@ -25,6 +26,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMetaObject>
 #include <QPointer>
 
 namespace {
@@ -195,6 +197,27 @@ void TakeTypedValue()
         emit choice->lineEdit()->editingFinished();
 }
 
+// A recording that a write error ended is told as the save errors are, but
+// later and without waiting for the user: it ends inside a display tick or a
+// console flush, which must not run a dialog's loop, and the run goes on
+// answering its device while the message stands.
+void TellRecordingEnded(const QString& file, const QString& reason)
+{
+    QWidget* window = TGlobal::MainForm();
+    if (!window)
+        return;
+    const QString text = Tr(ufilehandling::sfilemsgrecorderror).arg(file, reason);
+    QMetaObject::invokeMethod(
+        window,
+        [window, text] {
+            auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Brenlo"), text, QMessageBox::Ok, window);
+            box->setAttribute(Qt::WA_DeleteOnClose);
+            box->setWindowModality(Qt::NonModal);
+            box->show();
+        },
+        Qt::QueuedConnection);
+}
+
 // A file that did not open, or one that opened but could not take the text
 // whole, with the system's reason: a full disk is not a matter of rights.
 void ReportSaveFailure()
@@ -229,6 +252,7 @@ void TFileHandling::Create(QWidget* contentPanel)
     TFileLoad::MessageHook = [](std::string_view text) {
         Chooser().Message(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
     };
+    TRecordFile::EndedHook = &TellRecordingEnded;
     // A load runs in the GUI thread without returning to the event loop:
     // every element posts a few events (polish, layout, update), and Qt
     // compares each new one with all those waiting, which made a large load

@@ -24,8 +24,12 @@ inline constexpr TKeyedText sfilemsgsaveerror{"ufilehandling.sfilemsgsaveerror",
 // system's reason (a full disk, say).
 inline constexpr TKeyedText sfilemsgwriteerror{"ufilehandling.sfilemsgwriteerror",
                                                "Fehler beim Speichern: Datei kann nicht geschrieben werden: %1"};
-inline constexpr TKeyedText Texts[] = {sfileopen,         sfilesave,         sfilefilter,
-                                       sfilemsgopenerror, sfilemsgsaveerror, sfilemsgwriteerror};
+// A recording that a write error ended; %1 is the file, %2 the system's
+// reason.
+inline constexpr TKeyedText sfilemsgrecorderror{"ufilehandling.sfilemsgrecorderror",
+                                                "Aufzeichnung beendet: Datei %1 kann nicht geschrieben werden: %2"};
+inline constexpr TKeyedText Texts[] = {sfileopen,         sfilesave,          sfilefilter,        sfilemsgopenerror,
+                                       sfilemsgsaveerror, sfilemsgwriteerror, sfilemsgrecorderror};
 } // namespace ufilehandling
 
 class TFileHandling {
