@@ -238,7 +238,9 @@ struct DropBoxCase {
     Kind kind;
     int sizeKb;
     // Whether a flush of the file alone keeps its new name there: ext2
-    // keeps no journal, so a save flushes the whole disk.
+    // keeps no journal, so a save flushes the whole disk. (Its shutdown
+    // still writes the folder's buffers at the unmount, so there the power
+    // cut shows the save's word, not a lost name.)
     bool ownFlush;
 };
 
