@@ -27,7 +27,6 @@ QIODevice::OpenMode ModeOf(TRecordFile::TOpen how)
 bool TRecordFile::Open(const QString& name, TOpen how)
 {
     FPending.clear();
-    FReason.clear();
     FName = name;
     if (!uRegularFile::OpenWrite(FFile, name, ModeOf(how)))
         return false;
@@ -106,9 +105,8 @@ void TRecordFile::Fail(int error, qint64 written)
     uDebugLog::DebugLn("File write error");
     FFile.close();
     FPending.clear();
-    FReason = qt_error_string(error != 0 ? error : EIO);
     // The loss shows like a full buffer's; the hook says which file and why.
     TNotifys::ReceiveLoss();
     if (EndedHook)
-        EndedHook(FName, FReason);
+        EndedHook(FName, qt_error_string(error != 0 ? error : EIO));
 }

@@ -4,8 +4,8 @@
 // full disk, the file-size limit) must not leave a line cut inside a value,
 // which a reader would take for a plausible and wrong number: the file is cut
 // back to the end of the last line that reached it whole, then closed, the
-// loss notice raised and the system's reason kept. The hook tells the user
-// once. A file that cannot be opened is no write error: that stays the
+// loss notice raised, and the hook tells the user once, with the system's
+// reason. A file that cannot be opened is no write error: that stays the
 // caller's to handle. GUI thread only.
 #include <QFile>
 #include <QString>
@@ -38,7 +38,6 @@ public:
     // (or is no regular file).
     bool Open(const QString& name, TOpen how);
     bool IsOpen() const { return FFile.isOpen(); }
-    const QString& FileName() const { return FName; }
 
     // Waits for the next Flush; nothing while the file is closed.
     void Add(std::string_view bytes);
@@ -48,8 +47,6 @@ public:
     // Flushes, then closes; false when the flush ended the recording.
     bool Close();
 
-    // Why the last recording ended; empty while none ended by an error.
-    const QString& Reason() const { return FReason; }
     // Test seam: from now on every write fails as on a disk that broke,
     // before a byte of it reaches the file.
     void FailWrites(bool fail) { FFailWrites = fail; }
@@ -67,6 +64,5 @@ private:
     std::string FPending;
     off_t FSize = 0;     // the file's length as written
     off_t FWholeEnd = 0; // the end of its last whole line
-    QString FReason;
     bool FFailWrites = false;
 };

@@ -403,10 +403,7 @@ std::string TBRFileRec::ResolvedFileName() const
 bool TBRFileRec::Write(const QByteArray& lines)
 {
     FFile.Add(std::string_view(lines.constData(), static_cast<std::size_t>(lines.size())));
-    if (FFile.Flush())
-        return true;
-    FFileOpen = false;
-    return false;
+    return FFile.Flush();
 }
 
 void TBRFileRec::StreamStart()
@@ -436,13 +433,12 @@ void TBRFileRec::StreamStart()
         FLineCounter = 0;
         FElapsedAtStop = 0;
     }
-    FFileOpen = true;
     uDebugLog::DebugLn("File opened");
 }
 
 void TBRFileRec::UpdateDisplay()
 {
-    if (!FFileOpen || !FRows.Swap())
+    if (!FFile.IsOpen() || !FRows.Swap())
         return;
     const char separator = FCsvFile ? ';' : ' ';
     QByteArray lines;
@@ -469,7 +465,6 @@ void TBRFileRec::UpdateDisplay()
 
 void TBRFileRec::CloseFile()
 {
-    FFileOpen = false;
     FFile.Close();
 }
 

@@ -115,7 +115,7 @@ public:
     void SetHideInRun(bool& value) { HideInRun = value; }
 
     int ChannelQty() const { return FChannelQty; }
-    bool FileOpen() const { return FFileOpen; }
+    bool FileOpen() const { return FFile.IsOpen(); }
     bool FileCreated() const { return FFileCreated; }
     std::int32_t LineCounter() const { return FLineCounter; }
     TKombiArrayExtendBuffer& Rows() { return FRows; }
@@ -148,7 +148,6 @@ private:
     TKombiArrayExtendBuffer FRows{BufferStep};
 
     TRecordFile FFile;
-    bool FFileOpen = false;
     bool FFileCreated = false;
     std::int32_t FLineCounter = 0;
     std::atomic<std::int64_t> FStartTick{0}; // read by the updating threads
